@@ -1,0 +1,195 @@
+// DoScale and UndoScale: moving the decimal point of a number text.
+
+#include <Gui/Interfaces/UIValueFormatter.h>
+
+#include "detail/NumberText.h"
+#include "detail/ScaleTexts.h"
+
+#include <boost/exception/diagnostic_information.hpp>
+#include <boost/lexical_cast.hpp>
+#include <glog/logging.h>
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <locale>
+
+namespace Quillon::Gui {
+namespace {
+
+bool IsNumberKind(PropertyTypes kind)
+{
+    return kind == PropertyTypes::Double || kind == PropertyTypes::Int64;
+}
+
+void LogUnknownKind(PropertyTypes kind)
+{
+    LOG(ERROR) << "Unknown property type = " << detail::KindNumber(kind) << '\n';
+}
+
+// 10^38 is the largest power of ten a float holds, 10^-37 the smallest that
+// is still a normal float.
+bool FloatFactorIsNormal(std::int32_t scale)
+{
+    return scale >= -37 && scale <= 38;
+}
+
+// 10^scale as the reading side has always formed it: in single precision,
+// widened (exact for scales 0 to 10; 99999997952 at 11). Beyond the range of
+// a float that factor would be infinity or zero and turn every value into
+// inf, NaN or 0, so there the power is applied in double precision, in steps
+// that keep a finite product finite.
+double MultiplyByPowerOfTen(double value, std::int32_t scale)
+{
+    if (value == 0 || !std::isfinite(value))
+        return value;
+    if (FloatFactorIsNormal(scale))
+        return value * static_cast<double>(static_cast<float>(std::pow(10.0, scale)));
+    std::int64_t rest = scale;
+    while (rest > 300 && std::isfinite(value) && value != 0) {
+        value *= 1e300;
+        rest -= 300;
+    }
+    while (rest < -300 && std::isfinite(value) && value != 0) {
+        value *= 1e-300;
+        rest += 300;
+    }
+    return value * std::pow(10.0, static_cast<double>(rest));
+}
+
+// The exact inverse of the factor above, so that a Double shown by DoScale
+// reads back through UndoScale to the value within the digits shown.
+double DivideByPowerOfTen(double value, std::int32_t scale)
+{
+    if (value == 0 || !std::isfinite(value))
+        return value;
+    if (FloatFactorIsNormal(scale))
+        return value / static_cast<double>(static_cast<float>(std::pow(10.0, scale)));
+    return MultiplyByPowerOfTen(value, scale == std::numeric_limits<std::int32_t>::min()
+                                           ? std::numeric_limits<std::int32_t>::max()
+                                           : -scale);
+}
+
+// The decimal mark of the global locale, used where no scale point is set so
+// that the shown text reads back in the same locale.
+std::string GlobalDecimalMark()
+{
+    if (detail::GlobalLocaleIsClassic())
+        return detail::kScaleDot;
+    return std::string(1, std::use_facet<std::numpunct<char>>(std::locale()).decimal_point());
+}
+
+// An Int64 text as FormatValue writes it, less any digit-group separators a
+// grouping global locale put in, so that positions count digits.
+std::string UngroupedInteger(const std::string& text)
+{
+    if (detail::GlobalLocaleIsClassic())
+        return text;
+    const auto& punct = std::use_facet<std::numpunct<char>>(std::locale());
+    if (punct.grouping().empty())
+        return text;
+    std::string digits;
+    digits.reserve(text.size());
+    for (const char c : text)
+        if (c != punct.thousands_sep())
+            digits.push_back(c);
+    return digits;
+}
+
+// Moves the point of an integer text `scale` places to the left: "128500" at 3
+// gives "128.5", "100" gives ".1", "50" gives ".05", "1000" gives "1". No zero
+// is put in front of the point; zeros behind it are trimmed, and the point
+// with them when nothing else is left behind it.
+std::string ShiftIntegerLeft(const std::string& text, std::size_t places, const std::string& point)
+{
+    const bool negative = !text.empty() && text.front() == '-';
+    const std::size_t signLength = negative ? 1 : 0;
+    const std::size_t digitCount = text.size() - signLength;
+    std::string integerPart;
+    std::string fraction;
+    if (digitCount >= places) {
+        integerPart = text.substr(0, text.size() - places);
+        fraction = text.substr(text.size() - places);
+    } else {
+        integerPart = text.substr(0, signLength);
+        fraction.assign(places - digitCount, detail::kScaleZero.front());
+        fraction.append(text, signLength);
+    }
+    const auto lastKept = fraction.find_last_not_of(detail::kScaleZero);
+    fraction.erase(lastKept == std::string::npos ? 0 : lastKept + 1);
+    if (fraction.empty())
+        return integerPart;
+    return integerPart + point + fraction;
+}
+
+} // namespace
+
+std::string UIValueFormatter::DoScale(const std::string& text, PropertyTypes kind) const
+{
+    if (kind == PropertyTypes::String)
+        return text;
+    if (!IsNumberKind(kind)) {
+        LogUnknownKind(kind);
+        return text;
+    }
+    if (scale == 0)
+        return text;
+
+    if (kind == PropertyTypes::Double) {
+        // The text is the six-digit stream form; it is shown divided by the
+        // power of ten, in the same form. A text that is no number (from an
+        // override) passes unchanged.
+        double value = 0;
+        if (!detail::TryReadDouble(text, value))
+            return text;
+        return detail::StreamForm(DivideByPowerOfTen(value, scale));
+    }
+
+    const std::string integer = UngroupedInteger(text);
+    if (integer.empty() || integer == detail::kScaleZero)
+        return integer;
+    if (scale < 0) {
+        // Shown in a smaller unit: the value times 10^-scale, exactly.
+        return integer + std::string(static_cast<std::size_t>(-static_cast<std::int64_t>(scale)), detail::kScaleZero.front());
+    }
+    return ShiftIntegerLeft(integer, static_cast<std::size_t>(scale), scalePoint.empty() ? GlobalDecimalMark() : scalePoint);
+}
+
+std::string UIValueFormatter::UndoScale(const std::string& text, PropertyTypes kind) const
+{
+    if (kind == PropertyTypes::String)
+        return text;
+    if (!IsNumberKind(kind)) {
+        LogUnknownKind(kind);
+        return text;
+    }
+
+    std::string number = text.empty() ? detail::kScaleZero : text;
+    double value = 0;
+    if (!detail::TryReadDouble(number, value)) {
+        // The first reading failed: record why, then retry with the point as
+        // "," (a text shown with "." under a locale whose mark is ",") and
+        // without the blanks a user may have typed inside the number.
+        try {
+            value = boost::lexical_cast<double>(number);
+        } catch (const boost::bad_lexical_cast& error) {
+            LOG(INFO) << boost::diagnostic_information(error) << '\n';
+            if (!scalePoint.empty()) {
+                const auto at = number.find(scalePoint);
+                if (at != std::string::npos)
+                    number.replace(at, scalePoint.size(), detail::kScaleRetryPoint);
+            }
+            std::erase_if(number, [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; });
+            value = detail::ReadDouble(number);
+        }
+    }
+
+    if (kind == PropertyTypes::Double)
+        return detail::StreamForm(MultiplyByPowerOfTen(value, scale));
+
+    if (!std::isfinite(value))
+        boost::throw_exception(boost::bad_lexical_cast(typeid(std::string), typeid(std::int64_t)));
+    return detail::StreamForm(detail::ScaledInt64(number, scale));
+}
+
+} // namespace Quillon::Gui

@@ -1,0 +1,170 @@
+// DoSeparator and UndoSeparator: digit groups chosen by a regular expression.
+
+#include <Gui/Interfaces/UIValueFormatter.h>
+
+#include "detail/NumberText.h"
+#include "detail/Patterns.h"
+
+#include <algorithm>
+#include <array>
+#include <locale>
+#include <optional>
+#include <regex>
+
+namespace Quillon::Gui {
+namespace {
+
+// Compiling a std::regex costs tens of microseconds, far more than a search
+// over a number text. Each thread keeps the few expressions it used last,
+// keyed on the pattern text and on the global locale the expression was built
+// with (it copies it for its character classes), so the result is the one a
+// freshly built expression gives. Invalid patterns are never stored: they
+// throw again at every call. Nothing is shared between threads.
+const std::regex& CompiledPattern(const std::string& pattern)
+{
+    struct Entry {
+        std::string pattern;
+        std::locale locale;
+        std::regex expression;
+    };
+    constexpr std::size_t kEntries = 4;
+    thread_local std::array<std::optional<Entry>, kEntries> cache;
+    thread_local std::size_t nextSlot = 0;
+
+    const std::locale global;
+    for (const auto& entry : cache)
+        if (entry && entry->pattern == pattern && entry->locale == global)
+            return entry->expression;
+
+    std::regex expression(pattern, std::regex::ECMAScript);
+    auto& slot = cache[nextSlot];
+    nextSlot = (nextSlot + 1) % kEntries;
+    slot.emplace(Entry{pattern, global, std::move(expression)});
+    return slot->expression;
+}
+
+// libstdc++'s matcher recurses for every character a match or an assertion
+// consumes, and more deeply for every group and alternative it passes
+// through: measured at about 320 bytes a character for "(.+)" and up to
+// 1.5 KiB for four nested groups. A text long enough to exhaust the stack
+// crashes the host, and a Windows thread has only 1 MiB. So the general
+// engine gets texts up to the length at which a pessimistic 512 bytes for
+// each character, times one more than the number of groups and alternatives
+// in the pattern, stays within a quarter of that stack. Longer texts get the
+// engine's own error for a search too complex to run.
+std::size_t LongestSafeText(const std::string& pattern)
+{
+    constexpr std::size_t kStackBudget = 256 * 1024;
+    constexpr std::size_t kBytesPerCharacter = 512;
+    const auto branches = static_cast<std::size_t>(std::count(pattern.begin(), pattern.end(), '(') +
+                                                   std::count(pattern.begin(), pattern.end(), '|'));
+    return kStackBudget / (kBytesPerCharacter * (1 + branches));
+}
+
+// The general path: search after search from the end of the last match.
+// Characters outside every match stay in place; the separator goes only
+// between two non-empty matches that touch. After an empty match one
+// character is copied and the search goes on behind it, as a global replace
+// does, so every call ends.
+std::string JoinMatches(const std::string& text, const std::regex& expression, const std::string& separator)
+{
+    std::string result;
+    result.reserve(text.size());
+    auto position = text.cbegin();
+    const auto end = text.cend();
+    auto flags = std::regex_constants::match_default;
+    std::optional<std::string::const_iterator> lastGroupEnd;
+    std::smatch match;
+    while (std::regex_search(position, end, match, expression, flags)) {
+        const auto first = match[0].first;
+        const auto last = match[0].second;
+        if (first == last) {
+            result.append(position, first);
+            if (first == end) {
+                position = end;
+                break;
+            }
+            result.push_back(*first);
+            position = first + 1;
+        } else {
+            if (lastGroupEnd == first)
+                result += separator;
+            result.append(position, last);
+            lastGroupEnd = last;
+            position = last;
+        }
+        // Later searches start inside the text: "^" does not match there and
+        // assertions see the character in front.
+        flags = std::regex_constants::match_prev_avail | std::regex_constants::match_not_bol;
+    }
+    result.append(position, end);
+    return result;
+}
+
+// The sample-rate pattern without the engine. Its matches can only lie in the
+// run of digits that ends the text (the look-ahead needs digits up to the
+// end), and there they cut that run into a first group of one to three
+// digits and groups of three: exactly what the engine finds, in linear time
+// and constant stack. Digits are what the global locale's ctype calls digits,
+// as for the engine's "\d".
+std::string JoinDigitTriples(const std::string& text, const std::string& separator)
+{
+    std::size_t runStart = text.size();
+    if (detail::GlobalLocaleIsClassic()) {
+        while (runStart > 0 && text[runStart - 1] >= '0' && text[runStart - 1] <= '9')
+            --runStart;
+    } else {
+        const auto& ctype = std::use_facet<std::ctype<char>>(std::locale());
+        while (runStart > 0 && ctype.is(std::ctype_base::digit, text[runStart - 1]))
+            --runStart;
+    }
+    const std::size_t runLength = text.size() - runStart;
+    if (runLength == 0)
+        return text;
+    const std::size_t firstGroup = runLength % 3 == 0 ? 3 : runLength % 3;
+    std::string result;
+    result.reserve(text.size() + (runLength / 3) * separator.size());
+    result.append(text, 0, runStart + firstGroup);
+    for (std::size_t group = runStart + firstGroup; group < text.size(); group += 3) {
+        result += separator;
+        result.append(text, group, 3);
+    }
+    return result;
+}
+
+} // namespace
+
+std::string UIValueFormatter::DoSeparator(const std::string& text) const
+{
+    // Under the default pattern every match is a whole line, so no two
+    // matches ever touch and the text comes back as it is.
+    if (separatorPattern == detail::kWholeLinePattern)
+        return text;
+    if (separatorPattern == detail::kDigitTriplesPattern)
+        return JoinDigitTriples(text, separator);
+
+    const std::regex& expression = CompiledPattern(separatorPattern);
+    if (text.size() > LongestSafeText(separatorPattern))
+        throw std::regex_error(std::regex_constants::error_complexity);
+    return JoinMatches(text, expression, separator);
+}
+
+std::string UIValueFormatter::UndoSeparator(const std::string& text) const
+{
+    if (separator.empty())
+        return text;
+    // One pass, left to right, dropping non-overlapping occurrences. For
+    // texts whose separator characters all stand in whole occurrences this is
+    // what removing them one at a time from the start gives, in linear time.
+    std::string result;
+    result.reserve(text.size());
+    std::size_t position = 0;
+    for (auto hit = text.find(separator); hit != std::string::npos; hit = text.find(separator, position)) {
+        result.append(text, position, hit - position);
+        position = hit + separator.size();
+    }
+    result.append(text, position);
+    return result;
+}
+
+} // namespace Quillon::Gui

@@ -1,0 +1,269 @@
+#include "NumberText.h"
+
+#include <boost/lexical_cast.hpp>
+
+#include <boost/throw_exception.hpp>
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+#include <typeinfo>
+#include <locale>
+#include <sstream>
+#include <system_error>
+
+#if defined(_WIN32)
+#  include <clocale>
+#else
+#  include <langinfo.h>
+#endif
+
+namespace Quillon::Gui::detail {
+namespace {
+
+// Longest text std::to_chars writes for a double in general notation with
+// precision 17 ("-2.2250738585072014e-308") or for an int64, with room to spare.
+constexpr std::size_t kNumberBufferSize = 32;
+
+template <typename... Args>
+std::string ToChars(Args... args)
+{
+    char buffer[kNumberBufferSize];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, args...);
+    return std::string(buffer, result.ptr);
+}
+
+// %.17g writes the C numeric locale's decimal mark and never groups, so it
+// equals std::to_chars exactly when that mark is ".".
+bool CNumericDecimalPointIsDot()
+{
+#if defined(_WIN32)
+    const char* point = std::localeconv()->decimal_point;
+#else
+    // nl_langinfo reads the calling thread's locale (uselocale included) and,
+    // unlike localeconv, writes no shared buffer.
+    const char* point = nl_langinfo(RADIXCHAR);
+#endif
+    return point != nullptr && point[0] == '.' && point[1] == '\0';
+}
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// The texts the istream extraction behind lexical_cast<double> accepts in the
+// classic locale, leaving out the inf and nan forms: an optional sign, digits
+// with at most one ".", at least one digit before any exponent, and an
+// exponent "e"/"E" with an optional sign and at least one digit.
+bool IsPlainDecimal(const char* first, const char* last)
+{
+    const char* p = first;
+    if (p != last && (*p == '+' || *p == '-'))
+        ++p;
+    bool digits = false;
+    while (p != last && IsDigit(*p)) {
+        ++p;
+        digits = true;
+    }
+    if (p != last && *p == '.') {
+        ++p;
+        while (p != last && IsDigit(*p)) {
+            ++p;
+            digits = true;
+        }
+    }
+    if (!digits)
+        return false;
+    if (p != last && (*p == 'e' || *p == 'E')) {
+        ++p;
+        if (p != last && (*p == '+' || *p == '-'))
+            ++p;
+        if (p == last || !IsDigit(*p))
+            return false;
+        while (p != last && IsDigit(*p))
+            ++p;
+    }
+    return p == last;
+}
+
+// Reads a double in the classic locale without a stream. Answers only when the
+// result is certain to equal lexical_cast's: from_chars and strtod both round
+// correctly, and every text the stream would reject, or where the two might
+// disagree (a leading "+" aside, out-of-range values), is left to the caller.
+bool FastReadDouble(const std::string& text, double& value)
+{
+    if (!GlobalLocaleIsClassic())
+        return false;
+    const char* first = text.data();
+    const char* last = first + text.size();
+    if (!IsPlainDecimal(first, last))
+        return false;
+    if (*first == '+')
+        ++first;
+    const auto result = std::from_chars(first, last, value, std::chars_format::general);
+    return result.ec == std::errc() && result.ptr == last;
+}
+
+bool FastReadInt64(const std::string& text, std::int64_t& value)
+{
+    if (!GlobalLocaleIsClassic())
+        return false;
+    const char* first = text.data();
+    const char* last = first + text.size();
+    if (first != last && *first == '+')
+        ++first;
+    const char* digits = (first != last && *first == '-') ? first + 1 : first;
+    if (digits == last || !IsDigit(*digits))
+        return false;
+    const auto result = std::from_chars(first, last, value);
+    return result.ec == std::errc() && result.ptr == last;
+}
+
+} // namespace
+
+bool GlobalLocaleIsClassic()
+{
+    // libstdc++ and the MSVC library copy the classic global locale without a
+    // lock and compare locales by their implementation pointer first.
+    return std::locale() == std::locale::classic();
+}
+
+std::string StreamForm(double value)
+{
+    if (GlobalLocaleIsClassic())
+        return ToChars(value, std::chars_format::general, 6);
+    std::ostringstream stream;
+    stream << value;
+    return std::move(stream).str();
+}
+
+std::string StreamForm(std::int64_t value)
+{
+    if (GlobalLocaleIsClassic())
+        return ToChars(value);
+    std::ostringstream stream;
+    stream << value;
+    return std::move(stream).str();
+}
+
+std::string LexicalForm(double value)
+{
+    if (CNumericDecimalPointIsDot())
+        return ToChars(value, std::chars_format::general, 17);
+    return boost::lexical_cast<std::string>(value);
+}
+
+std::string LexicalForm(std::int64_t value)
+{
+    if (GlobalLocaleIsClassic())
+        return ToChars(value);
+    return boost::lexical_cast<std::string>(value);
+}
+
+double ReadDouble(const std::string& text)
+{
+    double value = 0;
+    if (FastReadDouble(text, value))
+        return value;
+    return boost::lexical_cast<double>(text);
+}
+
+std::int64_t ReadInt64(const std::string& text)
+{
+    std::int64_t value = 0;
+    if (FastReadInt64(text, value))
+        return value;
+    return boost::lexical_cast<std::int64_t>(text);
+}
+
+bool TryReadDouble(const std::string& text, double& value)
+{
+    return FastReadDouble(text, value) || boost::conversion::try_lexical_convert(text, value);
+}
+
+std::int64_t ScaledInt64(const std::string& text, std::int32_t scale)
+{
+    char point = '.';
+    char groupSeparator = '\0';
+    bool grouped = false;
+    if (!GlobalLocaleIsClassic()) {
+        const auto& punct = std::use_facet<std::numpunct<char>>(std::locale());
+        point = punct.decimal_point();
+        grouped = !punct.grouping().empty();
+        groupSeparator = punct.thousands_sep();
+    }
+
+    // value = digits * 10^exponent, digits without leading zeros.
+    std::string digits;
+    std::int64_t exponent = 0;
+    bool negative = false;
+    bool afterPoint = false;
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (IsDigit(c)) {
+            if (!(digits.empty() && c == '0'))
+                digits.push_back(c);
+            if (afterPoint)
+                --exponent;
+        } else if (c == point && !afterPoint) {
+            afterPoint = true;
+        } else if (grouped && c == groupSeparator && !afterPoint) {
+            continue;
+        } else {
+            break;
+        }
+    }
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        bool negativeExponent = false;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+            negativeExponent = text[i++] == '-';
+        // Saturate: far beyond any length a text can have, the result is 0 or
+        // out of range either way.
+        constexpr std::int64_t kExponentLimit = std::int64_t{1} << 50;
+        std::int64_t written = 0;
+        for (; i < text.size() && IsDigit(text[i]); ++i)
+            written = std::min(kExponentLimit, written * 10 + (text[i] - '0'));
+        exponent += negativeExponent ? -written : written;
+    }
+    exponent += scale;
+
+    const auto outOfRange = [] {
+        boost::throw_exception(boost::bad_lexical_cast(typeid(std::string), typeid(std::int64_t)));
+    };
+    std::size_t integerDigits = digits.size();
+    if (exponent < 0) {
+        const auto dropped = static_cast<std::uint64_t>(-exponent);
+        integerDigits = dropped >= digits.size() ? 0 : digits.size() - static_cast<std::size_t>(dropped);
+        exponent = 0;
+    }
+    // 10^19 already exceeds every int64 magnitude.
+    if (integerDigits + static_cast<std::uint64_t>(exponent) > 19 && integerDigits != 0)
+        outOfRange();
+    std::uint64_t magnitude = 0;
+    for (std::size_t d = 0; d < integerDigits; ++d)
+        magnitude = magnitude * 10 + static_cast<std::uint64_t>(digits[d] - '0');
+    for (std::int64_t e = 0; e < exponent && integerDigits != 0; ++e) {
+        if (magnitude > std::numeric_limits<std::uint64_t>::max() / 10)
+            outOfRange();
+        magnitude *= 10;
+    }
+    constexpr std::uint64_t kMaxMagnitude = std::uint64_t{1} << 63;
+    if (magnitude > kMaxMagnitude || (!negative && magnitude == kMaxMagnitude))
+        outOfRange();
+    if (negative)
+        return magnitude == kMaxMagnitude ? std::numeric_limits<std::int64_t>::min()
+                                          : -static_cast<std::int64_t>(magnitude);
+    return static_cast<std::int64_t>(magnitude);
+}
+
+std::string KindNumber(PropertyTypes kind)
+{
+    return ToChars(static_cast<int>(kind));
+}
+
+} // namespace Quillon::Gui::detail

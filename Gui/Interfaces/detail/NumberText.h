@@ -1,0 +1,53 @@
+#pragma once
+
+// Number text rules shared by the formatting and parsing stages. Private to
+// the library: never installed, never exported.
+//
+// Every function here has a general path (string streams and
+// boost::lexical_cast, reading the process-wide locale settings at the moment
+// of the call) and, where it pays, a fast path for the classic locale that
+// gives byte-identical results. A fast path only ever answers when it is
+// certain; any doubt falls through to the general path.
+
+#include <Quillon/PropertyTypes.h>
+
+#include <cstdint>
+#include <string>
+
+namespace Quillon::Gui::detail {
+
+// True when the global std::locale is the classic "C" locale. Cheap: no lock,
+// no allocation in that case.
+bool GlobalLocaleIsClassic();
+
+// The stream form: what a default-constructed std::ostringstream writes in
+// the global locale (doubles: %g with precision 6; grouping where the locale
+// asks for it).
+std::string StreamForm(double value);
+std::string StreamForm(std::int64_t value);
+
+// The lexical form: what boost::lexical_cast<std::string> writes (doubles:
+// %.17g in the C numeric locale; integers grouped by a non-classic global
+// locale).
+std::string LexicalForm(double value);
+std::string LexicalForm(std::int64_t value);
+
+// boost::lexical_cast<double / std::int64_t>(text): the whole text is one
+// number in the global locale. Throws boost::bad_lexical_cast exactly as
+// lexical_cast does.
+double ReadDouble(const std::string& text);
+std::int64_t ReadInt64(const std::string& text);
+
+// Like ReadDouble, but reports failure by returning false instead of throwing.
+bool TryReadDouble(const std::string& text, double& value);
+
+// The number that `text` denotes times 10^scale, any fraction left over cut
+// off towards zero, computed exactly from the decimal digits. `text` must be a
+// finite number that ReadDouble accepts. Throws boost::bad_lexical_cast when
+// the result lies outside the signed 64-bit range.
+std::int64_t ScaledInt64(const std::string& text, std::int32_t scale);
+
+// A kind's number as plain signed decimal digits, whatever the locale.
+std::string KindNumber(PropertyTypes kind);
+
+} // namespace Quillon::Gui::detail
