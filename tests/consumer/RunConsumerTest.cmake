@@ -1,0 +1,51 @@
+# Installs the build tree into a fresh prefix, then configures, builds and
+# runs the consumer project against that prefix only.
+#
+# Expects: BUILD_DIR, SOURCE_DIR, WORK_DIR, GENERATOR, CXX_COMPILER, SANITIZE.
+cmake_minimum_required(VERSION 3.25)
+
+set(prefix "${WORK_DIR}/prefix")
+set(consumer_build "${WORK_DIR}/build")
+file(REMOVE_RECURSE "${WORK_DIR}")
+
+function(run)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "failed (${result}): ${ARGN}\n${output}\n${errors}")
+  endif()
+  set(run_output "${output}" PARENT_SCOPE)
+endfunction()
+
+run(${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${prefix}")
+
+foreach(header Gui/Interfaces/UIValueFormatter.h Gui/Interfaces/Export.h Quillon/Core/Property.h
+               Quillon/PropertyTypes.h Quillon/IRefCountable.h)
+  if(NOT EXISTS "${prefix}/include/${header}")
+    message(FATAL_ERROR "not installed: include/${header}")
+  endif()
+endforeach()
+if(EXISTS "${prefix}/include/Gui/Interfaces/detail")
+  message(FATAL_ERROR "private headers were installed")
+endif()
+
+# A sanitized library needs the same runtime in the program that loads it.
+set(flags "")
+foreach(sanitizer IN LISTS SANITIZE)
+  string(APPEND flags " -fsanitize=${sanitizer}")
+endforeach()
+
+run(${CMAKE_COMMAND} -S "${SOURCE_DIR}" -B "${consumer_build}" -G "${GENERATOR}"
+    -DCMAKE_CXX_COMPILER=${CXX_COMPILER}
+    -DCMAKE_BUILD_TYPE=Release
+    "-DCMAKE_CXX_FLAGS=${flags}"
+    "-DCMAKE_EXE_LINKER_FLAGS=${flags}"
+    -DCMAKE_PREFIX_PATH=${prefix}
+    -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF)
+run(${CMAKE_COMMAND} --build "${consumer_build}")
+run("${consumer_build}/consumer")
+
+set(expected "128.5\n44 100\n44100\nbad_lexical_cast\n")
+if(NOT run_output STREQUAL expected)
+  message(FATAL_ERROR "consumer printed:\n${run_output}\nexpected:\n${expected}")
+endif()
+message(STATUS "consumer built and ran against ${prefix}")
