@@ -111,11 +111,15 @@ bool FastReadInt64(const std::string& text, std::int64_t& value)
         return false;
     const char* first = text.data();
     const char* last = first + text.size();
-    if (first != last && *first == '+')
-        ++first;
-    const char* digits = (first != last && *first == '-') ? first + 1 : first;
+    // One sign at most: from_chars reads a "-" of its own, so a "-" behind a
+    // skipped "+" ("+-5") would otherwise be taken.
+    const char* digits = first;
+    if (digits != last && (*digits == '+' || *digits == '-'))
+        ++digits;
     if (digits == last || !IsDigit(*digits))
         return false;
+    if (*first == '+')
+        ++first;
     const auto result = std::from_chars(first, last, value);
     return result.ec == std::errc() && result.ptr == last;
 }
