@@ -1,0 +1,395 @@
+// The library against the straightforward formatter (bench/baseline): the
+// same settings, values and texts must give the same texts, the same values
+// and the same exception types, whatever shortcut the library takes. The
+// cases are generated from a fixed seed, so a failure reproduces.
+
+#include "StraightforwardFormatter.h"
+#include "support/TestSupport.h"
+
+#include <Gui/Interfaces/UIValueFormatter.h>
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <random>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+namespace {
+
+using Quillon::PropertyTypes;
+using Quillon::Core::Property;
+using Quillon::Gui::UIValueFormatter;
+
+// Cases per locale: a million in all over the locales below. Sanitizer builds
+// run a tenth of them.
+#if defined(GUIINT_DIFFERENTIAL_FEWER_CASES)
+constexpr int kCaseDivisor = 10;
+#else
+constexpr int kCaseDivisor = 1;
+#endif
+constexpr int kCasesPerSetting = 32;
+
+// The straightforward formatter, with its expression built once per setting
+// instead of at every call: a million regex compilations would take minutes.
+// An invalid pattern is left to the base class, which throws at every call.
+class Reference : public baseline::StraightforwardFormatter {
+public:
+    using StraightforwardFormatter::StraightforwardFormatter;
+    explicit Reference(const StraightforwardFormatter& settings) : StraightforwardFormatter(settings) { Compile(); }
+
+    void Compile()
+    {
+        compiled_.reset();
+        try {
+            compiled_.emplace(SeparatorPattern(), std::regex::ECMAScript);
+        } catch (const std::regex_error&) {
+        }
+    }
+
+protected:
+    std::regex CompileSeparatorPattern(const std::string& pattern) const override
+    {
+        if (compiled_)
+            return *compiled_;
+        return StraightforwardFormatter::CompileSeparatorPattern(pattern);
+    }
+
+private:
+    std::optional<std::regex> compiled_;
+};
+
+// What a call gave: its text, or the dynamic type of what it threw.
+template <typename Call>
+std::string Outcome(Call&& call)
+{
+    try {
+        return "text [" + call() + "]";
+    } catch (const std::regex_error& error) {
+        return std::string("throws ") + typeid(error).name() + " code " + std::to_string(error.code());
+    } catch (const std::exception& error) {
+        return std::string("throws ") + typeid(error).name();
+    }
+}
+
+std::string Describe(const Property& value)
+{
+    std::ostringstream text;
+    text << "kind " << static_cast<int>(value.Type()) << ' ';
+    switch (value.Type()) {
+    case PropertyTypes::Double:
+        text << std::hex << std::bit_cast<std::uint64_t>(value.GetDouble()) << " (" << value.GetDouble() << ')';
+        break;
+    case PropertyTypes::Int64:
+        text << value.GetInt64();
+        break;
+    case PropertyTypes::String:
+        text << '"' << value.GetString() << '"';
+        break;
+    default:
+        break;
+    }
+    return text.str();
+}
+
+// Shows control characters of a generated text so that a failure is readable.
+std::string Quoted(const std::string& text)
+{
+    std::string quoted = "\"";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte >= 0x7f) {
+            static const char* const kHex = "0123456789abcdef";
+            quoted += "\\x";
+            quoted += kHex[byte >> 4];
+            quoted += kHex[byte & 15];
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + "\"";
+}
+
+struct Settings {
+    std::string description;
+    UIValueFormatter library;
+    Reference reference;
+};
+
+class Generator {
+public:
+    explicit Generator(std::uint64_t seed) : random_(seed) {}
+
+    std::size_t Below(std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random_); }
+    bool OneIn(std::size_t n) { return Below(n) == 0; }
+    template <typename T, std::size_t N>
+    const T& Pick(const T (&choices)[N])
+    {
+        return choices[Below(N)];
+    }
+
+    Settings MakeSettings()
+    {
+        static const std::int32_t kScales[] = {0, 0, 0, 1, 2, 3, 3, 3, 6, 11, 17, 20, -1, -3, 39, -38, 40};
+        static const char* const kPoints[] = {"", ".", ".", ",", "::", " ", "e"};
+        static const char* const kPatterns[] = {
+            "(.+)", R"(\d{1,3}(?=(?:\d{3})*$))", R"((\d)\d)", R"(^\d|\d\d)", R"(\d*)", R"(\d{1,3})",
+            "[0-9]+", R"(\d{1,3}(?=(\d{3})+$))", R"(\b\d)", ".", "(", "a{2,1}", "[[:digit:]]{2}", "x?", "(.+)$"};
+        static const char* const kSeparators[] = {"", " ", " ", "-", ", ", "..", "ab", ".", "\xc2\xa0", ","};
+
+        std::unique_ptr<UIValueFormatter> library;
+        baseline::StraightforwardFormatter reference;
+        std::ostringstream description;
+        switch (Below(4)) {
+        case 0:
+            library.reset(Quillon::Gui::CreateBitrateUIValueFormatter());
+            reference = baseline::StraightforwardFormatter::Bitrate();
+            description << "bit-rate preset";
+            break;
+        case 1:
+            library.reset(Quillon::Gui::CreateSampleRateUIValueFormatter());
+            reference = baseline::StraightforwardFormatter::SampleRate();
+            description << "sample-rate preset";
+            break;
+        case 2:
+            library = std::make_unique<UIValueFormatter>();
+            description << "default settings";
+            break;
+        default: {
+            library = std::make_unique<UIValueFormatter>();
+            const std::int32_t scale = Pick(kScales);
+            const std::string point = Pick(kPoints);
+            const std::string pattern = Pick(kPatterns);
+            const std::string separator = Pick(kSeparators);
+            library->SetScale(scale, point);
+            reference.SetScale(scale, point);
+            library->SetSeparator(pattern, separator);
+            reference.SetSeparator(pattern, separator);
+            description << "scale " << scale << " point " << Quoted(point) << " pattern " << Quoted(pattern)
+                        << " separator " << Quoted(separator);
+            break;
+        }
+        }
+        if (OneIn(4)) {
+            library->AddMarkerValue(Property(std::int64_t{0}), "auto");
+            reference.AddMarkerValue(Property(std::int64_t{0}), "auto");
+            library->AddMarkerValue(Property(0.5), "half");
+            reference.AddMarkerValue(Property(0.5), "half");
+            library->AddPreparsedValue("auto", Property(std::int64_t{0}));
+            reference.AddPreparsedValue("auto", Property(std::int64_t{0}));
+            library->AddPreparsedValue("12", Property(12.5));
+            reference.AddPreparsedValue("12", Property(12.5));
+            description << ", markers and preparsed values";
+        }
+        const bool regional = OneIn(3);
+        library->UseRegionalSettings(regional);
+        reference.UseRegionalSettings(regional);
+        description << (regional ? ", regional settings on" : ", regional settings off");
+        return Settings{description.str(), *library, Reference(reference)};
+    }
+
+    std::int64_t MakeInt64()
+    {
+        static const std::int64_t kCommon[] = {0, 1, -1, 8000, 11025, 22050, 44100, 48000, 96000, 192000,
+                                               32000, 128000, 128500, 320000, 1411200, 1001, 100, -500, 50,
+                                               std::numeric_limits<std::int64_t>::min(),
+                                               std::numeric_limits<std::int64_t>::max()};
+        switch (Below(4)) {
+        case 0:
+            return Pick(kCommon);
+        case 1:
+            return static_cast<std::int64_t>(random_());
+        default: {
+            // A random number of digits, often with zeros at the end.
+            std::int64_t magnitude = 1;
+            const std::size_t digits = Below(19);
+            for (std::size_t i = 0; i < digits; ++i)
+                magnitude *= 10;
+            std::int64_t value = static_cast<std::int64_t>(Below(static_cast<std::size_t>(magnitude))) + magnitude;
+            if (OneIn(2))
+                value -= value % static_cast<std::int64_t>(std::pow(10, Below(4)));
+            return OneIn(4) ? -value : value;
+        }
+        }
+    }
+
+    double MakeDouble()
+    {
+        static const double kCommon[] = {0.0, -0.0, 0.1, 2.5, 44.1, 128.5, 1234567, 1e21, 1e-5, -5, 1.0 / 3,
+                                         999999.5, 9.999995, 0.00012345, 123456.5, 1e16, 1e17,
+                                         std::numeric_limits<double>::infinity(),
+                                         -std::numeric_limits<double>::infinity(),
+                                         std::numeric_limits<double>::quiet_NaN(),
+                                         -std::numeric_limits<double>::quiet_NaN(),
+                                         std::numeric_limits<double>::denorm_min(),
+                                         std::numeric_limits<double>::max(),
+                                         std::numeric_limits<double>::lowest(),
+                                         std::numeric_limits<double>::min()};
+        switch (Below(5)) {
+        case 0:
+            return Pick(kCommon);
+        case 1:
+            return std::bit_cast<double>(random_());
+        case 2:
+            return static_cast<double>(MakeInt64() % 10'000'000) / static_cast<double>(1 << Below(12));
+        default: {
+            const double mantissa = std::uniform_real_distribution<double>(-10, 10)(random_);
+            return mantissa * std::pow(10.0, static_cast<int>(Below(61)) - 30);
+        }
+        }
+    }
+
+    std::string MakeText()
+    {
+        static const char* const kTokens[] = {
+            "+-5", "-", "+", "", " ", "   ", "1e", "1e+", "1E-", ".5", "5.", "-.5", "inf", "-Infinity", "INF",
+            "infinit", "nan", "-nan", "nan(x)", "nan()", "nan(", "0x10", "1,234", "12345,678", ",234", "1,23",
+            "9223372036854775807", "9223372036854775808", "-9223372036854775808", "-9223372036854775809",
+            "1e19", "1e-400", "1e400", "4e-320", "00000000000000000000000000001", "1.0019", "128.50", "1 000",
+            "12.5 ", " 12", "44 100", "4 4100", "1 000 000", "128.5", "1411.2", "128,5", "1.001", "7.9", "-7.9",
+            "1e3", "0.5", "3.14159265", "auto", "12", "1.2.3", "1..2", "1e5e5", "e5", "--1", "1-", "1+1",
+            "0e999999999999999999999", "1e-99999999999999999999", "1\n2", "\t7\t", "12345678901234567890123"};
+        if (OneIn(3))
+            return Pick(kTokens);
+        static const char kAlphabet[] = "0123456789012345678901234567890123456789  ..,,-+eEaxni\n\t'";
+        std::size_t length = Below(24);
+        if (OneIn(64))
+            length = 200 + Below(400);
+        std::string text;
+        for (std::size_t i = 0; i < length; ++i)
+            text += kAlphabet[Below(sizeof kAlphabet - 1)];
+        return text;
+    }
+
+    Property MakeValue()
+    {
+        switch (Below(16)) {
+        case 0:
+            return Property(true); // an unsupported kind
+        case 1:
+        case 2:
+        case 3:
+            return Property(MakeText());
+        case 4:
+        case 5:
+        case 6:
+        case 7:
+        case 8:
+            return Property(MakeDouble());
+        default:
+            return Property(MakeInt64());
+        }
+    }
+
+    // A text as a user might have edited a shown one.
+    std::string Mutate(std::string text)
+    {
+        static const char kInserted[] = "0123456789 .,-+eE";
+        const std::size_t edits = 1 + Below(2);
+        for (std::size_t i = 0; i < edits; ++i) {
+            const std::size_t at = Below(text.size() + 1);
+            switch (Below(4)) {
+            case 0:
+                text.insert(at, 1, kInserted[Below(sizeof kInserted - 1)]);
+                break;
+            case 1:
+                if (at < text.size())
+                    text.erase(at, 1);
+                break;
+            case 2:
+                if (const auto point = text.find('.'); point != std::string::npos)
+                    text[point] = ',';
+                break;
+            default:
+                text.insert(at, " ");
+                break;
+            }
+        }
+        return text;
+    }
+
+    PropertyTypes MakeKind()
+    {
+        static const PropertyTypes kKinds[] = {PropertyTypes::Int64, PropertyTypes::Int64, PropertyTypes::Double,
+                                               PropertyTypes::Double, PropertyTypes::String};
+        return OneIn(200) ? PropertyTypes::Guid : Pick(kKinds);
+    }
+
+private:
+    std::mt19937_64 random_;
+};
+
+struct LocaleCase {
+    const char* name;
+    int share; // of the million cases, in thousands
+    std::optional<std::locale> (*make)();
+};
+
+const LocaleCase kLocales[] = {
+    {"Classic", 600, [] { return std::optional<std::locale>(); }},
+    {"CommaDecimalDotGroups", 100, [] { return std::optional(testsupport::NumpunctLocale(',', '.', "\3")); }},
+    {"DotDecimalCommaGroups", 100, [] { return std::optional(testsupport::NumpunctLocale('.', ',', "\3")); }},
+    {"CommaDecimalSpaceGroups", 100, [] { return std::optional(testsupport::NumpunctLocale(',', ' ', "\3\2")); }},
+    {"CommaDecimalNoGrouping", 100, [] { return std::optional(testsupport::NumpunctLocale(',', '.', "")); }},
+};
+
+void PrintTo(const LocaleCase& localeCase, std::ostream* out)
+{
+    *out << localeCase.name;
+}
+
+class Differential : public testing::TestWithParam<LocaleCase> {};
+
+TEST_P(Differential, LibraryGivesWhatTheStraightforwardFormatterGives)
+{
+    const LocaleCase& localeCase = GetParam();
+    std::optional<testsupport::GlobalLocaleGuard> guard;
+    if (const auto locale = localeCase.make())
+        guard.emplace(*locale);
+
+    Generator generate(0x9e3779b97f4a7c15ULL ^ static_cast<std::uint64_t>(localeCase.share) ^
+                       std::hash<std::string>{}(localeCase.name));
+    const int cases = localeCase.share * 1000 / kCaseDivisor;
+    int failures = 0;
+    const auto expectSame = [&](const std::string& library, const std::string& reference, const Settings& settings,
+                                const std::string& call) {
+        if (library == reference)
+            return;
+        ADD_FAILURE() << call << " with " << settings.description << "\n  library:         " << library
+                      << "\n  straightforward: " << reference;
+        ++failures;
+    };
+
+    for (int done = 0; done < cases && failures < 20;) {
+        const Settings settings = generate.MakeSettings();
+        for (int i = 0; i < kCasesPerSetting && done < cases && failures < 20; ++i, ++done) {
+            const Property value = generate.MakeValue();
+            std::string shown;
+            const std::string formatted = Outcome([&] { return shown = settings.library.FormatValue(value); });
+            expectSame(formatted, Outcome([&] { return settings.reference.FormatValue(value); }), settings,
+                       "FormatValue(" + Describe(value) + ")");
+
+            const std::string texts[] = {generate.OneIn(2) ? shown : generate.Mutate(shown), generate.MakeText()};
+            for (const std::string& text : texts) {
+                const PropertyTypes kind = generate.OneIn(4) ? value.Type() : generate.MakeKind();
+                expectSame(Outcome([&] { return Describe(settings.library.Parse(text, kind)); }),
+                           Outcome([&] { return Describe(settings.reference.Parse(text, kind)); }), settings,
+                           "Parse(" + Quoted(text) + ", kind " + std::to_string(static_cast<int>(kind)) + ")");
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(GlobalLocales, Differential, testing::ValuesIn(kLocales),
+                         [](const testing::TestParamInfo<LocaleCase>& info) { return std::string(info.param.name); });
+
+} // namespace
