@@ -1,0 +1,224 @@
+#include "Commands.h"
+
+#include "Options.h"
+#include "ValueText.h"
+
+#include <boost/lexical_cast.hpp>
+#include <glog/logging.h>
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <iostream>
+#include <optional>
+#include <regex>
+
+namespace Valuefmt {
+namespace {
+
+using Quillon::PropertyTypes;
+using Quillon::Core::Property;
+using Quillon::Gui::UIValueFormatter;
+
+void Report(const std::string& message)
+{
+    std::cerr << "valuefmt: " << message << '\n';
+}
+
+// Runs `one` on every item, from the arguments or else from the lines of
+// standard input, and prints each result on a line of its own. `one` returns
+// nothing for an item it reported as failed; in batch mode that item still
+// gets its (empty) line, so that output line N belongs to input line N.
+int ForEachItem(const std::vector<std::string>& arguments,
+                const std::function<std::optional<std::string>(const std::string&)>& one)
+{
+    int status = 0;
+    auto handle = [&](const std::string& item, bool batch) {
+        const auto result = one(item);
+        if (!result)
+            status = 1;
+        if (result || batch)
+            std::cout << result.value_or(std::string()) << '\n';
+    };
+    if (!arguments.empty()) {
+        for (const auto& item : arguments)
+            handle(item, false);
+    } else {
+        std::string line;
+        while (std::getline(std::cin, line)) {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            handle(line, true);
+        }
+    }
+    std::cout.flush();
+    return status;
+}
+
+// Why Parse of `text` as int64 failed: the formatter only says "bad lexical
+// cast", so the same text is read once more as a double to tell a number
+// outside the 64-bit range or with a fraction from one that is no number at
+// all. The second reading's log records would only repeat the first's.
+std::string Int64FailureReason(const UIValueFormatter& formatter, const std::string& text)
+{
+    const int minLogLevel = FLAGS_minloglevel;
+    FLAGS_minloglevel = google::GLOG_FATAL;
+    std::optional<double> value;
+    try {
+        const Property asDouble = formatter.Parse(text, PropertyTypes::Double);
+        if (asDouble.Type() == PropertyTypes::Double)
+            value = asDouble.GetDouble();
+    } catch (const std::exception&) {
+    }
+    FLAGS_minloglevel = minLogLevel;
+
+    if (!value || std::isnan(*value))
+        return "not a number";
+    // Integral doubles this close to the limits only fail as int64 when the
+    // exact number lies beyond them.
+    constexpr double kNearLimit = 4611686018427387904.0; // 2^62
+    if (std::isinf(*value) || (std::trunc(*value) == *value && std::fabs(*value) >= kNearLimit))
+        return "outside the int64 range";
+    return "not an integer";
+}
+
+// Parse, with a failure turned into ItemError with the reason.
+Property ParseItem(const UIValueFormatter& formatter, const std::string& text, PropertyTypes kind)
+{
+    try {
+        return formatter.Parse(text, kind);
+    } catch (const boost::bad_lexical_cast&) {
+        throw ItemError(kind == PropertyTypes::Int64 ? Int64FailureReason(formatter, text) : "not a number");
+    } catch (const std::regex_error& error) {
+        throw ItemError(error.what());
+    }
+}
+
+struct Shown {
+    std::string text;
+    std::string readBack; // the described value, or "error: reason"
+};
+
+Shown ShowAndReadBack(const UIValueFormatter& formatter, const Property& value)
+{
+    Shown shown{formatter.FormatValue(value), {}};
+    try {
+        shown.readBack = DescribeValue(ParseItem(formatter, shown.text, value.Type()));
+    } catch (const ItemError& error) {
+        shown.readBack = std::string("error: ") + error.what();
+    }
+    return shown;
+}
+
+void PrintTable(const std::vector<std::vector<std::string>>& rows)
+{
+    std::vector<std::size_t> widths;
+    for (const auto& row : rows) {
+        widths.resize(std::max(widths.size(), row.size()));
+        for (std::size_t column = 0; column < row.size(); ++column)
+            widths[column] = std::max(widths[column], row[column].size());
+    }
+    for (const auto& row : rows) {
+        std::string line;
+        for (std::size_t column = 0; column < row.size(); ++column) {
+            line += row[column];
+            if (column + 1 < row.size())
+                line.append(widths[column] - row[column].size() + 2, ' ');
+        }
+        std::cout << line << '\n';
+    }
+}
+
+} // namespace
+
+int RunFormat(const UIValueFormatter& formatter, PropertyTypes kind, const std::vector<std::string>& values,
+              bool check)
+{
+    bool flagged = false;
+    const int status = ForEachItem(values, [&](const std::string& item) -> std::optional<std::string> {
+        std::optional<Property> value;
+        std::string shown;
+        try {
+            value = ReadValue(item, kind);
+        } catch (const ItemError& error) {
+            Report(CannotRead(item, kind, error.what()));
+            return std::nullopt;
+        }
+        try {
+            shown = formatter.FormatValue(*value);
+        } catch (const std::exception& error) {
+            Report("cannot format " + Quote(item) + " as " + KindName(kind) + ": " + error.what());
+            return std::nullopt;
+        }
+        if (check) {
+            const std::string what = DescribeValue(*value) + " shows as " + Quote(shown);
+            try {
+                const Property back = ParseItem(formatter, shown, kind);
+                if (!SameValue(back, *value)) {
+                    Report("check: " + what + " and reads back as " + DescribeValue(back));
+                    flagged = true;
+                }
+            } catch (const ItemError& error) {
+                Report("check: " + what + " and does not read back: " + error.what());
+                flagged = true;
+            }
+        }
+        return shown;
+    });
+    return flagged ? 1 : status;
+}
+
+int RunParse(const UIValueFormatter& formatter, PropertyTypes kind, const std::vector<std::string>& texts)
+{
+    return ForEachItem(texts, [&](const std::string& text) -> std::optional<std::string> {
+        try {
+            return DescribeValue(ParseItem(formatter, text, kind));
+        } catch (const ItemError& error) {
+            Report(CannotRead(text, kind, error.what()));
+            return std::nullopt;
+        }
+    });
+}
+
+int RunDemo()
+{
+    struct Sample {
+        const char* preset;
+        std::int64_t value;
+    };
+    static constexpr Sample kSamples[] = {
+        {"bitrate", 128000},  {"bitrate", 128500},    {"bitrate", 320000},
+        {"bitrate", 1411200}, {"samplerate", 8000},   {"samplerate", 44100},
+        {"samplerate", 48000}, {"samplerate", 192000}};
+
+    std::vector<std::vector<std::string>> rows{
+        {"preset", "stored value", "shown", "read back", "shown (regional)", "read back"}};
+    for (const auto& sample : kSamples) {
+        auto formatter = MakePreset(sample.preset);
+        const Property value(sample.value);
+        const Shown plain = ShowAndReadBack(*formatter, value);
+        formatter->UseRegionalSettings(true);
+        const Shown regional = ShowAndReadBack(*formatter, value);
+        rows.push_back({sample.preset, DescribeValue(value), Quote(plain.text), plain.readBack, Quote(regional.text),
+                        regional.readBack});
+    }
+    std::cout << "How the two presets show int64 settings, and what the shown text reads back as:\n\n";
+    PrintTable(rows);
+
+    std::cout << "\nAn empty field reads back as:\n";
+    std::vector<std::vector<std::string>> empty;
+    for (const char* preset : {"bitrate", "samplerate"}) {
+        std::string readBack;
+        try {
+            readBack = DescribeValue(ParseItem(*MakePreset(preset), "", PropertyTypes::Int64));
+        } catch (const ItemError& error) {
+            readBack = std::string("error: ") + error.what();
+        }
+        empty.push_back({std::string("  ") + preset, readBack});
+    }
+    PrintTable(empty);
+    std::cout.flush();
+    return 0;
+}
+
+} // namespace Valuefmt
