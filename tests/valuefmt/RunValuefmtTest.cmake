@@ -1,0 +1,214 @@
+# Runs the valuefmt executable the way its users do and checks what it prints
+# and its exit status. One CASE per CTest test; every failed expectation of a
+# case is reported, with the command line that produced it.
+#
+# Expects: VALUEFMT (the executable), CASE, WORK_DIR; the installed case also
+# BUILD_DIR.
+cmake_minimum_required(VERSION 3.25)
+
+file(REMOVE_RECURSE "${WORK_DIR}")
+file(MAKE_DIRECTORY "${WORK_DIR}")
+set(failures "")
+
+# expect(ARGS <argument>... [INPUT <stdin text>] [STATUS <n>] [STDOUT <text>]
+#        [STDERR_HAS <text>...] [STDOUT_HAS <text>...] [PROGRAM <executable>])
+#
+# STATUS defaults to 0. STDOUT is compared whole; give it with no value to
+# expect nothing on standard output. Arguments cannot be empty (CMake drops
+# empty list elements); empty items go through INPUT.
+function(expect)
+  cmake_parse_arguments(PARSE_ARGV 0 arg "" "INPUT;STATUS;STDOUT;PROGRAM" "ARGS;STDERR_HAS;STDOUT_HAS")
+  if(NOT DEFINED arg_STATUS)
+    set(arg_STATUS 0)
+  endif()
+  if(NOT DEFINED arg_PROGRAM)
+    set(arg_PROGRAM "${VALUEFMT}")
+  endif()
+  set(input_option "")
+  if(DEFINED arg_INPUT)
+    file(WRITE "${WORK_DIR}/stdin.txt" "${arg_INPUT}")
+    set(input_option INPUT_FILE "${WORK_DIR}/stdin.txt")
+  endif()
+  execute_process(COMMAND "${arg_PROGRAM}" ${arg_ARGS}
+    ${input_option}
+    RESULT_VARIABLE status
+    OUTPUT_VARIABLE out
+    ERROR_VARIABLE err)
+
+  string(REPLACE ";" " " command "valuefmt ${arg_ARGS}")
+  if(DEFINED arg_INPUT)
+    string(APPEND command " (standard input: \"${arg_INPUT}\")")
+  endif()
+  set(problems "")
+  if(NOT status STREQUAL arg_STATUS)
+    string(APPEND problems "  exit status ${status}, expected ${arg_STATUS}\n")
+  endif()
+  if(DEFINED arg_STDOUT OR "STDOUT" IN_LIST arg_KEYWORDS_MISSING_VALUES)
+    if(NOT out STREQUAL "${arg_STDOUT}")
+      string(APPEND problems "  standard output:\n[${out}]\n  expected:\n[${arg_STDOUT}]\n")
+    endif()
+  endif()
+  foreach(text IN LISTS arg_STDOUT_HAS)
+    string(FIND "${out}" "${text}" at)
+    if(at EQUAL -1)
+      string(APPEND problems "  standard output lacks [${text}]:\n[${out}]\n")
+    endif()
+  endforeach()
+  foreach(text IN LISTS arg_STDERR_HAS)
+    string(FIND "${err}" "${text}" at)
+    if(at EQUAL -1)
+      string(APPEND problems "  standard error lacks [${text}]:\n[${err}]\n")
+    endif()
+  endforeach()
+  if(problems)
+    set(failures "${failures}${command}\n${problems}" PARENT_SCOPE)
+  endif()
+endfunction()
+
+# Shown texts per preset, and the kinds VALUE is read as.
+if(CASE STREQUAL "format")
+  expect(ARGS format 128000 -5 STDOUT "128000\n-5\n")
+  expect(ARGS format --kind double 0.1 2.5 44.1 1234567 -0 inf STDOUT "0.1\n2.5\n44.1\n1.23457e+06\n-0\ninf\n")
+  expect(ARGS format --kind string abc STDOUT "abc\n")
+  expect(ARGS format --preset bitrate 128000 128500 320000 1411200 STDOUT "128\n128.5\n320\n1411.2\n")
+  expect(ARGS format --preset samplerate 44100 8000 1000000 500 STDOUT "44 100\n8 000\n1 000 000\n500\n")
+  # A String value is grouped like a number text.
+  expect(ARGS format --preset samplerate --kind string 12345 STDOUT "12 345\n")
+  # --scale alone keeps the preset's point, --point alone its scale.
+  expect(ARGS format --preset bitrate --scale 1 128500 STDOUT "12850\n")
+  expect(ARGS format --preset bitrate --point , 128500 STDOUT "128,5\n")
+  expect(ARGS format --kind double -- -inf STDOUT "-inf\n")
+  # VALUE is the tool's own notation: a bad one is an item failure.
+  expect(ARGS format 1.5 STATUS 1 STDOUT ""
+         STDERR_HAS "valuefmt: cannot read \"1.5\" as int64: not an integer")
+  expect(ARGS format 9223372036854775808 STATUS 1 STDOUT ""
+         STDERR_HAS "valuefmt: cannot read \"9223372036854775808\" as int64: outside the int64 range")
+
+# Typed text per preset; the kind printed is the one the result has.
+elseif(CASE STREQUAL "parse")
+  expect(ARGS parse 42 7.9 STDOUT "int64 42\nint64 7\n")
+  expect(ARGS parse --kind double 2.5 0.1 STDOUT "double 2.5\ndouble 0.1\n")
+  expect(ARGS parse --kind string "say \"hi\"" STDOUT "string \"say \\\"hi\\\"\"\n")
+  expect(ARGS parse --preset bitrate 128 128.5 1411.2 STDOUT "int64 128000\nint64 128500\nint64 1411200\n")
+  expect(ARGS parse --preset samplerate "44 100" 44100 "1 000 000" 44.1
+         STDOUT "int64 44100\nint64 44100\nint64 1000000\nint64 44\n")
+  # An empty field: the bit-rate preset's preparsed value, the sample-rate
+  # preset's zero.
+  expect(ARGS parse --preset bitrate INPUT "\n" STDOUT "string \"\"\n")
+  expect(ARGS parse --preset samplerate INPUT "\n" STDOUT "int64 0\n")
+  expect(ARGS parse abc STATUS 1 STDOUT ""
+         STDERR_HAS "valuefmt: cannot read \"abc\" as int64: not a number")
+  expect(ARGS parse --preset bitrate 9300000000000000 STATUS 1 STDOUT ""
+         STDERR_HAS "as int64: outside the int64 range")
+  # The other items are still read.
+  expect(ARGS parse --preset bitrate 128 abc 320 STATUS 1 STDOUT "int64 128000\nint64 320000\n"
+         STDERR_HAS "valuefmt: cannot read \"abc\" as int64: not a number")
+
+# One line out for each line in, also for a line that fails.
+elseif(CASE STREQUAL "batch")
+  expect(ARGS format --preset bitrate INPUT "128000\nabc\n320000\n" STATUS 1 STDOUT "128\n\n320\n"
+         STDERR_HAS "valuefmt: cannot read \"abc\" as int64: not a number")
+  expect(ARGS parse --preset samplerate INPUT "44 100\r\nx\r\n\r\n48 000\r\n" STATUS 1
+         STDOUT "int64 44100\n\nint64 0\nint64 48000\n"
+         STDERR_HAS "valuefmt: cannot read \"x\" as int64: not a number")
+  expect(ARGS parse --preset bitrate INPUT "128\n192" STDOUT "int64 128000\nint64 192000\n")
+  expect(ARGS parse INPUT "" STDOUT "")
+
+# Usage errors: exit status 2, nothing on standard output, a hint.
+elseif(CASE STREQUAL "usage")
+  set(hint "Run \"valuefmt format --help\" for the options.")
+  expect(ARGS STATUS 2 STDOUT STDERR_HAS "valuefmt: " "Run \"valuefmt --help\"")
+  expect(ARGS frobnicate STATUS 2 STDOUT STDERR_HAS "valuefmt: unknown command \"frobnicate\"")
+  expect(ARGS format --kind float 1 STATUS 2 STDOUT STDERR_HAS "valuefmt: --kind" "${hint}")
+  expect(ARGS format --preset mp3 1 STATUS 2 STDOUT STDERR_HAS "valuefmt: --preset" "${hint}")
+  expect(ARGS format --no-such-option 1 STATUS 2 STDOUT STDERR_HAS "--no-such-option" "${hint}")
+  expect(ARGS format --scale x 1 STATUS 2 STDOUT STDERR_HAS "--scale" "${hint}")
+  expect(ARGS format --marker auto 1 STATUS 2 STDOUT
+         STDERR_HAS "valuefmt: --marker \"auto\": expected VALUE=TEXT" "${hint}")
+  expect(ARGS format --marker x=auto 1 STATUS 2 STDOUT
+         STDERR_HAS "valuefmt: --marker \"x=auto\": cannot read \"x\" as int64: not a number" "${hint}")
+  expect(ARGS parse --check 1 STATUS 2 STDOUT STDERR_HAS "--check" "Run \"valuefmt parse --help\"")
+  expect(ARGS demo extra STATUS 2 STDOUT STDERR_HAS "extra" "Run \"valuefmt demo --help\"")
+
+# Regional settings: full-precision numbers and no transforms either way.
+elseif(CASE STREQUAL "regional")
+  expect(ARGS format --preset bitrate --regional 128500 STDOUT "128500\n")
+  expect(ARGS format --preset samplerate --regional 44100 STDOUT "44100\n")
+  expect(ARGS format --kind double --regional 0.1 1234567 STDOUT "0.10000000000000001\n1234567\n")
+  expect(ARGS parse --preset bitrate --regional 128500 +0042 STDOUT "int64 128500\nint64 42\n")
+  expect(ARGS parse --preset bitrate --regional 128.5 STATUS 1 STDOUT ""
+         STDERR_HAS "valuefmt: cannot read \"128.5\" as int64: not an integer")
+  expect(ARGS parse --preset samplerate --regional "44 100" STATUS 1 STDOUT ""
+         STDERR_HAS "valuefmt: cannot read \"44 100\" as int64: not a number")
+  expect(ARGS parse --regional 9223372036854775808 STATUS 1
+         STDERR_HAS "as int64: outside the int64 range")
+  # The preparsed empty field is looked up before anything else.
+  expect(ARGS parse --preset bitrate --regional INPUT "\n" STDOUT "string \"\"\n")
+
+# --check reads each shown text back and flags the values that change.
+elseif(CASE STREQUAL "check")
+  expect(ARGS format --kind double --check 2.5 1234567 44.1 STATUS 1 STDOUT "2.5\n1.23457e+06\n44.1\n"
+         STDERR_HAS "valuefmt: check: double 1234567 shows as \"1.23457e+06\" and reads back as double 1234570")
+  expect(ARGS format --kind double --check --regional 1234567 0.1 STDOUT "1234567\n0.10000000000000001\n")
+  expect(ARGS format --preset bitrate --check 128000 128500 1411200 STDOUT "128\n128.5\n1411.2\n")
+  expect(ARGS format --preset samplerate --check 44100 1000000 STDOUT "44 100\n1 000 000\n")
+  # A marker text that no preparsed value reads back.
+  expect(ARGS format --marker 0=auto --check 0 STATUS 1 STDOUT "auto\n"
+         STDERR_HAS "valuefmt: check: int64 0 shows as \"auto\" and does not read back: not a number")
+  expect(ARGS format --marker 0=auto --preparsed auto=0 --check 0 STDOUT "auto\n")
+
+# --pattern: a custom grouping, and an invalid expression.
+elseif(CASE STREQUAL "pattern")
+  set(triples [[\d{1,3}(?=(?:\d{3})*$)]])
+  set(hint "Run \"valuefmt format --help\" for the options.")
+  expect(ARGS format --pattern "${triples}" --separator , 1234567 STDOUT "1,234,567\n")
+  expect(ARGS parse --pattern "${triples}" --separator , 1,234,567 STDOUT "int64 1234567\n")
+  # --separator alone keeps the sample-rate preset's pattern.
+  expect(ARGS format --preset samplerate --separator . 48000 STDOUT "48.000\n")
+  expect(ARGS format --pattern "(" 1 STATUS 2 STDOUT
+         STDERR_HAS "valuefmt: invalid --pattern \"(\": " "${hint}")
+  expect(ARGS parse --pattern "*x" 1 STATUS 2 STDOUT STDERR_HAS "valuefmt: invalid --pattern \"*x\": ")
+
+# Marker and preparsed lists: order, and where VALUE=TEXT and TEXT=VALUE split.
+elseif(CASE STREQUAL "lists")
+  expect(ARGS format --preset bitrate --marker 0=auto --marker 0=off 0 128000 STDOUT "auto\n128\n")
+  expect(ARGS format --marker 1=a=b 1 STDOUT "a=b\n")
+  expect(ARGS format --kind double --marker 0=zero 0 STDOUT "zero\n")
+  expect(ARGS parse --preparsed x=y=5 x=y STDOUT "int64 5\n")
+  expect(ARGS parse --preparsed auto=0 --preparsed auto=1 auto Auto STATUS 1 STDOUT "int64 0\n"
+         STDERR_HAS "valuefmt: cannot read \"Auto\" as int64: not a number")
+  expect(ARGS parse --kind string --preparsed none= none STDOUT "string \"\"\n")
+
+elseif(CASE STREQUAL "locale")
+  expect(ARGS format --locale xx_NO.SUCH-LOCALE 1 STATUS 2 STDOUT
+         STDERR_HAS "valuefmt: locale \"xx_NO.SUCH-LOCALE\" is not available on this machine")
+  expect(ARGS demo --locale xx_NO.SUCH-LOCALE STATUS 2 STDOUT STDERR_HAS "is not available")
+  expect(ARGS format --locale C --kind double --regional 0.1 STDOUT "0.10000000000000001\n")
+
+elseif(CASE STREQUAL "help")
+  expect(ARGS --help STDOUT_HAS "format" "parse" "demo" "Examples:")
+  foreach(command format parse)
+    expect(ARGS ${command} --help STDOUT_HAS "--preset" "--marker VALUE=TEXT" "empty line in batch mode" "Examples:")
+  endforeach()
+  expect(ARGS demo --help STDOUT_HAS "--locale")
+
+elseif(CASE STREQUAL "demo")
+  expect(ARGS demo STDOUT_HAS "\"1411.2\"" "int64 1411200" "\"44 100\"" "\"44100\"" "string \"\"")
+
+# The installed tool finds the installed libraries on its own.
+elseif(CASE STREQUAL "installed")
+  execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${WORK_DIR}/prefix"
+    RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE errors)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "install failed (${status}):\n${errors}")
+  endif()
+  get_filename_component(program "${VALUEFMT}" NAME)
+  expect(PROGRAM "${WORK_DIR}/prefix/bin/${program}" ARGS format --preset bitrate 128500 STDOUT "128.5\n")
+
+else()
+  message(FATAL_ERROR "unknown case \"${CASE}\"")
+endif()
+
+if(failures)
+  message(FATAL_ERROR "valuefmt ${CASE}:\n${failures}")
+endif()
