@@ -1,0 +1,26 @@
+#pragma once
+
+#include <Gui/Interfaces/Export.h>
+
+#include <string>
+
+namespace Quillon::Gui {
+
+// Receives the format-level notifications of an ISettingsWidgetFormat. The
+// widget does not own its sink; whoever connects the two keeps the sink alive
+// while it is connected.
+class GUIINT_EXPORT ISettingsWidgetFormatNotificationSink {
+public:
+    ISettingsWidgetFormatNotificationSink() = default;
+    ISettingsWidgetFormatNotificationSink(const ISettingsWidgetFormatNotificationSink&) = default;
+    ISettingsWidgetFormatNotificationSink& operator=(const ISettingsWidgetFormatNotificationSink&) = default;
+
+    // Declared before the operation, so it takes the first slot.
+    virtual ~ISettingsWidgetFormatNotificationSink();
+
+    // An edit in the widget switched the output format to `formatId`; the
+    // widgets of the other parameters of the format have to be set up anew.
+    virtual void OnFormatChanged(const std::string& formatId) = 0;
+};
+
+} // namespace Quillon::Gui

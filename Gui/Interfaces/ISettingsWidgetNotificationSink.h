@@ -1,0 +1,25 @@
+#pragma once
+
+#include <Gui/Interfaces/Export.h>
+#include <Quillon/Core/Property.h>
+
+#include <string>
+
+namespace Quillon::Gui {
+
+// Receives what a user does in an ISettingsWidget. The widget does not own its
+// sink; whoever connects the two keeps the sink alive while it is connected.
+class GUIINT_EXPORT ISettingsWidgetNotificationSink {
+public:
+    ISettingsWidgetNotificationSink() = default;
+    ISettingsWidgetNotificationSink(const ISettingsWidgetNotificationSink&) = default;
+    ISettingsWidgetNotificationSink& operator=(const ISettingsWidgetNotificationSink&) = default;
+
+    // Declared before the operation, so it takes the first slot.
+    virtual ~ISettingsWidgetNotificationSink();
+
+    // The user changed the value of the parameter `parameterId` to `value`.
+    virtual void OnValueChanged(const std::string& parameterId, const Core::Property& value) = 0;
+};
+
+} // namespace Quillon::Gui
