@@ -25,20 +25,32 @@ void Report(const std::string& message)
     std::cerr << "valuefmt: " << message << '\n';
 }
 
+// What one item gives: the line to print, or nothing when the item failed
+// (the reason is already on standard error), and a note for standard error
+// that belongs after the line.
+struct Outcome {
+    std::optional<std::string> line;
+    std::string note;
+};
+
 // Runs `one` on every item, from the arguments or else from the lines of
-// standard input, and prints each result on a line of its own. `one` returns
-// nothing for an item it reported as failed; in batch mode that item still
-// gets its (empty) line, so that output line N belongs to input line N.
-int ForEachItem(const std::vector<std::string>& arguments,
-                const std::function<std::optional<std::string>(const std::string&)>& one)
+// standard input, and prints each result on a line of its own. In batch mode
+// a failed item still gets its (empty) line, so that output line N belongs
+// to input line N.
+int ForEachItem(const std::vector<std::string>& arguments, const std::function<Outcome(const std::string&)>& one)
 {
     int status = 0;
     auto handle = [&](const std::string& item, bool batch) {
-        const auto result = one(item);
-        if (!result)
+        const Outcome outcome = one(item);
+        if (!outcome.line)
             status = 1;
-        if (result || batch)
-            std::cout << result.value_or(std::string()) << '\n';
+        // Each line goes out at once: a program that feeds valuefmt one line
+        // at a time gets its answer, and the formatter's log records, which
+        // glog writes straight to stderr, stay next to their item.
+        if (outcome.line || batch)
+            std::cout << outcome.line.value_or(std::string()) << '\n' << std::flush;
+        if (!outcome.note.empty())
+            Report(outcome.note);
     };
     if (!arguments.empty()) {
         for (const auto& item : arguments)
@@ -135,47 +147,46 @@ int RunFormat(const UIValueFormatter& formatter, PropertyTypes kind, const std::
               bool check)
 {
     bool flagged = false;
-    const int status = ForEachItem(values, [&](const std::string& item) -> std::optional<std::string> {
+    const int status = ForEachItem(values, [&](const std::string& item) -> Outcome {
         std::optional<Property> value;
         std::string shown;
         try {
             value = ReadValue(item, kind);
         } catch (const ItemError& error) {
             Report(CannotRead(item, kind, error.what()));
-            return std::nullopt;
+            return {};
         }
         try {
             shown = formatter.FormatValue(*value);
         } catch (const std::exception& error) {
             Report("cannot format " + Quote(item) + " as " + KindName(kind) + ": " + error.what());
-            return std::nullopt;
+            return {};
         }
-        if (check) {
-            const std::string what = DescribeValue(*value) + " shows as " + Quote(shown);
-            try {
-                const Property back = ParseItem(formatter, shown, kind);
-                if (!SameValue(back, *value)) {
-                    Report("check: " + what + " and reads back as " + DescribeValue(back));
-                    flagged = true;
-                }
-            } catch (const ItemError& error) {
-                Report("check: " + what + " and does not read back: " + error.what());
-                flagged = true;
-            }
+        if (!check)
+            return {shown, {}};
+        const std::string what = "check: " + DescribeValue(*value) + " shows as " + Quote(shown);
+        try {
+            const Property back = ParseItem(formatter, shown, kind);
+            if (SameValue(back, *value))
+                return {shown, {}};
+            flagged = true;
+            return {shown, what + " and reads back as " + DescribeValue(back)};
+        } catch (const ItemError& error) {
+            flagged = true;
+            return {shown, what + " and does not read back: " + error.what()};
         }
-        return shown;
     });
     return flagged ? 1 : status;
 }
 
 int RunParse(const UIValueFormatter& formatter, PropertyTypes kind, const std::vector<std::string>& texts)
 {
-    return ForEachItem(texts, [&](const std::string& text) -> std::optional<std::string> {
+    return ForEachItem(texts, [&](const std::string& text) -> Outcome {
         try {
-            return DescribeValue(ParseItem(formatter, text, kind));
+            return {DescribeValue(ParseItem(formatter, text, kind)), {}};
         } catch (const ItemError& error) {
             Report(CannotRead(text, kind, error.what()));
-            return std::nullopt;
+            return {};
         }
     });
 }
