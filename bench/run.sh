@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds the benchmarks (Release with debug info, in build/bench) and runs
+# every job with five repetitions, reporting medians. The Markdown summary
+# that bench/README.md shows comes at the end of the output. Extra arguments
+# go to the benchmark (for example: --benchmark_filter=SampleRate).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/setup-deps.sh
+cmake --preset default -B build/bench >/dev/null
+cmake --build build/bench --target GuiIntBench
+build/bench/bench/GuiIntBench \
+  --benchmark_repetitions=5 \
+  --benchmark_report_aggregates_only=true \
+  --benchmark_min_time=0.1 \
+  "$@"
