@@ -164,6 +164,17 @@ std::string UIValueFormatter::UndoScale(const std::string& text, PropertyTypes k
         return text;
     }
 
+    // Number texts as DoScale writes them and users type them, in the
+    // classic locale: read and written back without the general path's
+    // separate reading, scaling and writing, each with its own locale check.
+    if (kind == PropertyTypes::Int64) {
+        std::string scaled;
+        if (detail::TryClassicScaledInt64Text(text, scale, scaled))
+            return scaled;
+    } else if (double read = 0; !text.empty() && detail::TryReadClassicDouble(text, read)) {
+        return detail::ClassicStreamForm(MultiplyByPowerOfTen(read, scale));
+    }
+
     std::string number = text.empty() ? detail::kScaleZero : text;
     double value = 0;
     if (!detail::TryReadDouble(number, value)) {

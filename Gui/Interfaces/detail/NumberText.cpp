@@ -129,8 +129,11 @@ bool FastReadInt64(const std::string& text, std::int64_t& value)
 bool GlobalLocaleIsClassic()
 {
     // libstdc++ and the MSVC library copy the classic global locale without a
-    // lock and compare locales by their implementation pointer first.
-    return std::locale() == std::locale::classic();
+    // lock and compare locales by their implementation pointer first. A copy
+    // of the classic locale made once spares the call to classic() and its
+    // initialisation check on every call.
+    static const std::locale classic = std::locale::classic();
+    return std::locale() == classic;
 }
 
 std::string StreamForm(double value)
@@ -263,6 +266,63 @@ std::int64_t ScaledInt64(const std::string& text, std::int32_t scale)
         return magnitude == kMaxMagnitude ? std::numeric_limits<std::int64_t>::min()
                                           : -static_cast<std::int64_t>(magnitude);
     return static_cast<std::int64_t>(magnitude);
+}
+
+bool TryReadClassicDouble(const std::string& text, double& value)
+{
+    return FastReadDouble(text, value);
+}
+
+std::string ClassicStreamForm(double value)
+{
+    return ToChars(value, std::chars_format::general, 6);
+}
+
+bool TryClassicScaledInt64Text(const std::string& text, std::int32_t scale, std::string& out)
+{
+    constexpr std::int32_t kLargestScale = 18;
+    if (scale < 0 || scale > kLargestScale || text.empty())
+        return false;
+
+    // The digits up to `scale` places behind the point, padded with zeros to
+    // `scale` places. Up to eighteen of them stay below 10^18, inside the
+    // 64-bit range, and such a text always reads as a finite double; longer
+    // numbers take the general path, which knows where the range ends.
+    constexpr int kMostDigits = 18;
+    std::int64_t magnitude = 0;
+    int taken = 0;
+    const auto take = [&](char digit) {
+        if (taken < kMostDigits)
+            magnitude = magnitude * 10 + (digit - '0');
+        ++taken;
+    };
+    const char* p = text.data();
+    const char* const last = p + text.size();
+    const bool negative = *p == '-';
+    if (*p == '+' || *p == '-')
+        ++p;
+    bool digits = false;
+    for (; p != last && IsDigit(*p); ++p) {
+        take(*p);
+        digits = true;
+    }
+    std::int32_t places = scale;
+    if (p != last && *p == '.') {
+        for (++p; p != last && IsDigit(*p); ++p) {
+            if (places > 0) {
+                take(*p);
+                --places;
+            }
+            digits = true;
+        }
+    }
+    if (p != last || !digits || taken + places > kMostDigits || !GlobalLocaleIsClassic())
+        return false;
+    for (; places > 0; --places)
+        magnitude *= 10;
+    const std::int64_t value = negative ? -magnitude : magnitude;
+    out = ToChars(value);
+    return true;
 }
 
 std::string KindNumber(PropertyTypes kind)

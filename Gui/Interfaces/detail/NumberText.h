@@ -47,6 +47,22 @@ bool TryReadDouble(const std::string& text, double& value);
 // the result lies outside the signed 64-bit range.
 std::int64_t ScaledInt64(const std::string& text, std::int32_t scale);
 
+// UndoScale's shortcuts while the global locale is classic; each checks the
+// locale once and answers only where the general path is certain to give the
+// same text.
+//
+// TryReadClassicDouble: ReadDouble for the plain decimal texts (no inf or nan
+// form) that from_chars reads exactly as the stream would.
+bool TryReadClassicDouble(const std::string& text, double& value);
+// The stream form of a double, for a caller that has just seen the classic
+// locale.
+std::string ClassicStreamForm(double value);
+// The stream form of ScaledInt64(text, scale) for texts of an optional sign,
+// digits and at most one ".", without exponent, for scales 0 to 18 and
+// results of at most 18 digits. Returns false, leaving `out` alone, for
+// anything else.
+bool TryClassicScaledInt64Text(const std::string& text, std::int32_t scale, std::string& out);
+
 // A kind's number as plain signed decimal digits, whatever the locale.
 std::string KindNumber(PropertyTypes kind);
 
