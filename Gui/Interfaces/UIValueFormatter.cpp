@@ -7,12 +7,32 @@
 
 #include <glog/logging.h>
 
+#include <utility>
+
 namespace Quillon::Gui {
 namespace {
 
 void LogUnsupportedKind(PropertyTypes kind)
 {
     LOG(ERROR) << "Unsupported property type: " << detail::KindNumber(kind) << '\n';
+}
+
+// The last step of Parse. The result is made once, of the kind converted
+// to; for any other kind it is the Property made from the empty text.
+template <typename Text>
+Core::Property ConvertText(Text&& text, PropertyTypes kind)
+{
+    switch (kind) {
+    case PropertyTypes::Double:
+        return Core::Property(detail::ReadDouble(text));
+    case PropertyTypes::Int64:
+        return Core::Property(detail::ReadInt64(text));
+    case PropertyTypes::String:
+        return Core::Property(std::string(std::forward<Text>(text)));
+    default:
+        LogUnsupportedKind(kind);
+        return Core::Property("");
+    }
 }
 
 } // namespace
@@ -67,30 +87,13 @@ Core::Property UIValueFormatter::Parse(const std::string& text, PropertyTypes ki
         if (preparsedText == text)
             return preparsedValue;
 
-    std::string working = text;
-    if (!useRegionalSettings) {
-        working = UndoSuffix(working);
-        working = UndoPrefix(working);
-        working = UndoSeparator(working);
-        working = UndoScale(working, kind);
-    }
-
-    Core::Property result("");
-    switch (kind) {
-    case PropertyTypes::Double:
-        result = detail::ReadDouble(working);
-        break;
-    case PropertyTypes::Int64:
-        result = detail::ReadInt64(working);
-        break;
-    case PropertyTypes::String:
-        result = working;
-        break;
-    default:
-        LogUnsupportedKind(kind);
-        break;
-    }
-    return result;
+    if (useRegionalSettings)
+        return ConvertText(text, kind);
+    std::string working = UndoSuffix(text);
+    working = UndoPrefix(working);
+    working = UndoSeparator(working);
+    working = UndoScale(working, kind);
+    return ConvertText(std::move(working), kind);
 }
 
 void UIValueFormatter::AddMarkerValue(const Core::Property& value, const std::string& text)
