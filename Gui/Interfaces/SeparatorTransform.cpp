@@ -153,6 +153,13 @@ std::string UIValueFormatter::UndoSeparator(const std::string& text) const
 {
     if (separator.empty())
         return text;
+    if (separator.size() == 1) {
+        // Every occurrence of one character, as the pass below removes them,
+        // in one copy and one sweep.
+        std::string result = text;
+        std::erase(result, separator.front());
+        return result;
+    }
     // One pass, left to right, dropping non-overlapping occurrences. For
     // texts whose separator characters all stand in whole occurrences this is
     // what removing them one at a time from the start gives, in linear time.
