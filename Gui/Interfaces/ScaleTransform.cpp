@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <locale>
+#include <string_view>
 
 namespace Quillon::Gui {
 namespace {
@@ -79,12 +80,11 @@ std::string GlobalDecimalMark()
     return std::string(1, std::use_facet<std::numpunct<char>>(std::locale()).decimal_point());
 }
 
-// An Int64 text as FormatValue writes it, less any digit-group separators a
-// grouping global locale put in, so that positions count digits.
+// An Int64 text as FormatValue writes it under a global locale other than
+// the classic one, less any digit-group separators that locale put in, so
+// that positions count digits.
 std::string UngroupedInteger(const std::string& text)
 {
-    if (detail::GlobalLocaleIsClassic())
-        return text;
     const auto& punct = std::use_facet<std::numpunct<char>>(std::locale());
     if (punct.grouping().empty())
         return text;
@@ -99,27 +99,28 @@ std::string UngroupedInteger(const std::string& text)
 // Moves the point of an integer text `scale` places to the left: "128500" at 3
 // gives "128.5", "100" gives ".1", "50" gives ".05", "1000" gives "1". No zero
 // is put in front of the point; zeros behind it are trimmed, and the point
-// with them when nothing else is left behind it.
-std::string ShiftIntegerLeft(const std::string& text, std::size_t places, const std::string& point)
+// with them when nothing else is left behind it. The result is built in
+// place, without intermediate texts.
+std::string ShiftIntegerLeft(std::string_view text, std::size_t places, const std::string& point)
 {
-    const bool negative = !text.empty() && text.front() == '-';
-    const std::size_t signLength = negative ? 1 : 0;
+    const std::size_t signLength = !text.empty() && text.front() == '-' ? 1 : 0;
     const std::size_t digitCount = text.size() - signLength;
-    std::string integerPart;
-    std::string fraction;
-    if (digitCount >= places) {
-        integerPart = text.substr(0, text.size() - places);
-        fraction = text.substr(text.size() - places);
-    } else {
-        integerPart = text.substr(0, signLength);
-        fraction.assign(places - digitCount, detail::kScaleZero.front());
-        fraction.append(text, signLength);
-    }
-    const auto lastKept = fraction.find_last_not_of(detail::kScaleZero);
-    fraction.erase(lastKept == std::string::npos ? 0 : lastKept + 1);
-    if (fraction.empty())
-        return integerPart;
-    return integerPart + point + fraction;
+    // The integer part ends where the last `places` digits begin; a shorter
+    // number keeps only its sign there and gets zeros in front of its digits.
+    const std::size_t integerEnd = digitCount >= places ? text.size() - places : signLength;
+    const std::size_t padding = digitCount >= places ? 0 : places - digitCount;
+    std::string_view fraction = text.substr(integerEnd);
+    const auto lastKept = fraction.find_last_not_of(detail::kScaleZero.front());
+    if (lastKept == std::string_view::npos)
+        return std::string(text.substr(0, integerEnd));
+    fraction = fraction.substr(0, lastKept + 1);
+    std::string result;
+    result.reserve(integerEnd + point.size() + padding + fraction.size());
+    result.append(text.substr(0, integerEnd));
+    result.append(point);
+    result.append(padding, detail::kScaleZero.front());
+    result.append(fraction);
+    return result;
 }
 
 } // namespace
@@ -145,12 +146,20 @@ std::string UIValueFormatter::DoScale(const std::string& text, PropertyTypes kin
         return detail::StreamForm(DivideByPowerOfTen(value, scale));
     }
 
-    const std::string integer = UngroupedInteger(text);
+    // The classic locale groups nothing, so the text is used as it is.
+    std::string ungrouped;
+    std::string_view integer = text;
+    if (!detail::GlobalLocaleIsClassic()) {
+        ungrouped = UngroupedInteger(text);
+        integer = ungrouped;
+    }
     if (integer.empty() || integer == detail::kScaleZero)
-        return integer;
+        return std::string(integer);
     if (scale < 0) {
         // Shown in a smaller unit: the value times 10^-scale, exactly.
-        return integer + std::string(static_cast<std::size_t>(-static_cast<std::int64_t>(scale)), detail::kScaleZero.front());
+        std::string result(integer);
+        result.append(static_cast<std::size_t>(-static_cast<std::int64_t>(scale)), detail::kScaleZero.front());
+        return result;
     }
     return ShiftIntegerLeft(integer, static_cast<std::size_t>(scale), scalePoint.empty() ? GlobalDecimalMark() : scalePoint);
 }
