@@ -74,11 +74,12 @@ std::string UIValueFormatter::FormatValue(const Core::Property& value) const
 
     if (useRegionalSettings)
         return text;
-    text = DoScale(text, kind);
-    text = DoSeparator(text);
-    text = DoPrefix(text);
-    text = DoSuffix(text);
-    return text;
+    // Each stage's text is constructed in place from the transform's result
+    // instead of being assigned over the previous one.
+    const std::string scaled = DoScale(text, kind);
+    const std::string separated = DoSeparator(scaled);
+    const std::string prefixed = DoPrefix(separated);
+    return DoSuffix(prefixed);
 }
 
 Core::Property UIValueFormatter::Parse(const std::string& text, PropertyTypes kind) const
@@ -89,11 +90,11 @@ Core::Property UIValueFormatter::Parse(const std::string& text, PropertyTypes ki
 
     if (useRegionalSettings)
         return ConvertText(text, kind);
-    std::string working = UndoSuffix(text);
-    working = UndoPrefix(working);
-    working = UndoSeparator(working);
-    working = UndoScale(working, kind);
-    return ConvertText(std::move(working), kind);
+    const std::string withoutSuffix = UndoSuffix(text);
+    const std::string withoutPrefix = UndoPrefix(withoutSuffix);
+    const std::string withoutSeparators = UndoSeparator(withoutPrefix);
+    std::string number = UndoScale(withoutSeparators, kind);
+    return ConvertText(std::move(number), kind);
 }
 
 void UIValueFormatter::AddMarkerValue(const Core::Property& value, const std::string& text)
