@@ -122,12 +122,19 @@ std::string JoinDigitTriples(const std::string& text, const std::string& separat
     if (runLength == 0)
         return text;
     const std::size_t firstGroup = runLength % 3 == 0 ? 3 : runLength % 3;
-    std::string result;
-    result.reserve(text.size() + (runLength / 3) * separator.size());
-    result.append(text, 0, runStart + firstGroup);
-    for (std::size_t group = runStart + firstGroup; group < text.size(); group += 3) {
-        result += separator;
-        result.append(text, group, 3);
+    const std::size_t laterGroups = (runLength - firstGroup) / 3;
+    // Sized once and written in place: no capacity or bounds check per group.
+    std::string result(text.size() + laterGroups * separator.size(), '\0');
+    char* out = result.data();
+    const char* in = text.data();
+    const std::size_t head = runStart + firstGroup;
+    std::copy(in, in + head, out);
+    out += head;
+    in += head;
+    for (std::size_t group = 0; group < laterGroups; ++group) {
+        out = std::copy(separator.begin(), separator.end(), out);
+        out = std::copy(in, in + 3, out);
+        in += 3;
     }
     return result;
 }
