@@ -1,0 +1,510 @@
+#include "support/TestSupport.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <locale>
+#include <optional>
+#include <random>
+#include <regex>
+#include <string>
+#include <utility>
+#include <vector>
+
+using Quillon::PropertyTypes;
+using Quillon::Core::Property;
+using testsupport::ExposedFormatter;
+using testsupport::GlobalLocaleGuard;
+using testsupport::kDigitTriples;
+
+namespace {
+
+const std::string kWholeLine = "(.+)";
+
+ExposedFormatter Separated(const std::string& pattern, const std::string& separator)
+{
+    ExposedFormatter formatter;
+    formatter.SetSeparator(pattern, separator);
+    return formatter;
+}
+
+std::regex_constants::error_type RegexErrorCode(const ExposedFormatter& formatter, const std::string& text)
+{
+    try {
+        formatter.DoSeparator(text);
+    } catch (const std::regex_error& error) {
+        return error.code();
+    }
+    ADD_FAILURE() << "no regex_error for a text of " << text.size() << " bytes";
+    return {};
+}
+
+// ---------------------------------------------------------------------------
+// Reference: the matches of successive searches, each one starting where the
+// last ended (one character further after an empty match), with "^" and the
+// character in front of the start known to the engine on every later search.
+
+struct Match {
+    std::size_t position;
+    std::size_t length;
+};
+
+std::vector<Match> SuccessiveMatches(const std::string& text, const std::regex& expression)
+{
+    std::vector<Match> matches;
+    std::size_t start = 0;
+    auto flags = std::regex_constants::match_default;
+    std::smatch found;
+    while (start <= text.size() &&
+           std::regex_search(text.begin() + static_cast<std::ptrdiff_t>(start), text.end(), found, expression, flags)) {
+        const Match match{start + static_cast<std::size_t>(found.position(0)), static_cast<std::size_t>(found.length(0))};
+        matches.push_back(match);
+        start = match.position + (match.length == 0 ? 1 : match.length);
+        flags = std::regex_constants::match_prev_avail | std::regex_constants::match_not_bol;
+    }
+    return matches;
+}
+
+// Every character stays in its place; the separator stands between two
+// non-empty matches where the first ends exactly where the second begins.
+std::string ReferenceJoin(const std::string& text, const std::string& pattern, const std::string& separator)
+{
+    const std::regex expression(pattern, std::regex::ECMAScript);
+    std::string result;
+    std::size_t copied = 0;
+    std::size_t lastEnd = std::string::npos;
+    for (const auto& match : SuccessiveMatches(text, expression)) {
+        if (match.length == 0)
+            continue;
+        result.append(text, copied, match.position - copied);
+        if (lastEnd == match.position)
+            result += separator;
+        result.append(text, match.position, match.length);
+        copied = lastEnd = match.position + match.length;
+    }
+    result.append(text, copied);
+    return result;
+}
+
+// Where the matches cover the whole text, the plain "append each match and a
+// separator, drop the last separator" gives the same result.
+std::optional<std::string> JoinIfCovered(const std::string& text, const std::string& pattern,
+                                         const std::string& separator)
+{
+    const std::regex expression(pattern, std::regex::ECMAScript);
+    std::string result;
+    std::size_t covered = 0;
+    for (const auto& match : SuccessiveMatches(text, expression)) {
+        if (match.length == 0)
+            continue;
+        if (match.position != covered)
+            return std::nullopt;
+        result.append(text, match.position, match.length);
+        result += separator;
+        covered += match.length;
+    }
+    if (covered != text.size())
+        return std::nullopt;
+    if (result.empty())
+        return text;
+    result.resize(result.size() - separator.size());
+    return result;
+}
+
+// Texts of digits, signs, points, letters, blanks, line breaks and NUL bytes,
+// weighted towards digits so that groups of every length occur.
+class TextGenerator {
+public:
+    explicit TextGenerator(unsigned seed) : engine_(seed) {}
+
+    std::string Next(std::size_t maxLength)
+    {
+        static const std::string kOthers = std::string("-+.,eE abcxyz\n\r\t") + '\0' + "\xff";
+        std::uniform_int_distribution<std::size_t> lengthKind(0, 9);
+        const std::size_t longest = lengthKind(engine_) < 7 ? std::min<std::size_t>(12, maxLength) : maxLength;
+        const std::size_t length = std::uniform_int_distribution<std::size_t>(0, longest)(engine_);
+        std::uniform_int_distribution<int> digitShare(0, 100);
+        const int share = digitShare(engine_);
+        std::string text;
+        for (std::size_t i = 0; i < length; ++i) {
+            if (digitShare(engine_) < share)
+                text.push_back(static_cast<char>('0' + std::uniform_int_distribution<int>(0, 9)(engine_)));
+            else
+                text.push_back(kOthers[std::uniform_int_distribution<std::size_t>(0, kOthers.size() - 1)(engine_)]);
+        }
+        return text;
+    }
+
+private:
+    std::mt19937 engine_;
+};
+
+std::string Printable(const std::string& text)
+{
+    std::string shown;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte >= 0x7f) {
+            static const char kHex[] = "0123456789abcdef";
+            shown += "\\x";
+            shown += kHex[byte >> 4];
+            shown += kHex[byte & 15];
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
+
+// ---------------------------------------------------------------------------
+// DoSeparator
+
+struct SeparatorCase {
+    std::string text;
+    std::string pattern;
+    std::string separator;
+    std::string expected;
+};
+
+void PrintTo(const SeparatorCase& c, std::ostream* os)
+{
+    *os << '"' << Printable(c.text) << "\" under \"" << c.pattern << "\" with \"" << c.separator << '"';
+}
+
+class DoSeparatorCases : public testing::TestWithParam<SeparatorCase> {};
+
+TEST_P(DoSeparatorCases, JoinsTheGroups)
+{
+    const auto& c = GetParam();
+    EXPECT_EQ(Separated(c.pattern, c.separator).DoSeparator(c.text), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(WorkedExamples, DoSeparatorCases,
+                         testing::Values(SeparatorCase{"44100", kDigitTriples, " ", "44 100"},
+                                         SeparatorCase{"8000", kDigitTriples, " ", "8 000"},
+                                         SeparatorCase{"192000", kDigitTriples, " ", "192 000"},
+                                         SeparatorCase{"22050", kDigitTriples, " ", "22 050"},
+                                         SeparatorCase{"1000000", kDigitTriples, " ", "1 000 000"},
+                                         SeparatorCase{"100", kDigitTriples, " ", "100"},
+                                         SeparatorCase{"", kDigitTriples, " ", ""},
+                                         SeparatorCase{"abc", kDigitTriples, " ", "abc"},
+                                         SeparatorCase{"128.5", kWholeLine, "", "128.5"},
+                                         SeparatorCase{"1234", R"((\d)\d)", "-", "12-34"},
+                                         SeparatorCase{"123", R"(^\d|\d\d)", "-", "1-23"}));
+
+// Characters that no group covers stay in place; only touching groups get a
+// separator between them.
+INSTANTIATE_TEST_SUITE_P(
+    UncoveredCharacters, DoSeparatorCases,
+    testing::Values(SeparatorCase{"-44100", kDigitTriples, " ", "-44 100"},
+                    SeparatorCase{"44100.5", kDigitTriples, " ", "44100.5"},
+                    SeparatorCase{"1234.5678", kDigitTriples, " ", "1234.5 678"},
+                    SeparatorCase{"ab123456", kDigitTriples, " ", "ab123 456"},
+                    SeparatorCase{"1234 5678", kDigitTriples, " ", "1234 5 678"},
+                    SeparatorCase{"1.23457e+06", kDigitTriples, "'", "1.23457e+06"},
+                    SeparatorCase{"44100\n", kDigitTriples, " ", "44100\n"},
+                    SeparatorCase{"x\n1234567", kDigitTriples, "::", "x\n1::234::567"},
+                    SeparatorCase{"12345", R"((\d)\d)", "-", "12-345"},
+                    SeparatorCase{"12a34", R"(\d\d)", "-", "12a34"},
+                    SeparatorCase{"a\nb", kWholeLine, "-", "a\nb"},
+                    SeparatorCase{"one\r\ntwo", R"(.+)", "|", "one\r\ntwo"},
+                    SeparatorCase{"ab12cd", "[a-z]+", "-", "ab12cd"},
+                    SeparatorCase{"ab", "[a-z]", "", "ab"},
+                    SeparatorCase{"abc", "[a-z]", "<>", "a<>b<>c"}));
+
+// An empty match forms no group: the character behind it is copied and the
+// search goes on there, so every call ends.
+INSTANTIATE_TEST_SUITE_P(EmptyMatches, DoSeparatorCases,
+                         testing::Values(SeparatorCase{"12a34", R"(\d*)", "-", "12a34"},
+                                         SeparatorCase{"1234", R"(\d*)", "-", "1234"},
+                                         SeparatorCase{"abc", R"(\d*)", "-", "abc"},
+                                         SeparatorCase{"", R"(\d*)", "-", ""},
+                                         SeparatorCase{"123", R"(\d?)", "-", "1-2-3"},
+                                         SeparatorCase{"12", R"(|\d)", "-", "12"},
+                                         SeparatorCase{"a b", R"(\b)", "-", "a b"},
+                                         SeparatorCase{"abc", "", "-", "abc"},
+                                         SeparatorCase{"1234", R"((?=\d))", "-", "1234"},
+                                         SeparatorCase{"aaa", "a*?", "-", "aaa"}));
+
+// "^" only matches at the very start; later searches know the character in
+// front of their start.
+INSTANTIATE_TEST_SUITE_P(Anchors, DoSeparatorCases,
+                         testing::Values(SeparatorCase{"123", R"(^\d|\d\d)", "-", "1-23"},
+                                         SeparatorCase{"1234", R"(^\d)", "-", "1234"},
+                                         SeparatorCase{"ab cd", R"(\b\w)", "-", "ab cd"},
+                                         SeparatorCase{"abcd", R"(\b\w|\w\w)", "-", "a-bcd"},
+                                         SeparatorCase{"12ab", R"(\d$|\w)", "-", "1-2-a-b"},
+                                         SeparatorCase{"123", R"(\d(?!$))", "-", "1-23"}));
+
+TEST(DoSeparator, DefaultsLeaveEveryOneLineTextUnchanged)
+{
+    const ExposedFormatter formatter;
+    for (const std::string text : {"", "128.5", "-1.5e+10", " spaced  text ", "44100"})
+        EXPECT_EQ(formatter.DoSeparator(text), text);
+    // Also several lines and any bytes, whatever the separator.
+    const auto withSeparator = Separated(kWholeLine, "--");
+    for (const std::string& text : {std::string("a\nb\r\nc\n"), std::string("\0x\0", 3), std::string("\n\n")})
+        EXPECT_EQ(withSeparator.DoSeparator(text), text);
+}
+
+TEST(DoSeparator, InvalidPatternThrowsAtEveryCall)
+{
+    const auto formatter = Separated(R"((\d)", " ");
+    for (int call = 0; call < 3; ++call) {
+        try {
+            formatter.DoSeparator("1234");
+            FAIL() << "no regex_error";
+        } catch (const std::regex_error& error) {
+            EXPECT_EQ(error.code(), std::regex_constants::error_paren);
+        }
+    }
+    EXPECT_EQ(RegexErrorCode(Separated("[0-9", ""), "1"), std::regex_constants::error_brack);
+    EXPECT_EQ(RegexErrorCode(Separated("a{2,1}", ""), "1"), std::regex_constants::error_badbrace);
+    EXPECT_THROW(Separated("*a", "").DoSeparator("1"), std::regex_error);
+    // The pattern is compiled before anything else: also the empty text and a
+    // text too long for the engine see the pattern's own error.
+    EXPECT_EQ(RegexErrorCode(formatter, ""), std::regex_constants::error_paren);
+    EXPECT_EQ(RegexErrorCode(formatter, std::string(100000, '1')), std::regex_constants::error_paren);
+}
+
+TEST(DoSeparator, InvalidPatternReachesTheCallerOfFormatValue)
+{
+    ExposedFormatter formatter;
+    formatter.SetSeparator(R"((\d)", " ");
+    EXPECT_THROW(formatter.FormatValue(std::int64_t{44100}), std::regex_error);
+    EXPECT_THROW(formatter.FormatValue(Property("abc")), std::regex_error);
+    // With regional settings on the pattern is never built.
+    formatter.UseRegionalSettings(true);
+    EXPECT_EQ(formatter.FormatValue(std::int64_t{44100}), "44100");
+    // A corrected pattern takes effect at once.
+    formatter.UseRegionalSettings(false);
+    formatter.SetSeparator(kDigitTriples, " ");
+    EXPECT_EQ(formatter.FormatValue(std::int64_t{44100}), "44 100");
+}
+
+// Patterns other than the two preset ones go through the general engine,
+// which recurses per character; texts beyond a bound that shrinks with the
+// groups and alternatives of the pattern get error_complexity instead of
+// exhausting the stack.
+TEST(DoSeparator, GeneralEngineRefusesTextsBeyondItsBound)
+{
+    struct Case {
+        std::string pattern;
+        std::size_t bound;
+    };
+    const Case cases[] = {
+        {"[a-z0-9]+", 512},
+        {R"(\d*)", 512},
+        {R"((\d)\d)", 256},
+        {R"(^\d|\d\d)", 256},
+        {R"((?:\d{3})|(\d))", 128},
+        {"(.+) ", 256},
+    };
+    for (const auto& c : cases) {
+        const auto formatter = Separated(c.pattern, "-");
+        const std::string fits(c.bound, '7');
+        EXPECT_EQ(formatter.DoSeparator(fits), ReferenceJoin(fits, c.pattern, "-")) << c.pattern;
+        EXPECT_EQ(RegexErrorCode(formatter, fits + "7"), std::regex_constants::error_complexity) << c.pattern;
+        EXPECT_EQ(RegexErrorCode(formatter, std::string(16 << 20, 'a')), std::regex_constants::error_complexity)
+            << c.pattern;
+    }
+    ExposedFormatter formatter;
+    formatter.SetSeparator(R"((\d)\d)", "-");
+    EXPECT_THROW(formatter.FormatValue(Property(std::string(300, '1'))), std::regex_error);
+}
+
+// The two preset patterns run without the engine, so texts of any length
+// work and give what the engine gives.
+TEST(DoSeparator, PresetPatternsHandleLongTexts)
+{
+    const std::size_t length = std::size_t{16} << 20;
+    std::string digits(length, '0');
+    for (std::size_t i = 0; i < length; ++i)
+        digits[i] = static_cast<char>('0' + i % 10);
+
+    auto sampleRate = Separated(kDigitTriples, " ");
+    // 16 Mi digits: a first group of length % 3 digits, then groups of three.
+    std::string expected;
+    expected.reserve(length + length / 3);
+    const std::size_t first = length % 3 == 0 ? 3 : length % 3;
+    expected.append(digits, 0, first);
+    for (std::size_t at = first; at < length; at += 3) {
+        expected += ' ';
+        expected.append(digits, at, 3);
+    }
+    EXPECT_TRUE(sampleRate.FormatValue(Property(digits)) == expected);
+
+    // Only the digits that end the text are grouped.
+    const std::string mixed = "-" + digits + ".5";
+    EXPECT_TRUE(sampleRate.FormatValue(Property(mixed)) == mixed);
+    const std::string prefixed = "x\n" + digits;
+    EXPECT_TRUE(sampleRate.FormatValue(Property(prefixed)) == "x\n" + expected);
+
+    std::string lines(length, 'a');
+    for (std::size_t i = 0; i < length; i += 1000)
+        lines[i] = '\n';
+    const ExposedFormatter defaults;
+    EXPECT_TRUE(defaults.FormatValue(Property(lines)) == lines);
+    EXPECT_TRUE(defaults.FormatValue(Property(digits)) == digits);
+    EXPECT_TRUE(Separated(kWholeLine, " ").FormatValue(Property(lines)) == lines);
+}
+
+// The two preset patterns, which bypass the engine, against the engine
+// itself, over many generated texts and separators.
+TEST(DoSeparator, PresetPatternsAgreeWithTheEngine)
+{
+    const std::string separators[] = {"", " ", ",", "::", "\n", "0"};
+    TextGenerator generator(20240611);
+    for (int round = 0; round < 1500; ++round) {
+        const std::string text = generator.Next(300);
+        for (const auto& pattern : {kDigitTriples, kWholeLine}) {
+            for (const auto& separator : separators) {
+                const auto formatter = Separated(pattern, separator);
+                const std::string expected = ReferenceJoin(text, pattern, separator);
+                ASSERT_EQ(formatter.DoSeparator(text), expected)
+                    << '"' << Printable(text) << "\" under " << pattern << " with \"" << separator << '"';
+                if (const auto covered = JoinIfCovered(text, pattern, separator)) {
+                    ASSERT_EQ(expected, *covered) << Printable(text);
+                }
+            }
+        }
+    }
+}
+
+TEST(DoSeparator, GeneralPatternsAgreeWithTheReference)
+{
+    const std::string patterns[] = {R"((\d)\d)", R"(\d*)", R"(^\d|\d\d)", "[a-z]+", R"(\d{1,3}(?=(\d{3})*$))",
+                                    R"(\d{1,3}(?=(?:\d{3})*\b))", R"(\s|\d)", ".?"};
+    const std::string separators[] = {"", "-", "<>"};
+    TextGenerator generator(77);
+    for (int round = 0; round < 600; ++round) {
+        const std::string text = generator.Next(120);
+        for (const auto& pattern : patterns) {
+            for (const auto& separator : separators) {
+                const auto formatter = Separated(pattern, separator);
+                const std::string expected = ReferenceJoin(text, pattern, separator);
+                ASSERT_EQ(formatter.DoSeparator(text), expected)
+                    << '"' << Printable(text) << "\" under " << pattern << " with \"" << separator << '"';
+                if (const auto covered = JoinIfCovered(text, pattern, separator)) {
+                    ASSERT_EQ(expected, *covered) << Printable(text);
+                }
+            }
+        }
+    }
+}
+
+// A ctype in which 'a' is a digit, to see which locale "\d" follows.
+std::locale LetterADigitLocale()
+{
+    static const auto table = [] {
+        std::vector<std::ctype_base::mask> masks(std::ctype<char>::classic_table(),
+                                                 std::ctype<char>::classic_table() + std::ctype<char>::table_size);
+        masks[static_cast<unsigned char>('a')] |= std::ctype_base::digit;
+        return masks;
+    }();
+    return std::locale(std::locale::classic(), new std::ctype<char>(table.data()));
+}
+
+TEST(DoSeparator, DigitsFollowTheGlobalLocaleAtEachCall)
+{
+    const auto general = Separated(R"(\d)", "-");
+    const auto sampleRate = Separated(kDigitTriples, " ");
+    EXPECT_EQ(general.DoSeparator("1a2"), "1a2");
+    EXPECT_EQ(sampleRate.DoSeparator("1a234"), "1a234");
+    {
+        GlobalLocaleGuard guard(LetterADigitLocale());
+        EXPECT_EQ(general.DoSeparator("1a2"), "1-a-2");
+        EXPECT_EQ(sampleRate.DoSeparator("1a234"), "1a 234");
+        EXPECT_EQ(sampleRate.DoSeparator("x1a234a"), ReferenceJoin("x1a234a", kDigitTriples, " "));
+    }
+    EXPECT_EQ(general.DoSeparator("1a2"), "1a2");
+    EXPECT_EQ(sampleRate.DoSeparator("1a234"), "1a234");
+}
+
+// Each call uses the pattern set at that moment, whichever patterns were
+// used before on the thread.
+TEST(DoSeparator, EveryCallUsesTheCurrentPattern)
+{
+    const std::vector<std::pair<std::string, std::string>> expectations = {
+        {R"(\d)", "1-2-3-4-5-6"},       {R"(\d\d)", "12-34-56"},  {R"(\d\d\d)", "123-456"},
+        {R"(\d{4})", "123456"},         {R"(\d{2,3})", "123-456"}, {R"(^\d)", "123456"},
+        {R"(\d(?=\d))", "1-2-3-4-56"},
+    };
+    ExposedFormatter formatter;
+    for (int pass = 0; pass < 3; ++pass) {
+        for (const auto& [pattern, expected] : expectations) {
+            formatter.SetSeparator(pattern, "-");
+            EXPECT_EQ(formatter.DoSeparator("123456"), expected) << pattern;
+        }
+        formatter.SetSeparator(R"((\d)", "-");
+        EXPECT_THROW(formatter.DoSeparator("123456"), std::regex_error);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// UndoSeparator
+
+TEST(UndoSeparator, RemovesEveryOccurrence)
+{
+    const SeparatorCase cases[] = {
+        {"44 100", "", " ", "44100"},
+        {"1 000 000", "", " ", "1000000"},
+        {" 44  100 ", "", " ", "44100"},
+        {"4 4 1 0 0", "", " ", "44100"},
+        {"44 100", "", "", "44 100"},
+        {"1, 234, 567", "", ", ", "1234567"},
+        {"", "", " ", ""},
+        {"   ", "", " ", ""},
+        {"1::234::567", "", "::", "1234567"},
+        // A longer separator takes only whole occurrences, left to right, so
+        // characters of the number itself stay.
+        {"1. 234.5", "", ". ", "1234.5"},
+        {"1, 234,5", "", ", ", "1234,5"},
+        {"aaa", "", "aa", "a"},
+        {"ababa", "", "aba", "ba"},
+        {"aabb", "", "ab", "ab"},
+        {std::string("1\0" "2", 3), "", std::string(1, '\0'), "12"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Separated(kWholeLine, c.separator).UndoSeparator(c.text), c.expected)
+            << '"' << c.text << "\" without \"" << c.separator << '"';
+}
+
+TEST(UndoSeparator, LongTextWithAMillionSeparators)
+{
+    const std::string block = "123456789012345";
+    std::string text;
+    std::string expected;
+    std::string longText;
+    std::string longExpected;
+    for (int i = 0; i < (1 << 20); ++i) {
+        text += block;
+        text += ' ';
+        expected += block;
+    }
+    ASSERT_EQ(text.size(), std::size_t{16} << 20);
+    EXPECT_TRUE(Separated(kWholeLine, " ").UndoSeparator(text) == expected);
+
+    for (int i = 0; i < (1 << 20); ++i) {
+        longText += "1234567890123";
+        longText += "<>";
+        longExpected += "1234567890123";
+    }
+    EXPECT_TRUE(Separated(kWholeLine, "<>").UndoSeparator(longText) == longExpected);
+
+    // Through Parse, where a String goes through the undo transforms.
+    ExposedFormatter formatter;
+    formatter.SetSeparator(kDigitTriples, " ");
+    EXPECT_TRUE(formatter.Parse(text, PropertyTypes::String).GetString() == expected);
+}
+
+TEST(UndoSeparator, UndoesDoSeparatorUnderTheSampleRatePattern)
+{
+    const auto formatter = Separated(kDigitTriples, " ");
+    for (const std::string text : {"8000", "44100", "192000", "1000000", "-9223372036854775808", "0", "7"})
+        EXPECT_EQ(formatter.UndoSeparator(formatter.DoSeparator(text)), text);
+}
+
+} // namespace
