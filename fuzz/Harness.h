@@ -1,0 +1,190 @@
+#pragma once
+
+// What the fuzz targets share: how an input becomes formatter settings,
+// values and texts, and the properties every input is checked against.
+//
+// An input is read front to back. Once it runs out every read gives zero
+// bytes, so every input, the empty one included, decodes to something, and a
+// small change of the input changes little of what it decodes to.
+
+#include "StraightforwardFormatter.h"
+
+#include <Gui/Interfaces/UIValueFormatter.h>
+#include <Quillon/Core/Property.h>
+#include <Quillon/PropertyTypes.h>
+
+#include <boost/lexical_cast.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <locale>
+#include <memory>
+#include <new>
+#include <regex>
+#include <string>
+#include <type_traits>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
+namespace fuzzing {
+
+using Quillon::PropertyTypes;
+using Quillon::Core::Property;
+using Quillon::Gui::UIValueFormatter;
+
+class InputReader {
+public:
+    InputReader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+
+    bool Empty() const { return position_ >= size_; }
+    std::uint8_t Byte();
+    std::uint64_t Word(); // eight bytes, least significant first
+    bool Flag() { return (Byte() & 1) != 0; }
+    // A length byte, then that many bytes (fewer when the input ends first).
+    std::string Bytes(std::size_t maxLength);
+    // A text that may be long: a length byte below 254 gives that many bytes,
+    // 254 gives the rest of the input, 255 repeats a short piece up to a
+    // length read from the input, so that huge texts cost the fuzzer no huge
+    // inputs. Lengths are spread evenly over their orders of magnitude, up to
+    // 1 MiB for the first repeated text of an input and 4 KiB for later ones:
+    // a huge text takes the checks a second to run.
+    std::string LongText();
+
+private:
+    const std::uint8_t* data_;
+    std::size_t size_;
+    std::size_t position_ = 0;
+    bool longTextTaken_ = false;
+};
+
+// The settings of the formatter under test, and the prefix and suffix of its
+// decorated variant.
+struct Settings {
+    std::int32_t scale = 0;
+    std::string point;
+    std::string pattern;
+    std::string separator;
+    bool regional = false;
+    std::string prefix;
+    std::string suffix;
+    std::vector<std::pair<Property, std::string>> markers;
+    std::vector<std::pair<std::string, Property>> preparsed;
+    // The global locale the library and the straightforward formatter are
+    // compared under; see InstallLocale.
+    std::size_t locale = 0;
+};
+
+Settings ReadSettings(InputReader& input);
+// A value of any kind; String values may be up to 1 MiB long when `longText`.
+Property ReadValue(InputReader& input, bool longText);
+// Mostly Double, Int64 and String, sometimes any other number.
+PropertyTypes ReadKind(InputReader& input);
+
+// The global locales inputs run under: 0 is the classic locale, 1 a copy of it
+// that is not the classic locale object (so the library leaves its fast paths
+// for the stream-based ones and must answer the same), the others group digits
+// or use "," as the decimal mark.
+std::size_t LocaleCount();
+void InstallLocale(std::size_t index);
+
+// A formatter the way a host derives one: a prefix and a suffix around the
+// shown text, taken off again when reading. Counts the calls of its
+// transforms, which regional settings must skip.
+class DecoratedFormatter : public UIValueFormatter {
+public:
+    DecoratedFormatter(const UIValueFormatter& settings, std::string prefix, std::string suffix);
+    int TransformCalls() const { return calls_; }
+    const std::string& Prefix() const { return prefix_; }
+    const std::string& Suffix() const { return suffix_; }
+
+protected:
+    std::string DoPrefix(const std::string& text) const override;
+    std::string UndoPrefix(const std::string& text) const override;
+    std::string DoSuffix(const std::string& text) const override;
+    std::string UndoSuffix(const std::string& text) const override;
+    std::string DoSeparator(const std::string& text) const override;
+    std::string UndoSeparator(const std::string& text) const override;
+    std::string DoScale(const std::string& text, PropertyTypes kind) const override;
+    std::string UndoScale(const std::string& text, PropertyTypes kind) const override;
+
+private:
+    std::string prefix_;
+    std::string suffix_;
+    mutable int calls_ = 0;
+};
+
+// Every formatter an input is run through.
+struct Formatters {
+    explicit Formatters(const Settings& settings);
+
+    UIValueFormatter fuzzed;                      // the decoded settings, lists included
+    baseline::StraightforwardFormatter reference; // the same settings, the plain way
+    UIValueFormatter bare;                        // the decoded settings without the lists
+    DecoratedFormatter decorated;                 // `bare` with prefix and suffix
+    std::unique_ptr<UIValueFormatter> bitrate;
+    std::unique_ptr<UIValueFormatter> sampleRate;
+    UIValueFormatter plain; // default settings
+};
+
+// What one call gave: a text, a value, or one of the exceptions the formatter
+// may let through. Any other exception stops the run with a report.
+struct Outcome {
+    enum class Kind { Text, Value, BadLexicalCast, RegexError, BadAlloc };
+    Kind kind = Kind::Text;
+    std::string text;
+    Property value;
+    int regexCode = 0;
+
+    bool Threw() const { return kind != Kind::Text && kind != Kind::Value; }
+};
+
+bool Same(const Outcome& a, const Outcome& b);
+std::string Describe(const Outcome& outcome);
+std::string Describe(const Property& value);
+std::string Quoted(const std::string& text);
+
+// Prints the report and aborts, which the fuzzer and the replay tool both
+// record as a crash of this input.
+[[noreturn]] void Fail(const std::string& what, const std::string& detail);
+
+template <typename Call>
+Outcome Run(const char* what, Call&& call)
+{
+    Outcome outcome;
+    try {
+        auto result = call();
+        if constexpr (std::is_same_v<decltype(result), std::string>) {
+            outcome.kind = Outcome::Kind::Text;
+            outcome.text = std::move(result);
+        } else {
+            outcome.kind = Outcome::Kind::Value;
+            outcome.value = std::move(result);
+        }
+    } catch (const boost::bad_lexical_cast&) {
+        outcome.kind = Outcome::Kind::BadLexicalCast;
+    } catch (const std::regex_error& error) {
+        outcome.kind = Outcome::Kind::RegexError;
+        outcome.regexCode = static_cast<int>(error.code());
+    } catch (const std::bad_alloc&) {
+        outcome.kind = Outcome::Kind::BadAlloc;
+    } catch (const std::exception& error) {
+        Fail(what, std::string("unexpected exception ") + typeid(error).name() + ": " + error.what());
+    } catch (...) {
+        Fail(what, "unexpected exception of a type not derived from std::exception");
+    }
+    return outcome;
+}
+
+void ExpectSame(const char* what, const Outcome& expected, const Outcome& actual);
+
+// The properties that hold for every value, whatever the settings.
+void CheckInt64RoundTrip(const Settings& settings, std::int64_t value);
+void CheckDoubleRoundTrip(double value);
+
+// glog set up as a host would, with a sink that checks every record the
+// library writes; called once before the first input.
+void InitializeHarness();
+
+} // namespace fuzzing
