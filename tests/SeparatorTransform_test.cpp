@@ -69,13 +69,12 @@ std::vector<Match> SuccessiveMatches(const std::string& text, const std::regex& 
 
 // Every character stays in its place; the separator stands between two
 // non-empty matches where the first ends exactly where the second begins.
-std::string ReferenceJoin(const std::string& text, const std::string& pattern, const std::string& separator)
+std::string ReferenceJoin(const std::string& text, const std::vector<Match>& matches, const std::string& separator)
 {
-    const std::regex expression(pattern, std::regex::ECMAScript);
     std::string result;
     std::size_t copied = 0;
     std::size_t lastEnd = std::string::npos;
-    for (const auto& match : SuccessiveMatches(text, expression)) {
+    for (const auto& match : matches) {
         if (match.length == 0)
             continue;
         result.append(text, copied, match.position - copied);
@@ -88,15 +87,19 @@ std::string ReferenceJoin(const std::string& text, const std::string& pattern, c
     return result;
 }
 
+std::string ReferenceJoin(const std::string& text, const std::string& pattern, const std::string& separator)
+{
+    return ReferenceJoin(text, SuccessiveMatches(text, std::regex(pattern, std::regex::ECMAScript)), separator);
+}
+
 // Where the matches cover the whole text, the plain "append each match and a
 // separator, drop the last separator" gives the same result.
-std::optional<std::string> JoinIfCovered(const std::string& text, const std::string& pattern,
+std::optional<std::string> JoinIfCovered(const std::string& text, const std::vector<Match>& matches,
                                          const std::string& separator)
 {
-    const std::regex expression(pattern, std::regex::ECMAScript);
     std::string result;
     std::size_t covered = 0;
-    for (const auto& match : SuccessiveMatches(text, expression)) {
+    for (const auto& match : matches) {
         if (match.length == 0)
             continue;
         if (match.position != covered)
@@ -356,16 +359,20 @@ TEST(DoSeparator, PresetPatternsHandleLongTexts)
 TEST(DoSeparator, PresetPatternsAgreeWithTheEngine)
 {
     const std::string separators[] = {"", " ", ",", "::", "\n", "0"};
+    const std::vector<std::pair<std::string, std::regex>> patterns = {
+        {kDigitTriples, std::regex(kDigitTriples, std::regex::ECMAScript)},
+        {kWholeLine, std::regex(kWholeLine, std::regex::ECMAScript)}};
     TextGenerator generator(20240611);
     for (int round = 0; round < 1500; ++round) {
         const std::string text = generator.Next(300);
-        for (const auto& pattern : {kDigitTriples, kWholeLine}) {
+        for (const auto& [pattern, expression] : patterns) {
+            const auto matches = SuccessiveMatches(text, expression);
             for (const auto& separator : separators) {
                 const auto formatter = Separated(pattern, separator);
-                const std::string expected = ReferenceJoin(text, pattern, separator);
+                const std::string expected = ReferenceJoin(text, matches, separator);
                 ASSERT_EQ(formatter.DoSeparator(text), expected)
                     << '"' << Printable(text) << "\" under " << pattern << " with \"" << separator << '"';
-                if (const auto covered = JoinIfCovered(text, pattern, separator)) {
+                if (const auto covered = JoinIfCovered(text, matches, separator)) {
                     ASSERT_EQ(expected, *covered) << Printable(text);
                 }
             }
@@ -377,17 +384,22 @@ TEST(DoSeparator, GeneralPatternsAgreeWithTheReference)
 {
     const std::string patterns[] = {R"((\d)\d)", R"(\d*)", R"(^\d|\d\d)", "[a-z]+", R"(\d{1,3}(?=(\d{3})*$))",
                                     R"(\d{1,3}(?=(?:\d{3})*\b))", R"(\s|\d)", ".?"};
+    std::vector<std::regex> expressions;
+    for (const auto& pattern : patterns)
+        expressions.emplace_back(pattern, std::regex::ECMAScript);
     const std::string separators[] = {"", "-", "<>"};
     TextGenerator generator(77);
     for (int round = 0; round < 600; ++round) {
         const std::string text = generator.Next(120);
-        for (const auto& pattern : patterns) {
+        for (std::size_t p = 0; p < std::size(patterns); ++p) {
+            const auto& pattern = patterns[p];
+            const auto matches = SuccessiveMatches(text, expressions[p]);
             for (const auto& separator : separators) {
                 const auto formatter = Separated(pattern, separator);
-                const std::string expected = ReferenceJoin(text, pattern, separator);
+                const std::string expected = ReferenceJoin(text, matches, separator);
                 ASSERT_EQ(formatter.DoSeparator(text), expected)
                     << '"' << Printable(text) << "\" under " << pattern << " with \"" << separator << '"';
-                if (const auto covered = JoinIfCovered(text, pattern, separator)) {
+                if (const auto covered = JoinIfCovered(text, matches, separator)) {
                     ASSERT_EQ(expected, *covered) << Printable(text);
                 }
             }
