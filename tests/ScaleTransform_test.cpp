@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <typeinfo>
@@ -479,14 +480,24 @@ TEST(ScaleTransforms, ReadTheGlobalLocaleAtEachCall)
     EXPECT_EQ(formatter.UndoScale("0.0015", kDouble), "1.5");
 }
 
-// Shown under a locale that groups with "." and marks the decimal with ",",
-// a point "." is read back on the second reading.
+// Under a locale that groups with "." and marks the decimal with ",", a point
+// "." is the scale's point unless the text has the locale's own mark: the
+// shown "1.234" is 1234 at scale 3, not the grouped 1234 times a thousand.
 TEST(UndoScale, DotGroupingCommaLocale)
 {
     GlobalLocaleGuard guard(NumpunctLocale(',', '.', "\3"));
-    ExpectUndoScale({"1234.5", kInt64, 3, ".", "1.234.500", true});
+    ExpectUndoScale({"1234.5", kInt64, 3, ".", "1.234.500", false});
+    ExpectUndoScale({"1.234", kInt64, 3, ".", "1.234", false});
+    ExpectUndoScale({"1.001", kDouble, 3, ".", "1.001", false});
     ExpectUndoScale({"1.234,5", kInt64, 3, ".", "1.234.500", false});
     ExpectUndoScale({"1234,5", kInt64, 3, "", "1.234.500", false});
+    // Grouped digits typed without a decimal mark are no longer taken for
+    // an integer: the first "." is the point.
+    EXPECT_THROW(Scaled(3, ".").UndoScale("1.234.567", kInt64), boost::bad_lexical_cast);
+
+    const std::unique_ptr<Quillon::Gui::UIValueFormatter> bitrate(Quillon::Gui::CreateBitrateUIValueFormatter());
+    for (const std::int64_t value : {1234, 1001, 128500, 1234567, -1001})
+        EXPECT_EQ(bitrate->Parse(bitrate->FormatValue(Quillon::Core::Property(value)), kInt64).GetInt64(), value) << value;
 }
 
 } // namespace

@@ -80,6 +80,19 @@ std::string GlobalDecimalMark()
     return std::string(1, std::use_facet<std::numpunct<char>>(std::locale()).decimal_point());
 }
 
+// The global locale's decimal mark when `point` is the one character the
+// locale groups digits with (and not its decimal mark); otherwise empty.
+std::string DecimalMarkForAmbiguousPoint(const std::string& point)
+{
+    if (point.size() != 1 || detail::GlobalLocaleIsClassic())
+        return {};
+    const auto& punct = std::use_facet<std::numpunct<char>>(std::locale());
+    if (punct.grouping().empty() || punct.grouping().front() <= 0 || point.front() != punct.thousands_sep() ||
+        punct.decimal_point() == punct.thousands_sep())
+        return {};
+    return std::string(1, punct.decimal_point());
+}
+
 // An Int64 text as FormatValue writes it under a global locale other than
 // the classic one, less any digit-group separators that locale put in, so
 // that positions count digits.
@@ -185,6 +198,16 @@ std::string UIValueFormatter::UndoScale(const std::string& text, PropertyTypes k
     }
 
     std::string number = text.empty() ? detail::kScaleZero : text;
+    // A locale that groups digits with the very character DoScale put in as
+    // the point would read the shown "1.234" as the grouped integer 1234, a
+    // thousand times the value. Without the locale's own mark in the text,
+    // that character is the scale's point.
+    if (const std::string mark = DecimalMarkForAmbiguousPoint(scalePoint);
+        !mark.empty() && number.find(mark) == std::string::npos) {
+        const auto at = number.find(scalePoint);
+        if (at != std::string::npos)
+            number.replace(at, scalePoint.size(), mark);
+    }
     double value = 0;
     if (!detail::TryReadDouble(number, value)) {
         // The first reading failed: record why, then retry with the point as
