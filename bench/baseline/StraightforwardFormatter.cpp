@@ -294,6 +294,16 @@ std::string StraightforwardFormatter::UndoScale(const std::string& text, Propert
         return text;
 
     std::string number = text.empty() ? std::string("0") : text;
+    // A point that is the locale's group separator is the point, unless the
+    // text holds the locale's own decimal mark.
+    const auto& punct = std::use_facet<std::numpunct<char>>(std::locale());
+    if (scalePoint_.size() == 1 && !punct.grouping().empty() && punct.grouping().front() > 0 &&
+        scalePoint_.front() == punct.thousands_sep() && punct.decimal_point() != punct.thousands_sep() &&
+        number.find(punct.decimal_point()) == std::string::npos) {
+        const auto at = number.find(scalePoint_);
+        if (at != std::string::npos)
+            number.replace(at, 1, 1, punct.decimal_point());
+    }
     double value = 0;
     try {
         value = boost::lexical_cast<double>(number);
