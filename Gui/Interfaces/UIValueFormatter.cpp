@@ -74,12 +74,10 @@ std::string UIValueFormatter::FormatValue(const Core::Property& value) const
 
     if (useRegionalSettings)
         return text;
-    // Each stage's text is constructed in place from the transform's result
-    // instead of being assigned over the previous one.
-    const std::string scaled = DoScale(text, kind);
-    const std::string separated = DoSeparator(scaled);
-    const std::string prefixed = DoPrefix(separated);
-    return DoSuffix(prefixed);
+    // Each transform's text is built straight from the one before, without
+    // assigning over it; a nested one lives to the end of its statement.
+    const std::string separated = DoSeparator(DoScale(text, kind));
+    return DoSuffix(DoPrefix(separated));
 }
 
 Core::Property UIValueFormatter::Parse(const std::string& text, PropertyTypes kind) const
@@ -90,11 +88,10 @@ Core::Property UIValueFormatter::Parse(const std::string& text, PropertyTypes ki
 
     if (useRegionalSettings)
         return ConvertText(text, kind);
-    const std::string withoutSuffix = UndoSuffix(text);
-    const std::string withoutPrefix = UndoPrefix(withoutSuffix);
-    const std::string withoutSeparators = UndoSeparator(withoutPrefix);
-    std::string number = UndoScale(withoutSeparators, kind);
-    return ConvertText(std::move(number), kind);
+    // Each transform's text is built straight from the one before, without
+    // assigning over it; a nested one lives to the end of its statement.
+    const std::string withoutSeparators = UndoSeparator(UndoPrefix(UndoSuffix(text)));
+    return ConvertText(UndoScale(withoutSeparators, kind), kind);
 }
 
 void UIValueFormatter::AddMarkerValue(const Core::Property& value, const std::string& text)
