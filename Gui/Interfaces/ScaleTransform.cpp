@@ -190,8 +190,7 @@ std::string UIValueFormatter::UndoScale(const std::string& text, PropertyTypes k
     // classic locale: read and written back without the general path's
     // separate reading, scaling and writing, each with its own locale check.
     if (kind == PropertyTypes::Int64) {
-        std::string scaled;
-        if (detail::TryClassicScaledInt64Text(text, scale, scaled))
+        if (std::string scaled = detail::ClassicScaledInt64Text(text, scale); !scaled.empty())
             return scaled;
     } else if (double read = 0; !text.empty() && detail::TryReadClassicDouble(text, read)) {
         return detail::ClassicStreamForm(MultiplyByPowerOfTen(read, scale));

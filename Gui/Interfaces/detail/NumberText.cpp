@@ -278,11 +278,11 @@ std::string ClassicStreamForm(double value)
     return ToChars(value, std::chars_format::general, 6);
 }
 
-bool TryClassicScaledInt64Text(const std::string& text, std::int32_t scale, std::string& out)
+std::string ClassicScaledInt64Text(const std::string& text, std::int32_t scale)
 {
     constexpr std::int32_t kLargestScale = 18;
     if (scale < 0 || scale > kLargestScale || text.empty())
-        return false;
+        return {};
 
     // The digits up to `scale` places behind the point, padded with zeros to
     // `scale` places. Up to eighteen of them stay below 10^18, inside the
@@ -317,12 +317,11 @@ bool TryClassicScaledInt64Text(const std::string& text, std::int32_t scale, std:
         }
     }
     if (p != last || !digits || taken + places > kMostDigits || !GlobalLocaleIsClassic())
-        return false;
+        return {};
     for (; places > 0; --places)
         magnitude *= 10;
     const std::int64_t value = negative ? -magnitude : magnitude;
-    out = ToChars(value);
-    return true;
+    return ToChars(value);
 }
 
 std::string KindNumber(PropertyTypes kind)

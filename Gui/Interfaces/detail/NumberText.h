@@ -59,9 +59,9 @@ bool TryReadClassicDouble(const std::string& text, double& value);
 std::string ClassicStreamForm(double value);
 // The stream form of ScaledInt64(text, scale) for texts of an optional sign,
 // digits and at most one ".", without exponent, for scales 0 to 18 and
-// results of at most 18 digits. Returns false, leaving `out` alone, for
-// anything else.
-bool TryClassicScaledInt64Text(const std::string& text, std::int32_t scale, std::string& out);
+// results of at most 18 digits; the empty text for anything else (a number
+// text is never empty).
+std::string ClassicScaledInt64Text(const std::string& text, std::int32_t scale);
 
 // A kind's number as plain signed decimal digits, whatever the locale.
 std::string KindNumber(PropertyTypes kind);
