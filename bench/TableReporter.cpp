@@ -134,9 +134,12 @@ void TableReporter::Finalize()
     // With real time, a run of N threads reports the wall time per call of
     // all threads together, so the speed-up is time(1) / time(8).
     out << "\n## Eight threads sharing one formatter (throughput ÷ one thread's)\n\n";
-    out << "| job | library | straightforward | limit |\n|---|---:|---:|---:|\n";
+    out << "| job | library | straightforward | limit | library's ÷ limit's |\n|---|---:|---:|---:|---:|\n";
     std::optional<double> worstLibrarySpeedup;
+    std::optional<double> worstJobLimitSpeedup;
     std::string worstJob;
+    std::vector<double> librarySpeedups;
+    std::vector<double> limitSpeedups;
     for (const auto& [key, times] : times_) {
         if (key.size != 0 || key.threads != 1)
             continue;
@@ -144,16 +147,27 @@ void TableReporter::Finalize()
         if (eight == times_.end())
             continue;
         out << "| " << key.job;
+        std::optional<double> speedups[3];
+        int column = 0;
         for (const char* impl : {kLibrary, kStraightforward, kLimit}) {
             const auto one = Get(times.median, impl);
             const auto many = Get(eight->second.median, impl);
             out << " | " << Ratio(one, many);
-            if (impl == kLibrary && one && many && (!worstLibrarySpeedup || *one / *many < *worstLibrarySpeedup)) {
-                worstLibrarySpeedup = *one / *many;
+            if (one && many && *many > 0)
+                speedups[column] = *one / *many;
+            ++column;
+        }
+        out << " | " << Ratio(speedups[0], speedups[2]) << " |\n";
+        if (speedups[0]) {
+            librarySpeedups.push_back(*speedups[0]);
+            if (!worstLibrarySpeedup || *speedups[0] < *worstLibrarySpeedup) {
+                worstLibrarySpeedup = speedups[0];
+                worstJobLimitSpeedup = speedups[2];
                 worstJob = key.job;
             }
         }
-        out << " |\n";
+        if (speedups[2])
+            limitSpeedups.push_back(*speedups[2]);
     }
 
     out << "\n## Long texts (median ns per byte)\n\n";
@@ -226,9 +240,17 @@ void TableReporter::Finalize()
             << Size(static_cast<long long>(points.back().first)) << " (growth exponent ≤ 1.2) | " << Fixed(*exponent, 2)
             << " | " << verdict(*exponent <= 1.2) << " |\n";
     }
-    if (worstLibrarySpeedup)
-        out << "| 8 threads on one formatter ≥ 6× one thread's throughput (worst library job: " << worstJob << ") | "
-            << Short(*worstLibrarySpeedup) << "× | " << verdict(*worstLibrarySpeedup >= 6) << " |\n";
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values.empty() ? std::numeric_limits<double>::quiet_NaN() : values[values.size() / 2];
+    };
+    if (worstLibrarySpeedup) {
+        out << "| 8 threads on one formatter ≥ 6× one thread's throughput, worst library job (" << worstJob
+            << "; the limit reaches " << (worstJobLimitSpeedup ? Short(*worstJobLimitSpeedup) + "×" : "-")
+            << " there) | " << Short(*worstLibrarySpeedup) << "× | " << verdict(*worstLibrarySpeedup >= 6) << " |\n";
+        out << "| the same, median over the library's jobs (the limit's median: " << Short(median(limitSpeedups))
+            << "×) | " << Short(median(librarySpeedups)) << "× | " << verdict(median(librarySpeedups) >= 6) << " |\n";
+    }
 
     GetOutputStream() << out.str() << std::flush;
 }
