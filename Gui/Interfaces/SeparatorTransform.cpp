@@ -61,6 +61,15 @@ std::size_t LongestSafeText(const std::string& pattern)
     return kStackBudget / (kBytesPerCharacter * (1 + branches));
 }
 
+// Compiling recurses as well: for every term of a sequence and, more deeply,
+// for every group the pattern opens, measured at up to about 220 bytes a
+// pattern character for nested groups, so a pattern some thousands of
+// characters long crashes a 1 MiB stack before any text is searched. Patterns
+// longer than this, at which compiling stays within the same quarter of that
+// stack, get the engine's error for an expression too complex, and are never
+// compiled. Separator patterns are a few dozen characters.
+constexpr std::size_t kLongestSafePattern = 1024;
+
 // The general path: search after search from the end of the last match.
 // Characters outside every match stay in place; the separator goes only
 // between two non-empty matches that touch. After an empty match one
@@ -150,6 +159,8 @@ std::string UIValueFormatter::DoSeparator(const std::string& text) const
     if (separatorPattern == detail::kDigitTriplesPattern)
         return JoinDigitTriples(text, separator);
 
+    if (separatorPattern.size() > kLongestSafePattern)
+        throw std::regex_error(std::regex_constants::error_complexity);
     const std::regex& expression = CompiledPattern(separatorPattern);
     if (text.size() > LongestSafeText(separatorPattern))
         throw std::regex_error(std::regex_constants::error_complexity);

@@ -106,8 +106,8 @@ protected:
     // Joins the groups that the separator pattern finds with the separator.
     // Characters outside every group stay where they are. Throws
     // std::regex_error for an invalid pattern, or with error_complexity for a
-    // text too long to search safely under a pattern other than the two the
-    // presets use.
+    // pattern longer than 1024 characters or a text too long to search safely
+    // under a pattern other than the two the presets use.
     virtual std::string DoSeparator(const std::string& text) const;
     // Removes every occurrence of the separator, left to right.
     virtual std::string UndoSeparator(const std::string& text) const;
