@@ -1,0 +1,70 @@
+// Inputs that once crashed the formatter or broke one of its promises, each
+// with the smallest case that showed it.
+
+#include "support/TestSupport.h"
+
+#include <boost/lexical_cast.hpp>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <regex>
+#include <string>
+
+using Quillon::PropertyTypes;
+using Quillon::Core::Property;
+using Quillon::Gui::UIValueFormatter;
+
+namespace {
+
+std::regex_constants::error_type RegexErrorCode(const UIValueFormatter& formatter, const std::string& text)
+{
+    try {
+        formatter.FormatValue(Property(text));
+    } catch (const std::regex_error& error) {
+        return error.code();
+    }
+    ADD_FAILURE() << "no std::regex_error";
+    return std::regex_constants::error_type{};
+}
+
+std::string Repeat(const std::string& piece, std::size_t times)
+{
+    std::string text;
+    for (std::size_t i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
+// std::regex compiled these by recursion, once a term or a group, and
+// overflowed the stack of any thread (a 1 MiB one already at some thousands
+// of characters), whatever the text. They are refused before compiling.
+TEST(Regression, PatternsTooLongToCompileSafelyAreRefused)
+{
+    const std::string kTooLong[] = {
+        std::string(100000, '(') + R"(\d)" + std::string(100000, ')'),
+        std::string(200000, 'x'),
+        Repeat(R"(\b)", 100000),
+        std::string(1025, 'x'),
+    };
+    for (const std::string& pattern : kTooLong) {
+        UIValueFormatter formatter;
+        formatter.SetSeparator(pattern, "-");
+        EXPECT_EQ(RegexErrorCode(formatter, "12"), std::regex_constants::error_complexity) << pattern.size();
+        EXPECT_EQ(RegexErrorCode(formatter, ""), std::regex_constants::error_complexity) << pattern.size();
+        // Regional settings skip the transform, so nothing is refused.
+        formatter.UseRegionalSettings(true);
+        EXPECT_EQ(formatter.FormatValue(Property("12")), "12");
+    }
+}
+
+TEST(Regression, PatternsUpToTheLimitStillWork)
+{
+    UIValueFormatter formatter;
+    const std::string longest = std::string(1021, 'x') + R"(|\d)";
+    ASSERT_EQ(longest.size(), 1024u);
+    formatter.SetSeparator(longest, "-");
+    EXPECT_EQ(formatter.FormatValue(Property(std::int64_t{123})), "1-2-3");
+    EXPECT_EQ(formatter.Parse("1-2-3", PropertyTypes::Int64).GetInt64(), 123);
+}
+
+} // namespace
