@@ -333,9 +333,12 @@ std::regex StraightforwardFormatter::CompileSeparatorPattern(const std::string& 
 
 std::string StraightforwardFormatter::DoSeparator(const std::string& text) const
 {
+    const bool shipped = separatorPattern_ == kWholeLinePattern || separatorPattern_ == kDigitTriplesPattern;
+    // Compiling recurses too; the library refuses patterns longer than this.
+    if (!shipped && separatorPattern_.size() > 1024)
+        throw std::regex_error(std::regex_constants::error_complexity);
     const std::regex expression = CompileSeparatorPattern(separatorPattern_);
-    if (separatorPattern_ != kWholeLinePattern && separatorPattern_ != kDigitTriplesPattern &&
-        text.size() > LongestSearchableText(separatorPattern_))
+    if (!shipped && text.size() > LongestSearchableText(separatorPattern_))
         throw std::regex_error(std::regex_constants::error_complexity);
 
     std::string result;

@@ -10,7 +10,8 @@
 //     separator only between two non-empty matches that touch; after an empty
 //     match it copies one character and searches on behind it. Patterns other
 //     than the two the presets use refuse texts longer than the engine can
-//     search within a bounded stack (std::regex_error, error_complexity).
+//     search within a bounded stack, and patterns longer than 1024
+//     characters (std::regex_error, error_complexity).
 //   - UndoSeparator drops non-overlapping occurrences in one left-to-right pass.
 //   - DoScale divides a Double by the same single-precision factor that
 //     UndoScale multiplies by, shifts an Int64 of fewer digits than the scale
