@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <regex>
 #include <string>
 
@@ -65,6 +66,35 @@ TEST(Regression, PatternsUpToTheLimitStillWork)
     formatter.SetSeparator(longest, "-");
     EXPECT_EQ(formatter.FormatValue(Property(std::int64_t{123})), "1-2-3");
     EXPECT_EQ(formatter.Parse("1-2-3", PropertyTypes::Int64).GetInt64(), 123);
+}
+
+// Exponents thousands of digits long, with leading zeros or far beyond any
+// range, as a user may paste them: the Int64 reading is exact decimal
+// arithmetic on the text and must neither overflow nor lose the digits.
+TEST(Regression, ExponentsOfThousandsOfDigitsReadExactlyAsInt64)
+{
+    const std::string zeros(5000, '0');
+    const std::string nines(5000, '9');
+    struct Case {
+        std::string text;
+        std::int64_t plain; // default formatter
+        std::int64_t bitrate;
+    };
+    const Case cases[] = {
+        {"1e+" + zeros + "1", 10, 10000},
+        {"0." + zeros + "1e5001", 1, 1000},
+        {"1" + zeros + "e-5000", 1, 1000},
+        {"1e-" + nines, 0, 0},
+        {"-" + nines + "e-4990", -9999999999, -9999999999999},
+    };
+    UIValueFormatter plain;
+    const std::unique_ptr<UIValueFormatter> bitrate(Quillon::Gui::CreateBitrateUIValueFormatter());
+    for (const Case& c : cases) {
+        EXPECT_EQ(plain.Parse(c.text, PropertyTypes::Int64).GetInt64(), c.plain) << c.text.substr(0, 12);
+        EXPECT_EQ(bitrate->Parse(c.text, PropertyTypes::Int64).GetInt64(), c.bitrate) << c.text.substr(0, 12);
+    }
+    EXPECT_THROW(plain.Parse("1e" + nines, PropertyTypes::Int64), boost::bad_lexical_cast);
+    EXPECT_THROW(plain.Parse("1e" + zeros + "19", PropertyTypes::Int64), boost::bad_lexical_cast);
 }
 
 } // namespace
