@@ -451,6 +451,19 @@ TEST(UndoScale, CommaLocaleReadsTheShownPointOnTheSecondReading)
     ExpectUndoScale({"128.5", kInt64, 3, "", std::nullopt, true});
 }
 
+// A locale may group with the very character of the sign. The sign is kept;
+// the stream then refuses to read it as a sign, so the text fails to parse
+// rather than reading back as the positive value.
+TEST(DoScale, SignSurvivesALocaleThatGroupsWithMinus)
+{
+    GlobalLocaleGuard guard(NumpunctLocale('.', '-', "\3"));
+    const std::unique_ptr<Quillon::Gui::UIValueFormatter> bitrate(Quillon::Gui::CreateBitrateUIValueFormatter());
+    EXPECT_EQ(bitrate->FormatValue(Quillon::Core::Property(-128500)), "-128.5");
+    EXPECT_EQ(bitrate->FormatValue(Quillon::Core::Property(-1234567)), "-1234.567");
+    EXPECT_THROW(bitrate->Parse("-128.5", kInt64), boost::bad_lexical_cast);
+    EXPECT_EQ(bitrate->Parse("128.5", kInt64).GetInt64(), 128500);
+}
+
 TEST(UndoScale, GroupingLocaleReadsAndWritesGroups)
 {
     GlobalLocaleGuard guard(NumpunctLocale('.', ',', "\3"));

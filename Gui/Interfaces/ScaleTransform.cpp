@@ -103,9 +103,12 @@ std::string UngroupedInteger(const std::string& text)
         return text;
     std::string digits;
     digits.reserve(text.size());
-    for (const char c : text)
-        if (c != punct.thousands_sep())
-            digits.push_back(c);
+    // The sign stays, even where the locale groups with "-".
+    const std::size_t signLength = !text.empty() && text.front() == '-' ? 1 : 0;
+    digits.append(text, 0, signLength);
+    for (std::size_t i = signLength; i < text.size(); ++i)
+        if (text[i] != punct.thousands_sep())
+            digits.push_back(text[i]);
     return digits;
 }
 

@@ -262,8 +262,10 @@ std::string StraightforwardFormatter::DoScale(const std::string& text, PropertyT
 
     std::string integer = text;
     const auto& punct = std::use_facet<std::numpunct<char>>(std::locale());
-    if (!punct.grouping().empty())
-        integer.erase(std::remove(integer.begin(), integer.end(), punct.thousands_sep()), integer.end());
+    if (!punct.grouping().empty()) {
+        const auto digitsStart = integer.begin() + (!integer.empty() && integer.front() == '-' ? 1 : 0);
+        integer.erase(std::remove(digitsStart, integer.end(), punct.thousands_sep()), integer.end());
+    }
     if (integer.empty() || integer == "0")
         return integer;
     if (scale_ < 0)
