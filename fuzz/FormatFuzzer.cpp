@@ -99,10 +99,7 @@ void CheckValue(const Settings& settings, Formatters& formatters, const Property
             Run("Parse", [&] { return formatter->Parse(text.text, kind); });
     }
 
-    if (kind == PropertyTypes::Int64)
-        CheckInt64RoundTrip(settings, value.GetInt64());
-    if (kind == PropertyTypes::Double)
-        CheckDoubleRoundTrip(value.GetDouble());
+    CheckRoundTrips(settings, value);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "Harness.h"
 
+#include "support/NumpunctLocale.h"
+
 #include <glog/logging.h>
 
 #include <algorithm>
@@ -154,34 +156,16 @@ std::string ShortText(InputReader& input, const std::vector<std::string>& choice
     return input.Bytes(4);
 }
 
-class Numpunct : public std::numpunct<char> {
-public:
-    Numpunct(char decimalPoint, char thousandsSeparator, std::string grouping)
-        : decimalPoint_(decimalPoint), thousandsSeparator_(thousandsSeparator), grouping_(std::move(grouping))
-    {
-    }
-
-protected:
-    char do_decimal_point() const override { return decimalPoint_; }
-    char do_thousands_sep() const override { return thousandsSeparator_; }
-    std::string do_grouping() const override { return grouping_; }
-
-private:
-    char decimalPoint_;
-    char thousandsSeparator_;
-    std::string grouping_;
-};
-
 const std::vector<std::locale>& Locales()
 {
     static const std::vector<std::locale> locales = {
         std::locale::classic(),
         std::locale(std::locale::classic(), new std::numpunct<char>()),
-        std::locale(std::locale::classic(), new Numpunct('.', ',', "\3")),
-        std::locale(std::locale::classic(), new Numpunct(',', '.', "\3")),
-        std::locale(std::locale::classic(), new Numpunct('.', '\'', "\1\2")),
-        std::locale(std::locale::classic(), new Numpunct(',', ' ', std::string("\3\0", 2))),
-        std::locale(std::locale::classic(), new Numpunct('.', ',', "\3\x7f")),
+        testsupport::NumpunctLocale('.', ',', "\3"),
+        testsupport::NumpunctLocale(',', '.', "\3"),
+        testsupport::NumpunctLocale('.', '\'', "\1\2"),
+        testsupport::NumpunctLocale(',', ' ', std::string("\3\0", 2)),
+        testsupport::NumpunctLocale('.', ',', "\3\x7f"),
     };
     return locales;
 }
@@ -636,6 +620,14 @@ void CheckDoubleRoundTrip(double value)
         Fail("Double through the bit-rate preset", Describe(Property(value)) + " shows as " +
                                                        Describe(scaledShown) + " and reads back as " +
                                                        Describe(scaledBack));
+}
+
+void CheckRoundTrips(const Settings& settings, const Property& value)
+{
+    if (value.Type() == PropertyTypes::Int64)
+        CheckInt64RoundTrip(settings, value.GetInt64());
+    if (value.Type() == PropertyTypes::Double)
+        CheckDoubleRoundTrip(value.GetDouble());
 }
 
 void InitializeHarness()

@@ -182,6 +182,8 @@ void ExpectSame(const char* what, const Outcome& expected, const Outcome& actual
 // The properties that hold for every value, whatever the settings.
 void CheckInt64RoundTrip(const Settings& settings, std::int64_t value);
 void CheckDoubleRoundTrip(double value);
+// Both of the above, as the kind of `value` calls for.
+void CheckRoundTrips(const Settings& settings, const Property& value);
 
 // glog set up as a host would, with a sink that checks every record the
 // library writes; called once before the first input.

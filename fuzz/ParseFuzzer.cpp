@@ -70,10 +70,7 @@ void CheckText(const Settings& settings, Formatters& formatters, const std::stri
     if (value.Type() != PropertyTypes::String || value.GetString().size() <= 2048)
         ExpectSame("FormatValue of a parsed value against the straightforward formatter",
                    Run("reference FormatValue", [&] { return formatters.reference.FormatValue(value); }), shown);
-    if (value.Type() == PropertyTypes::Int64)
-        CheckInt64RoundTrip(settings, value.GetInt64());
-    if (value.Type() == PropertyTypes::Double)
-        CheckDoubleRoundTrip(value.GetDouble());
+    CheckRoundTrips(settings, value);
 }
 
 } // namespace

@@ -48,31 +48,4 @@ GlobalLocaleGuard::~GlobalLocaleGuard()
     std::locale::global(previous_);
 }
 
-namespace {
-
-class CustomNumpunct : public std::numpunct<char> {
-public:
-    CustomNumpunct(char decimalPoint, char thousandsSeparator, std::string grouping)
-        : decimalPoint_(decimalPoint), thousandsSeparator_(thousandsSeparator), grouping_(std::move(grouping))
-    {
-    }
-
-protected:
-    char do_decimal_point() const override { return decimalPoint_; }
-    char do_thousands_sep() const override { return thousandsSeparator_; }
-    std::string do_grouping() const override { return grouping_; }
-
-private:
-    char decimalPoint_;
-    char thousandsSeparator_;
-    std::string grouping_;
-};
-
-} // namespace
-
-std::locale NumpunctLocale(char decimalPoint, char thousandsSeparator, std::string grouping)
-{
-    return std::locale(std::locale::classic(), new CustomNumpunct(decimalPoint, thousandsSeparator, std::move(grouping)));
-}
-
 } // namespace testsupport

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/NumpunctLocale.h"
+
 #include <Gui/Interfaces/UIValueFormatter.h>
 
 #include <glog/logging.h>
@@ -52,10 +54,6 @@ public:
 private:
     std::locale previous_;
 };
-
-// The classic locale with a numpunct of the given decimal mark, thousands
-// separator and grouping (for example ',' '.' "\3").
-std::locale NumpunctLocale(char decimalPoint, char thousandsSeparator, std::string grouping);
 
 // A formatter whose protected transforms can be called directly.
 class ExposedFormatter : public Quillon::Gui::UIValueFormatter {
