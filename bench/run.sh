@@ -8,9 +8,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/setup-deps.sh
-cmake --preset default -B build/bench >/dev/null
-cmake --build build/bench --target GuiIntBench
+scripts/setup-deps.sh bench
+cmake --preset bench >/dev/null
+cmake --build --preset bench --target GuiIntBench
 build/bench/bench/GuiIntBench \
   --benchmark_repetitions=5 \
   --benchmark_report_aggregates_only=true \

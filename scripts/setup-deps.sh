@@ -1,23 +1,47 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the project builds and tests with, and nothing
+# Installs the Debian packages that one or more purposes need, and nothing
 # when they are all there already. Runs as root (or through sudo when present).
+#
+#   scripts/setup-deps.sh [PURPOSE...]     (no purpose: test)
+#
+# Purposes: demo (build and run valuefmt), test (the whole test suite),
+# sanitize (the ASan/UBSan and TSan builds), fuzz (libFuzzer targets),
+# windows (the MinGW-w64 cross build, run under Wine), bench (benchmarks and
+# the libraries they compare with), qt (the Qt settings example), package
+# (pkg-config, the binary-interface check and the distribution packages).
 set -euo pipefail
 
-packages=(
-  # toolchain and build
-  g++ cmake ninja-build git ca-certificates
-  # libraries the library itself uses
-  libboost-dev libgoogle-glog-dev
-  # tests, benchmarks and the command-line tool
-  googletest libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
-  # sanitizer and fuzz builds
-  clang libclang-rt-14-dev
-)
+demo=(g++ cmake ninja-build libboost-dev libgoogle-glog-dev libcli11-dev)
+test=("${demo[@]}" googletest libgtest-dev libgmock-dev)
+sanitize=("${test[@]}" clang libclang-rt-14-dev)
+fuzz=(clang libclang-rt-14-dev "${demo[@]}")
+windows=("${test[@]}")
+bench=("${demo[@]}" libbenchmark-dev)
+qt=("${test[@]}")
+package=("${test[@]}")
+
+purposes=("$@")
+((${#purposes[@]} > 0)) || purposes=(test)
+
+wanted=()
+for purpose in "${purposes[@]}"; do
+  case "$purpose" in
+    demo | test | sanitize | fuzz | windows | bench | qt | package)
+      declare -n list="$purpose"
+      wanted+=("${list[@]}")
+      unset -n list
+      ;;
+    *)
+      echo "setup: unknown purpose '$purpose' (demo, test, sanitize, fuzz, windows, bench, qt, package)" >&2
+      exit 2
+      ;;
+  esac
+done
 
 missing=()
-for package in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$package")
+for name in $(printf '%s\n' "${wanted[@]}" | sort -u); do
+  if ! dpkg-query -W -f='${Status}' "$name" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$name")
   fi
 done
 

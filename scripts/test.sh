@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/setup-deps.sh
+scripts/setup-deps.sh test
 cmake --preset default >/dev/null
 cmake --build --preset default
 ctest --preset default -j "$(nproc)" "$@"
