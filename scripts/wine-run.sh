@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Runs a Windows program under Wine as a test runner expects: the program's
+# exit status, its standard output and error, and a failure whenever Wine
+# reports an unhandled exception (after one, Wine's own exit status is 0 or 5,
+# whatever the program was doing).
+#
+#   wine-run.sh [--dll-path=DIR:DIR...] PROGRAM.exe [ARGS...]
+#
+# --dll-path gives the folders Wine searches for DLLs besides the program's
+# own (WINEPATH); the last one given counts, and WINEPATH from the
+# environment is ignored, so that a test decides exactly what is found.
+# WINEPREFIX defaults to build/wine of this tree and WINEDEBUG to -all.
+set -uo pipefail
+
+dll_path=""
+while [[ $# -gt 0 && $1 == --dll-path=* ]]; do
+  dll_path=${1#--dll-path=}
+  shift
+done
+if [[ $# -eq 0 ]]; then
+  echo "usage: wine-run.sh [--dll-path=DIR:DIR...] PROGRAM [ARGS...]" >&2
+  exit 2
+fi
+
+# Wine maps the Linux root to drive Z:.
+winepath=""
+IFS=: read -r -a dirs <<<"$dll_path"
+for dir in "${dirs[@]}"; do
+  [[ -n $dir ]] || continue
+  winepath+="${winepath:+;}Z:${dir//\//\\}"
+done
+export WINEPATH="$winepath"
+export WINEPREFIX="${WINEPREFIX:-$(cd "$(dirname "$0")/.." && pwd)/build/wine}"
+export WINEDEBUG="${WINEDEBUG:--all}"
+
+# Standard error goes to a file: Wine's helper processes inherit it and would
+# hold a pipe open until they time out.
+errors=$(mktemp)
+trap 'rm -f "$errors"' EXIT
+wine "$@" 2>"$errors"
+status=$?
+cat "$errors" >&2
+if grep -q -E '^(wine: )?Unhandled (exception|page fault)' "$errors"; then
+  echo "wine-run.sh: $1 ended with an unhandled exception (Wine's exit status $status)" >&2
+  exit 70
+fi
+exit "$status"
