@@ -36,3 +36,5 @@ install(FILES
   ${PROJECT_BINARY_DIR}/GuiIntConfig.cmake
   ${PROJECT_BINARY_DIR}/GuiIntConfigVersion.cmake
   DESTINATION ${GUIINT_INSTALL_CMAKEDIR})
+
+include(${CMAKE_CURRENT_LIST_DIR}/WindowsRuntime.cmake)

@@ -1,7 +1,8 @@
 # Installs the build tree into a fresh prefix, then configures, builds and
 # runs the consumer project against that prefix only.
 #
-# Expects: BUILD_DIR, SOURCE_DIR, WORK_DIR, GENERATOR, CXX_COMPILER, SANITIZE.
+# Expects: BUILD_DIR, SOURCE_DIR, WORK_DIR, GENERATOR, CXX_COMPILER, SANITIZE;
+# when cross-compiling also TOOLCHAIN_FILE, EMULATOR and EXE_SUFFIX.
 cmake_minimum_required(VERSION 3.25)
 
 set(prefix "${WORK_DIR}/prefix")
@@ -34,15 +35,23 @@ foreach(sanitizer IN LISTS SANITIZE)
   string(APPEND flags " -fsanitize=${sanitizer}")
 endforeach()
 
+# A cross build uses the same toolchain, which searches only its own roots:
+# the prefix becomes one of them.
+if(TOOLCHAIN_FILE)
+  set(compiler_options "-DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN_FILE}" "-DCMAKE_FIND_ROOT_PATH=${prefix}")
+else()
+  set(compiler_options "-DCMAKE_CXX_COMPILER=${CXX_COMPILER}")
+endif()
+
 run(${CMAKE_COMMAND} -S "${SOURCE_DIR}" -B "${consumer_build}" -G "${GENERATOR}"
-    -DCMAKE_CXX_COMPILER=${CXX_COMPILER}
+    ${compiler_options}
     -DCMAKE_BUILD_TYPE=Release
     "-DCMAKE_CXX_FLAGS=${flags}"
     "-DCMAKE_EXE_LINKER_FLAGS=${flags}"
     -DCMAKE_PREFIX_PATH=${prefix}
     -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF)
 run(${CMAKE_COMMAND} --build "${consumer_build}")
-run("${consumer_build}/consumer")
+run(${EMULATOR} "${consumer_build}/consumer${EXE_SUFFIX}")
 
 set(expected "128.5\n44 100\n44100\nbad_lexical_cast\n")
 if(NOT run_output STREQUAL expected)

@@ -3,7 +3,7 @@
 # case is reported, with the command line that produced it.
 #
 # Expects: VALUEFMT (the executable), CASE, WORK_DIR; the installed case also
-# BUILD_DIR.
+# BUILD_DIR. EMULATOR, when cross-compiling, is the command that runs it.
 cmake_minimum_required(VERSION 3.25)
 
 file(REMOVE_RECURSE "${WORK_DIR}")
@@ -29,7 +29,7 @@ function(expect)
     file(WRITE "${WORK_DIR}/stdin.txt" "${arg_INPUT}")
     set(input_option INPUT_FILE "${WORK_DIR}/stdin.txt")
   endif()
-  execute_process(COMMAND "${arg_PROGRAM}" ${arg_ARGS}
+  execute_process(COMMAND ${EMULATOR} "${arg_PROGRAM}" ${arg_ARGS}
     ${input_option}
     RESULT_VARIABLE status
     OUTPUT_VARIABLE out
@@ -203,6 +203,10 @@ elseif(CASE STREQUAL "installed")
     message(FATAL_ERROR "install failed (${status}):\n${errors}")
   endif()
   get_filename_component(program "${VALUEFMT}" NAME)
+  # Under Wine, only the install's own folder is searched for DLLs.
+  if(EMULATOR)
+    list(APPEND EMULATOR "--dll-path=${WORK_DIR}/prefix/bin")
+  endif()
   expect(PROGRAM "${WORK_DIR}/prefix/bin/${program}" ARGS format --preset bitrate 128500 STDOUT "128.5\n")
 
 else()
