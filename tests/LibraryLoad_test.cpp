@@ -1,6 +1,8 @@
 // The library as a module loads it by name: the exported symbols under their
 // mangled names, with nothing but the loader's interface.
 
+#include "support/SharedLibrary.h"
+
 #include <Gui/Interfaces/UIValueFormatter.h>
 #include <Quillon/Core/Property.h>
 
@@ -9,52 +11,30 @@
 #include <memory>
 #include <string>
 
-#if !defined(_WIN32)
-#include <dlfcn.h>
-#endif
-
 namespace {
-
-#if !defined(_WIN32)
-
-// A data symbol of type std::string carries libstdc++'s "cxx11" ABI tag;
-// other standard libraries mangle it without.
-void* FindStringConstant(void* library, const std::string& mangledPrefix)
-{
-    if (void* symbol = dlsym(library, (mangledPrefix + "B5cxx11E").c_str()))
-        return symbol;
-    return dlsym(library, (mangledPrefix + "E").c_str());
-}
 
 TEST(LibraryLoad, ConstantAndFactoryAreReachableByName)
 {
-    void* library = dlopen(GUIINT_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(library, nullptr) << dlerror();
+    testsupport::SharedLibrary library(GUIINT_LIBRARY);
+    ASSERT_TRUE(library.IsOpen()) << library.Error();
 
     // Quillon::Gui::ISettingsWidget::KEY_PARAMETER_ID
-    const void* constant = FindStringConstant(library, "_ZN7Quillon3Gui15ISettingsWidget16KEY_PARAMETER_ID");
-    ASSERT_NE(constant, nullptr) << dlerror();
-    EXPECT_EQ(*static_cast<const std::string*>(constant), "parameterId");
+    const std::string* constant = library.StringConstant("_ZN7Quillon3Gui15ISettingsWidget16KEY_PARAMETER_ID");
+    ASSERT_NE(constant, nullptr) << library.Error();
+    EXPECT_EQ(*constant, "parameterId");
 
     // Quillon::Gui::CreateBitrateUIValueFormatter()
-    void* factorySymbol = dlsym(library, "_ZN7Quillon3Gui29CreateBitrateUIValueFormatterEv");
-    ASSERT_NE(factorySymbol, nullptr) << dlerror();
+    void* factorySymbol = library.Symbol("_ZN7Quillon3Gui29CreateBitrateUIValueFormatterEv");
+    ASSERT_NE(factorySymbol, nullptr) << library.Error();
     const auto factory = reinterpret_cast<Quillon::Gui::UIValueFormatter* (*)()>(factorySymbol);
     std::unique_ptr<Quillon::Gui::UIValueFormatter> formatter(factory());
     ASSERT_NE(formatter, nullptr);
     EXPECT_EQ(formatter->FormatValue(Quillon::Core::Property(128500)), "128.5");
     formatter.reset();
 
-    EXPECT_EQ(dlclose(library), 0) << dlerror();
+    EXPECT_TRUE(library.Close()) << library.Error();
+    // This program links the library, so it stays.
+    EXPECT_TRUE(testsupport::SharedLibrary::IsLoaded(GUIINT_LIBRARY));
 }
-
-#else
-
-TEST(LibraryLoad, ConstantAndFactoryAreReachableByName)
-{
-    GTEST_SKIP() << "loads the library through the POSIX loader";
-}
-
-#endif
 
 } // namespace

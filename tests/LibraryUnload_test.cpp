@@ -1,63 +1,54 @@
 // Loads and unloads the library the way a host loads a module on demand. This
-// program is not linked to GuiInt, so once dlclose returns the library must be
-// gone: its constant texts were created on load and released on unload.
+// program is not linked to GuiInt, so once the last reference is closed the
+// library must be gone: its constant texts were created on load and released
+// on unload.
+
+#include "support/SharedLibrary.h"
 
 #include <Gui/Interfaces/UIValueFormatter.h>
+#include <Quillon/Core/Property.h>
 
+#include <glog/logging.h>
 #include <gtest/gtest.h>
 
 #include <string>
 
-#if !defined(_WIN32)
-#include <dlfcn.h>
-#endif
-
 namespace {
 
-#if !defined(_WIN32)
+using testsupport::SharedLibrary;
+using Quillon::Core::Property;
+using Quillon::Gui::UIValueFormatter;
 
-void* Symbol(void* library, const std::string& name)
+// A reference that keeps glog loaded for the whole run (see CMakeLists.txt).
+[[maybe_unused]] const auto keepGlogLoaded = &google::IsGoogleLoggingInitialized;
+
+// Only virtual calls and what the loader hands out reach into the library:
+// this program has no link-time reference to it.
+UIValueFormatter* CreateSampleRateFormatter(SharedLibrary& library)
 {
-    // libstdc++ tags std::string data symbols with its "cxx11" ABI name.
-    if (void* symbol = dlsym(library, (name + "B5cxx11E").c_str()))
-        return symbol;
-    return dlsym(library, (name + "E").c_str());
+    using Factory = UIValueFormatter* (*)();
+    const auto factory = reinterpret_cast<Factory>(library.Symbol("_ZN7Quillon3Gui32CreateSampleRateUIValueFormatterEv"));
+    return factory != nullptr ? factory() : nullptr;
 }
 
 TEST(LibraryUnload, LoadsUsesAndUnloadsCompletely)
 {
     for (int round = 0; round < 2; ++round) {
-        void* library = dlopen(GUIINT_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(library, nullptr) << dlerror();
+        SharedLibrary library(GUIINT_LIBRARY);
+        ASSERT_TRUE(library.IsOpen()) << library.Error();
 
-        const auto* controlType =
-            static_cast<const std::string*>(Symbol(library, "_ZN7Quillon3Gui15ISettingsWidget19CONTROL_TYPE_SLIDER"));
-        ASSERT_NE(controlType, nullptr) << dlerror();
+        const std::string* controlType =
+            library.StringConstant("_ZN7Quillon3Gui15ISettingsWidget19CONTROL_TYPE_SLIDER");
+        ASSERT_NE(controlType, nullptr) << library.Error();
         EXPECT_EQ(*controlType, "slider");
 
-        // Only virtual calls reach into the library: this program has no
-        // link-time reference to it.
-        using Factory = Quillon::Gui::UIValueFormatter* (*)();
-        const auto factory =
-            reinterpret_cast<Factory>(dlsym(library, "_ZN7Quillon3Gui32CreateSampleRateUIValueFormatterEv"));
-        ASSERT_NE(factory, nullptr) << dlerror();
-        Quillon::Gui::UIValueFormatter* formatter = factory();
-        ASSERT_NE(formatter, nullptr);
+        UIValueFormatter* formatter = CreateSampleRateFormatter(library);
+        ASSERT_NE(formatter, nullptr) << library.Error();
         delete formatter;
 
-        ASSERT_EQ(dlclose(library), 0) << dlerror();
-        EXPECT_EQ(dlopen(GUIINT_LIBRARY_PATH, RTLD_NOW | RTLD_NOLOAD), nullptr)
-            << "the library stayed loaded after its last dlclose";
+        ASSERT_TRUE(library.Close()) << library.Error();
+        EXPECT_FALSE(SharedLibrary::IsLoaded(GUIINT_LIBRARY)) << "the library stayed loaded after its last close";
     }
 }
-
-#else
-
-TEST(LibraryUnload, LoadsUsesAndUnloadsCompletely)
-{
-    GTEST_SKIP() << "uses the POSIX loader";
-}
-
-#endif
 
 } // namespace
