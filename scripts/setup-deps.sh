@@ -18,7 +18,7 @@ fuzz=(clang libclang-rt-14-dev "${demo[@]}")
 windows=("${test[@]}")
 bench=("${demo[@]}" libbenchmark-dev)
 qt=("${test[@]}")
-package=("${test[@]}")
+package=("${demo[@]}" abigail-tools pkg-config dpkg-dev file debootstrap)
 
 purposes=("$@")
 ((${#purposes[@]} > 0)) || purposes=(test)
