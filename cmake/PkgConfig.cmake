@@ -35,6 +35,13 @@ function(guiint_install_pc name requires cflags)
     set(PC_REQUIRES [[${requires}]])
     set(PC_EXTRA_CFLAGS [[${cflags}]])
     set(PC_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
+    # An archive made by CPack may be unpacked anywhere: its file finds the
+    # prefix relative to itself (cmake/CPackProjectConfig.cmake).
+    if(\"\$ENV{GUIINT_PC_RELOCATABLE}\" AND NOT IS_ABSOLUTE [[${CMAKE_INSTALL_LIBDIR}]])
+      file(RELATIVE_PATH _up \"/p/${CMAKE_INSTALL_LIBDIR}/pkgconfig\" /p)
+      string(REGEX REPLACE \"/\$\" \"\" _up \"\${_up}\")
+      set(PC_PREFIX \"\\\${pcfiledir}/\${_up}\")
+    endif()
     if(IS_ABSOLUTE [[${CMAKE_INSTALL_LIBDIR}]])
       set(PC_LIBDIR [[${CMAKE_INSTALL_LIBDIR}]])
     else()
