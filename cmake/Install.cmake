@@ -1,5 +1,6 @@
-# Installation: the two shared libraries, their public headers, and a CMake
-# package so that a consumer writes
+# Installation: the shared library, its public headers, a CMake package and
+# pkg-config files, and while it is built the stand-in core library with its
+# headers. A consumer of the CMake package writes
 #
 #   find_package(GuiInt CONFIG REQUIRED)
 #   target_link_libraries(app PRIVATE GuiInt::GuiInt)
@@ -11,18 +12,39 @@ include(CMakePackageConfigHelpers)
 set(GUIINT_INSTALL_CMAKEDIR "${CMAKE_INSTALL_LIBDIR}/cmake/GuiInt"
   CACHE STRING "Where the CMake package files of GuiInt are installed")
 
-install(TARGETS CoreInt GuiInt
+# Components: Runtime (what a program that uses the library needs),
+# Development (headers, link names, package files) and Tools (valuefmt); the
+# distribution packages follow them.
+set(_guiint_install_targets GuiInt)
+if(TARGET CoreInt)
+  list(APPEND _guiint_install_targets CoreInt)
+endif()
+install(TARGETS ${_guiint_install_targets}
   EXPORT GuiIntTargets
-  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
-  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
-  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
-  FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Runtime
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Runtime NAMELINK_COMPONENT Development
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Development
+  FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT Development
+  FILE_SET generated_headers DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT Development)
 
 # The targets are imported as GuiInt::CoreInt and GuiInt::GuiInt, the same
 # names as the ALIAS targets of the build tree.
 install(EXPORT GuiIntTargets
   NAMESPACE GuiInt::
-  DESTINATION ${GUIINT_INSTALL_CMAKEDIR})
+  DESTINATION ${GUIINT_INSTALL_CMAKEDIR}
+  COMPONENT Development)
+
+# What the package config finds besides Boost's headers: the package of a real
+# core library, and glog only when it is part of the link interface, as it is
+# for a static GuiInt. A shared GuiInt keeps glog to itself.
+set(GUIINT_CONFIG_DEPENDENCIES "")
+if(GUIINT_CORE_PACKAGE)
+  string(APPEND GUIINT_CONFIG_DEPENDENCIES "find_dependency(${GUIINT_CORE_PACKAGE} CONFIG)\n")
+endif()
+get_target_property(_guiint_type GuiInt TYPE)
+if(_guiint_type STREQUAL "STATIC_LIBRARY")
+  string(APPEND GUIINT_CONFIG_DEPENDENCIES "find_dependency(glog CONFIG)\n")
+endif()
 
 configure_package_config_file(cmake/GuiIntConfig.cmake.in
   ${PROJECT_BINARY_DIR}/GuiIntConfig.cmake
@@ -35,6 +57,11 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/GuiIntConfigVersion.cmake
 install(FILES
   ${PROJECT_BINARY_DIR}/GuiIntConfig.cmake
   ${PROJECT_BINARY_DIR}/GuiIntConfigVersion.cmake
-  DESTINATION ${GUIINT_INSTALL_CMAKEDIR})
+  DESTINATION ${GUIINT_INSTALL_CMAKEDIR}
+  COMPONENT Development)
+
+install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/guiint COMPONENT Runtime)
+
+include(${CMAKE_CURRENT_LIST_DIR}/PkgConfig.cmake)
 
 include(${CMAKE_CURRENT_LIST_DIR}/WindowsRuntime.cmake)

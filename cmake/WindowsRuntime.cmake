@@ -7,7 +7,7 @@ if(NOT WIN32)
   return()
 endif()
 
-install(IMPORTED_RUNTIME_ARTIFACTS glog::glog RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(IMPORTED_RUNTIME_ARTIFACTS glog::glog RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Runtime)
 
 # MinGW's runtime: the C++ library, the unwinder and the threads library.
 # MSVC's runtime is the system's redistributable and is not copied.
@@ -21,5 +21,5 @@ if(MINGW)
     endif()
     list(APPEND _guiint_runtime_dlls "${_path}")
   endforeach()
-  install(FILES ${_guiint_runtime_dlls} DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${_guiint_runtime_dlls} DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Runtime)
 endif()

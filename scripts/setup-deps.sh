@@ -18,7 +18,7 @@ fuzz=(clang libclang-rt-14-dev "${demo[@]}")
 windows=(cmake ninja-build g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev googletest libboost-dev libcli11-dev)
 bench=("${demo[@]}" libbenchmark-dev)
 qt=("${test[@]}")
-package=("${test[@]}")
+package=("${demo[@]}" abigail-tools pkg-config dpkg-dev file debootstrap)
 
 purposes=("$@")
 ((${#purposes[@]} > 0)) || purposes=(test)

@@ -49,7 +49,11 @@ run(${CMAKE_COMMAND} -S "${SOURCE_DIR}" -B "${consumer_build}" -G "${GENERATOR}"
     "-DCMAKE_CXX_FLAGS=${flags}"
     "-DCMAKE_EXE_LINKER_FLAGS=${flags}"
     -DCMAKE_PREFIX_PATH=${prefix}
-    -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF)
+    -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF
+    # glog is private to the shared library: the package must not need its
+    # CMake files.
+    -DCMAKE_DISABLE_FIND_PACKAGE_glog=ON
+    -Dglog_DIR=${WORK_DIR}/no-glog)
 run(${CMAKE_COMMAND} --build "${consumer_build}")
 run(${EMULATOR} "${consumer_build}/consumer${EXE_SUFFIX}")
 

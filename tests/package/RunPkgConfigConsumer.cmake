@@ -1,0 +1,46 @@
+# Installs the build tree into a fresh prefix, then builds the consumer
+# program with nothing but the compiler and the flags of
+# `pkg-config --cflags --libs guiint`, and runs it against the installed
+# libraries. pkg-config sees only the prefix's own files.
+#
+# Expects: BUILD_DIR, SOURCE (the program), WORK_DIR, LIBDIR (relative to the
+# prefix), CXX_COMPILER, PKG_CONFIG, SANITIZE.
+cmake_minimum_required(VERSION 3.25)
+
+set(prefix "${WORK_DIR}/prefix")
+file(REMOVE_RECURSE "${WORK_DIR}")
+file(MAKE_DIRECTORY "${WORK_DIR}")
+
+function(run)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "failed (${result}): ${ARGN}\n${output}\n${errors}")
+  endif()
+  set(run_output "${output}" PARENT_SCOPE)
+endfunction()
+
+run("${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${prefix}")
+
+set(ENV{PKG_CONFIG_LIBDIR} "${prefix}/${LIBDIR}/pkgconfig")
+unset(ENV{PKG_CONFIG_PATH})
+run("${PKG_CONFIG}" --cflags --libs guiint)
+string(STRIP "${run_output}" flags)
+separate_arguments(flags UNIX_COMMAND "${flags}")
+run("${PKG_CONFIG}" --modversion guiint)
+string(STRIP "${run_output}" version)
+message(STATUS "guiint ${version}: ${flags}")
+
+# A sanitized library needs the same runtime in the program that loads it.
+set(sanitize_flags "")
+foreach(sanitizer IN LISTS SANITIZE)
+  list(APPEND sanitize_flags "-fsanitize=${sanitizer}")
+endforeach()
+
+run("${CXX_COMPILER}" ${sanitize_flags} "${SOURCE}" ${flags} -o "${WORK_DIR}/consumer")
+set(ENV{LD_LIBRARY_PATH} "${prefix}/${LIBDIR}")
+run("${WORK_DIR}/consumer")
+
+set(expected "128.5\n44 100\n44100\nbad_lexical_cast\n")
+if(NOT run_output STREQUAL expected)
+  message(FATAL_ERROR "consumer printed:\n${run_output}\nexpected:\n${expected}")
+endif()
