@@ -212,17 +212,6 @@ TEST(RoundTrip, SpecialDoubles)
 // ---------------------------------------------------------------------------
 // Several threads on one formatter see what one thread sees.
 
-std::string Outcome(const std::function<std::string()>& call)
-{
-    try {
-        return call();
-    } catch (const boost::bad_lexical_cast&) {
-        return "<bad_lexical_cast>";
-    } catch (const std::regex_error& error) {
-        return "<regex_error " + std::to_string(static_cast<int>(error.code())) + ">";
-    }
-}
-
 std::vector<std::string> RunAll(const UIValueFormatter& formatter, const std::vector<std::int64_t>& values)
 {
     std::vector<std::string> results;
@@ -230,10 +219,10 @@ std::vector<std::string> RunAll(const UIValueFormatter& formatter, const std::ve
     for (const auto value : values) {
         const std::string shown = formatter.FormatValue(value);
         results.push_back(shown);
-        results.push_back(Outcome([&] { return std::to_string(formatter.Parse(shown, kInt64).GetInt64()); }));
-        results.push_back(Outcome([&] { return formatter.FormatValue(static_cast<double>(value) / 7); }));
-        results.push_back(Outcome([&] { return std::to_string(formatter.Parse(" " + shown + "x", kInt64).GetInt64()); }));
-        results.push_back(Outcome([&] { return formatter.FormatValue(Property(std::to_string(value))); }));
+        results.push_back(testsupport::DescribeOutcome([&] { return std::to_string(formatter.Parse(shown, kInt64).GetInt64()); }));
+        results.push_back(testsupport::DescribeOutcome([&] { return formatter.FormatValue(static_cast<double>(value) / 7); }));
+        results.push_back(testsupport::DescribeOutcome([&] { return std::to_string(formatter.Parse(" " + shown + "x", kInt64).GetInt64()); }));
+        results.push_back(testsupport::DescribeOutcome([&] { return formatter.FormatValue(Property(std::to_string(value))); }));
     }
     return results;
 }

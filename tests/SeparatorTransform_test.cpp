@@ -1,4 +1,5 @@
 #include "support/TestSupport.h"
+#include "testing/StraightforwardFormatter.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -6,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <locale>
+#include <map>
 #include <optional>
 #include <random>
 #include <regex>
@@ -67,29 +69,17 @@ std::vector<Match> SuccessiveMatches(const std::string& text, const std::regex& 
     return matches;
 }
 
-// Every character stays in its place; the separator stands between two
-// non-empty matches where the first ends exactly where the second begins.
-std::string ReferenceJoin(const std::string& text, const std::vector<Match>& matches, const std::string& separator)
+testsupport::PrecompiledFormatter Reference(const std::string& pattern, const std::string& separator)
 {
-    std::string result;
-    std::size_t copied = 0;
-    std::size_t lastEnd = std::string::npos;
-    for (const auto& match : matches) {
-        if (match.length == 0)
-            continue;
-        result.append(text, copied, match.position - copied);
-        if (lastEnd == match.position)
-            result += separator;
-        result.append(text, match.position, match.length);
-        copied = lastEnd = match.position + match.length;
-    }
-    result.append(text, copied);
-    return result;
+    testsupport::StraightforwardFormatter settings;
+    settings.SetSeparator(pattern, separator);
+    return testsupport::PrecompiledFormatter(settings);
 }
 
+// What the straightforward formatter gives.
 std::string ReferenceJoin(const std::string& text, const std::string& pattern, const std::string& separator)
 {
-    return ReferenceJoin(text, SuccessiveMatches(text, std::regex(pattern, std::regex::ECMAScript)), separator);
+    return Reference(pattern, separator).DoSeparator(text);
 }
 
 // Where the matches cover the whole text, the plain "append each match and a
@@ -144,23 +134,6 @@ private:
     std::mt19937 engine_;
 };
 
-std::string Printable(const std::string& text)
-{
-    std::string shown;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte >= 0x7f) {
-            static const char kHex[] = "0123456789abcdef";
-            shown += "\\x";
-            shown += kHex[byte >> 4];
-            shown += kHex[byte & 15];
-        } else {
-            shown += c;
-        }
-    }
-    return shown;
-}
-
 // ---------------------------------------------------------------------------
 // DoSeparator
 
@@ -173,12 +146,13 @@ struct SeparatorCase {
 
 void PrintTo(const SeparatorCase& c, std::ostream* os)
 {
-    *os << '"' << Printable(c.text) << "\" under \"" << c.pattern << "\" with \"" << c.separator << '"';
+    *os << testsupport::Quoted(c.text) << " /" << (c.pattern == kDigitTriples ? "triples" : c.pattern) << "/ "
+        << testsupport::Quoted(c.separator);
 }
 
 class DoSeparatorCases : public testing::TestWithParam<SeparatorCase> {};
 
-TEST_P(DoSeparatorCases, JoinsTheGroups)
+TEST_P(DoSeparatorCases, Joins)
 {
     const auto& c = GetParam();
     EXPECT_EQ(Separated(c.pattern, c.separator).DoSeparator(c.text), c.expected);
@@ -362,6 +336,10 @@ TEST(DoSeparator, PresetPatternsAgreeWithTheEngine)
     const std::vector<std::pair<std::string, std::regex>> patterns = {
         {kDigitTriples, std::regex(kDigitTriples, std::regex::ECMAScript)},
         {kWholeLine, std::regex(kWholeLine, std::regex::ECMAScript)}};
+    std::map<std::pair<std::string, std::string>, testsupport::PrecompiledFormatter> references;
+    for (const auto& [pattern, expression] : patterns)
+        for (const auto& separator : separators)
+            references.emplace(std::pair(pattern, separator), Reference(pattern, separator));
     TextGenerator generator(20240611);
     for (int round = 0; round < 1500; ++round) {
         const std::string text = generator.Next(300);
@@ -369,11 +347,11 @@ TEST(DoSeparator, PresetPatternsAgreeWithTheEngine)
             const auto matches = SuccessiveMatches(text, expression);
             for (const auto& separator : separators) {
                 const auto formatter = Separated(pattern, separator);
-                const std::string expected = ReferenceJoin(text, matches, separator);
+                const std::string expected = references.at(std::pair(pattern, separator)).DoSeparator(text);
                 ASSERT_EQ(formatter.DoSeparator(text), expected)
-                    << '"' << Printable(text) << "\" under " << pattern << " with \"" << separator << '"';
+                    << testsupport::Quoted(text) << " under " << pattern << " with " << testsupport::Quoted(separator);
                 if (const auto covered = JoinIfCovered(text, matches, separator)) {
-                    ASSERT_EQ(expected, *covered) << Printable(text);
+                    ASSERT_EQ(expected, *covered) << testsupport::Quoted(text);
                 }
             }
         }
@@ -388,6 +366,10 @@ TEST(DoSeparator, GeneralPatternsAgreeWithTheReference)
     for (const auto& pattern : patterns)
         expressions.emplace_back(pattern, std::regex::ECMAScript);
     const std::string separators[] = {"", "-", "<>"};
+    std::map<std::pair<std::string, std::string>, testsupport::PrecompiledFormatter> references;
+    for (const auto& pattern : patterns)
+        for (const auto& separator : separators)
+            references.emplace(std::pair(pattern, separator), Reference(pattern, separator));
     TextGenerator generator(77);
     for (int round = 0; round < 600; ++round) {
         const std::string text = generator.Next(120);
@@ -396,11 +378,11 @@ TEST(DoSeparator, GeneralPatternsAgreeWithTheReference)
             const auto matches = SuccessiveMatches(text, expressions[p]);
             for (const auto& separator : separators) {
                 const auto formatter = Separated(pattern, separator);
-                const std::string expected = ReferenceJoin(text, matches, separator);
+                const std::string expected = references.at(std::pair(pattern, separator)).DoSeparator(text);
                 ASSERT_EQ(formatter.DoSeparator(text), expected)
-                    << '"' << Printable(text) << "\" under " << pattern << " with \"" << separator << '"';
+                    << testsupport::Quoted(text) << " under " << pattern << " with " << testsupport::Quoted(separator);
                 if (const auto covered = JoinIfCovered(text, matches, separator)) {
-                    ASSERT_EQ(expected, *covered) << Printable(text);
+                    ASSERT_EQ(expected, *covered) << testsupport::Quoted(text);
                 }
             }
         }
