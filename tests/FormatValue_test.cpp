@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 #include <regex>
+#include <sstream>
 
 using Quillon::PropertyTypes;
 using Quillon::Core::Property;
@@ -64,15 +65,24 @@ INSTANTIATE_TEST_SUITE_P(
                                "9223372036854775807"},
                     FormatCase{Property("abc"), "abc", "abc"}, FormatCase{Property(""), "", ""}));
 
-TEST(FormatValue, NanIsWrittenAsTheStreamWritesIt)
+// The stream form of a NaN is the platform's ("-nan" with glibc, "nan" with
+// MinGW-w64 for a negative one); the lexical form is spelt by the sign bit
+// everywhere.
+TEST(FormatValue, NanIsWrittenAsThePlatformStreamWritesIt)
 {
+    const auto streamText = [](double value) {
+        std::ostringstream stream;
+        stream << value;
+        return stream.str();
+    };
     UIValueFormatter formatter;
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    EXPECT_EQ(formatter.FormatValue(nan), "nan");
-    EXPECT_EQ(formatter.FormatValue(std::copysign(nan, -1.0)), "-nan");
+    const double negativeNan = std::copysign(nan, -1.0);
+    EXPECT_EQ(formatter.FormatValue(nan), streamText(nan));
+    EXPECT_EQ(formatter.FormatValue(negativeNan), streamText(negativeNan));
     formatter.UseRegionalSettings(true);
     EXPECT_EQ(formatter.FormatValue(nan), "nan");
-    EXPECT_EQ(formatter.FormatValue(std::copysign(nan, -1.0)), "-nan");
+    EXPECT_EQ(formatter.FormatValue(negativeNan), "-nan");
 }
 
 // Records each transform call with its arguments and marks its output, so a

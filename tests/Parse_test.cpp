@@ -10,6 +10,7 @@
 #include <exception>
 #include <limits>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <typeinfo>
@@ -113,10 +114,23 @@ INSTANTIATE_TEST_SUITE_P(
                     ParseCase{"-9223372036854775808", kInt64, Property(std::numeric_limits<std::int64_t>::min())},
                     ParseCase{"9223372036854775808", kInt64, std::nullopt},
                     ParseCase{"1e30", kInt64, std::nullopt}, ParseCase{"inf", kInt64, std::nullopt},
-                    ParseCase{"inf", kDouble, Property(kInf)}, ParseCase{"-nan", kDouble, Property(-kNan)},
+                    ParseCase{"inf", kDouble, Property(kInf)},
                     ParseCase{"1234567", kDouble, Property(1.23457e6)},
                     ParseCase{"   ", kDouble, std::nullopt}, ParseCase{"1,5", kDouble, std::nullopt},
                     ParseCase{" a b ", kString, Property(" a b ")}));
+
+// UndoScale writes the number it read back in the stream form, so whether
+// "-nan" keeps its sign on the way depends on how the platform's stream spells
+// a negative NaN; read as typed it always keeps it (below).
+TEST(Parse, NegativeNanThroughTheTransformsKeepsTheSignThePlatformStreamWrites)
+{
+    std::ostringstream stream;
+    stream << -kNan;
+    const bool streamKeepsSign = stream.str().front() == '-';
+    const double value = UIValueFormatter().Parse("-nan", kDouble).GetDouble();
+    EXPECT_TRUE(std::isnan(value));
+    EXPECT_EQ(std::signbit(value), streamKeepsSign);
+}
 
 // ---------------------------------------------------------------------------
 // As typed (regional settings on): the plain conversions.

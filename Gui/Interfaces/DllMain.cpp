@@ -1,7 +1,8 @@
-// The entry point of the Windows library. The constant texts are created and
-// released by the C runtime around it; the entry point itself only reports
-// success and, as no part of the library keeps per-thread state, asks not to
-// be called for every thread that starts or ends.
+// The entry point of the Windows library. The constant texts (and the cache of
+// compiled separator patterns, freed at unload) are created and released by
+// the C runtime around it; the entry point itself only reports success and,
+// as no part of the library keeps per-thread state, asks not to be called for
+// every thread that starts or ends.
 
 #if defined(_WIN32)
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <locale>
 #include <optional>
 #include <regex>
@@ -15,33 +16,84 @@ namespace Quillon::Gui {
 namespace {
 
 // Compiling a std::regex costs tens of microseconds, far more than a search
-// over a number text. Each thread keeps the few expressions it used last,
-// keyed on the pattern text and on the global locale the expression was built
-// with (it copies it for its character classes), so the result is the one a
-// freshly built expression gives. Invalid patterns are never stored: they
-// throw again at every call. Nothing is shared between threads.
-const std::regex& CompiledPattern(const std::string& pattern)
-{
+// over a number text, so compiled expressions are kept for reuse, keyed on the
+// pattern text and on the locale the expression was built with (it copies the
+// global one for its character classes): a hit gives what a freshly built
+// expression gives. Invalid patterns are never kept: they throw again at every
+// call.
+//
+// The cache belongs to the library, not to a thread. A thread keeps nothing
+// that its exit would have to destroy (MinGW-w64 destroys such objects after
+// it has released the thread's storage, and glibc keeps a library mapped after
+// dlclose while any thread holds one), and unloading the library frees every
+// entry. A hit takes no lock and writes nothing shared: entries never change
+// once published and none is freed before unload, so a reader can never hold
+// a freed one. Because an entry pushed out of the slots by a later miss stays
+// owned until then, the entries made are capped, in number and in the pattern
+// bytes they hold; past the cap a miss compiles an expression for the call
+// alone, as if there were no cache.
+class ExpressionCache {
+public:
+    constexpr ExpressionCache() = default;
+    ExpressionCache(const ExpressionCache&) = delete;
+    ExpressionCache& operator=(const ExpressionCache&) = delete;
+
+    ~ExpressionCache()
+    {
+        for (Entry* entry = owned_.load(std::memory_order_acquire); entry != nullptr;) {
+            Entry* next = entry->nextOwned;
+            delete entry;
+            entry = next;
+        }
+    }
+
+    const std::regex* Find(const std::string& pattern, const std::locale& locale) const
+    {
+        for (const auto& slot : slots_) {
+            const Entry* entry = slot.load(std::memory_order_acquire);
+            if (entry != nullptr && entry->pattern == pattern && entry->locale == locale)
+                return &entry->expression;
+        }
+        return nullptr;
+    }
+
+    // Takes `expression` over and returns the kept copy, or returns null and
+    // leaves `expression` alone once the cap is reached.
+    const std::regex* Keep(const std::string& pattern, std::regex& expression)
+    {
+        if (made_.fetch_add(1, std::memory_order_relaxed) >= kMostEntries ||
+            patternBytes_.fetch_add(pattern.size(), std::memory_order_relaxed) + pattern.size() > kMostPatternBytes)
+            return nullptr;
+        auto* entry = new Entry{pattern, expression.getloc(), std::move(expression), nullptr};
+        entry->nextOwned = owned_.load(std::memory_order_relaxed);
+        while (!owned_.compare_exchange_weak(entry->nextOwned, entry, std::memory_order_release,
+                                             std::memory_order_relaxed)) {
+        }
+        slots_[nextSlot_.fetch_add(1, std::memory_order_relaxed) % kSlots].store(entry, std::memory_order_release);
+        return &entry->expression;
+    }
+
+private:
     struct Entry {
         std::string pattern;
         std::locale locale;
         std::regex expression;
+        Entry* nextOwned;
     };
-    constexpr std::size_t kEntries = 4;
-    thread_local std::array<std::optional<Entry>, kEntries> cache;
-    thread_local std::size_t nextSlot = 0;
 
-    const std::locale global;
-    for (const auto& entry : cache)
-        if (entry && entry->pattern == pattern && entry->locale == global)
-            return entry->expression;
+    // A formatter uses one pattern; a page holds a few kinds of formatter.
+    static constexpr std::size_t kSlots = 8;
+    static constexpr std::size_t kMostEntries = 64;
+    static constexpr std::size_t kMostPatternBytes = 64 * 1024;
 
-    std::regex expression(pattern, std::regex::ECMAScript);
-    auto& slot = cache[nextSlot];
-    nextSlot = (nextSlot + 1) % kEntries;
-    slot.emplace(Entry{pattern, global, std::move(expression)});
-    return slot->expression;
-}
+    std::array<std::atomic<const Entry*>, kSlots> slots_{};
+    std::atomic<Entry*> owned_{nullptr};
+    std::atomic<std::size_t> nextSlot_{0};
+    std::atomic<std::size_t> made_{0};
+    std::atomic<std::size_t> patternBytes_{0};
+};
+
+constinit ExpressionCache expressionCache;
 
 // libstdc++'s matcher recurses for every character a match or an assertion
 // consumes, and more deeply for every group and alternative it passes
@@ -161,10 +213,17 @@ std::string UIValueFormatter::DoSeparator(const std::string& text) const
 
     if (separatorPattern.size() > kLongestSafePattern)
         throw std::regex_error(std::regex_constants::error_complexity);
-    const std::regex& expression = CompiledPattern(separatorPattern);
+    const std::regex* expression = expressionCache.Find(separatorPattern, std::locale());
+    std::optional<std::regex> compiled;
+    if (expression == nullptr) {
+        compiled.emplace(separatorPattern, std::regex::ECMAScript);
+        expression = expressionCache.Keep(separatorPattern, *compiled);
+        if (expression == nullptr)
+            expression = &*compiled;
+    }
     if (text.size() > LongestSafeText(separatorPattern))
         throw std::regex_error(std::regex_constants::error_complexity);
-    return JoinMatches(text, expression, separator);
+    return JoinMatches(text, *expression, separator);
 }
 
 std::string UIValueFormatter::UndoSeparator(const std::string& text) const

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <limits>
 #include <typeinfo>
 #include <locale>
@@ -45,6 +46,18 @@ bool CNumericDecimalPointIsDot()
     const char* point = nl_langinfo(RADIXCHAR);
 #endif
     return point != nullptr && point[0] == '.' && point[1] == '\0';
+}
+
+// What the platform's stream writes for a double. For finite values every
+// platform writes what std::to_chars does in the classic locale; infinities
+// and NaNs are spelt by the C library behind the stream, and those differ
+// (glibc writes a negative NaN as "-nan", MinGW-w64 as "nan"), so they always
+// come from the stream itself.
+std::string PlatformStreamForm(double value)
+{
+    std::ostringstream stream;
+    stream << value;
+    return std::move(stream).str();
 }
 
 bool IsDigit(char c)
@@ -138,11 +151,9 @@ bool GlobalLocaleIsClassic()
 
 std::string StreamForm(double value)
 {
-    if (GlobalLocaleIsClassic())
+    if (std::isfinite(value) && GlobalLocaleIsClassic())
         return ToChars(value, std::chars_format::general, 6);
-    std::ostringstream stream;
-    stream << value;
-    return std::move(stream).str();
+    return PlatformStreamForm(value);
 }
 
 std::string StreamForm(std::int64_t value)
@@ -156,6 +167,12 @@ std::string StreamForm(std::int64_t value)
 
 std::string LexicalForm(double value)
 {
+    // Spelt here, by the sign bit, as lexical_cast spells them: not every
+    // to_chars does (one writes a NaN's payload class behind it).
+    if (std::isnan(value))
+        return std::signbit(value) ? "-nan" : "nan";
+    if (std::isinf(value))
+        return value < 0 ? "-inf" : "inf";
     if (CNumericDecimalPointIsDot())
         return ToChars(value, std::chars_format::general, 17);
     return boost::lexical_cast<std::string>(value);
@@ -275,7 +292,9 @@ bool TryReadClassicDouble(const std::string& text, double& value)
 
 std::string ClassicStreamForm(double value)
 {
-    return ToChars(value, std::chars_format::general, 6);
+    if (std::isfinite(value))
+        return ToChars(value, std::chars_format::general, 6);
+    return PlatformStreamForm(value);
 }
 
 std::string ClassicScaledInt64Text(const std::string& text, std::int32_t scale)
