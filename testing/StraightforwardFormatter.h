@@ -7,8 +7,9 @@
 //   - number texts are written with the C library's printf family ("%g" and
 //     "%.17g"), with the global locale's decimal mark and digit grouping put in
 //     by hand;
-//   - powers of ten come from reading "1e<scale>" with strtof; beyond the
-//     float range the product is formed on decimal text and read back;
+//   - powers of ten come from reading "1e<scale>" with strtof (with strtod
+//     where no normal float holds the power); beyond the range of a double
+//     the product is formed on decimal text and read back;
 //   - Int64 scaling is digit arithmetic on text: the decimal point moves
 //     along a string of digits, and the range check compares digit strings;
 //   - DoSeparator is the contract's loop of std::regex searches, and

@@ -29,7 +29,7 @@ using Quillon::Gui::UIValueFormatter;
 
 namespace {
 
-constexpr int kSharingThreads = 8;
+constexpr std::size_t kSharingThreads = 8;
 constexpr int kRounds = 60;
 
 struct Call {
@@ -158,7 +158,7 @@ TEST(Concurrency, ThreadsSharingOrOwningFormattersGetSingleThreadedResults)
     std::vector<Work> work(kSharingThreads + 3);
     // Eight threads share both presets, each starting at another call so that
     // different operations overlap.
-    for (int thread = 0; thread < kSharingThreads; ++thread) {
+    for (std::size_t thread = 0; thread < kSharingThreads; ++thread) {
         Append(work[thread], CallsOn(*bitrate));
         Append(work[thread], CallsOn(*sampleRate));
         std::rotate(work[thread].calls.begin(),
@@ -171,7 +171,7 @@ TEST(Concurrency, ThreadsSharingOrOwningFormattersGetSingleThreadedResults)
     std::vector<std::unique_ptr<UIValueFormatter>> own[2] = {OwnFormatters(), OwnFormatters()};
     for (int i = 0; i < 2; ++i)
         for (const auto& formatter : own[i])
-            Append(work[kSharingThreads + i], CallsOn(*formatter));
+            Append(work[kSharingThreads + static_cast<std::size_t>(i)], CallsOn(*formatter));
     const UIValueFormatter untouched;
     Append(work[kSharingThreads + 2], CallsOn(untouched));
 

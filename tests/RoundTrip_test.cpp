@@ -246,14 +246,14 @@ TEST(Concurrency, SharedFormatterGivesTheSingleThreadedResults)
         const auto recordsOfOneRun = log.Records().size();
         ASSERT_GT(recordsOfOneRun, 0u);
         log.Clear();
-        constexpr int kThreads = 8;
+        constexpr std::size_t kThreads = 8;
         std::vector<std::vector<std::string>> results(kThreads);
         std::vector<std::thread> threads;
-        for (int t = 0; t < kThreads; ++t)
+        for (std::size_t t = 0; t < kThreads; ++t)
             threads.emplace_back([&, t] { results[t] = RunAll(*formatter, values); });
         for (auto& thread : threads)
             thread.join();
-        for (int t = 0; t < kThreads; ++t)
+        for (std::size_t t = 0; t < kThreads; ++t)
             EXPECT_TRUE(results[t] == expected) << "thread " << t;
         // Every failed first reading of every thread is recorded once.
         EXPECT_EQ(log.Messages(google::GLOG_INFO).size(), recordsOfOneRun * kThreads);
