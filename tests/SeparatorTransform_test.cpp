@@ -26,10 +26,9 @@ using Quillon::Core::Property;
 using testsupport::ExposedFormatter;
 using testsupport::GlobalLocaleGuard;
 using testsupport::kDigitTriples;
+using testsupport::kWholeLine;
 
 namespace {
-
-const std::string kWholeLine = "(.+)";
 
 ExposedFormatter Separated(const std::string& pattern, const std::string& separator)
 {
