@@ -1,11 +1,11 @@
 // FormatValue and Parse of the library beside the straightforward formatter
-// (bench/baseline) and the hand-written limit (HandWritten.h), job by job,
+// (testing/) and the hand-written limit (HandWritten.h), job by job,
 // in one run. Each job is registered three times under the names
 // "<job>/library", "<job>/straightforward" and "<job>/limit"; before anything
 // is measured the three are run once and must give the same result.
 
 #include "HandWritten.h"
-#include "StraightforwardFormatter.h"
+#include "testing/StraightforwardFormatter.h"
 #include "TableReporter.h"
 
 #include <Gui/Interfaces/UIValueFormatter.h>
@@ -26,7 +26,7 @@ namespace {
 using Quillon::PropertyTypes;
 using Quillon::Core::Property;
 using Quillon::Gui::UIValueFormatter;
-using baseline::StraightforwardFormatter;
+using testsupport::StraightforwardFormatter;
 
 // A formatter whose UndoSeparator can be called on its own.
 class ExposedFormatter : public UIValueFormatter {

@@ -1,10 +1,26 @@
 # guiint_set_warnings(<target>): the warning level every target of the project
 # is built with. Kept as a function so that consumers of the package never
 # inherit it.
+#
+# GUIINT_STRICT_WARNINGS adds the conversion, shadowing and cast warnings that
+# the tree is kept clean of; GUIINT_WERROR makes every warning an error. CI
+# builds with both.
+option(GUIINT_STRICT_WARNINGS "Warn about shadowing, implicit conversions and C-style casts" OFF)
+option(GUIINT_WERROR "Treat compiler warnings as errors" OFF)
+
 function(guiint_set_warnings target)
   if(MSVC)
     target_compile_options(${target} PRIVATE /W4 /permissive-)
+    if(GUIINT_WERROR)
+      target_compile_options(${target} PRIVATE /WX)
+    endif()
   else()
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+    if(GUIINT_STRICT_WARNINGS)
+      target_compile_options(${target} PRIVATE -Wshadow -Wconversion -Wsign-conversion -Wold-style-cast)
+    endif()
+    if(GUIINT_WERROR)
+      target_compile_options(${target} PRIVATE -Werror)
+    endif()
   endif()
 endfunction()

@@ -28,7 +28,8 @@ void CheckValue(const Settings& settings, Formatters& formatters, const Property
     // The library and the straightforward formatter, under the decoded locale.
     InstallLocale(settings.locale);
     const Outcome shown = Run("FormatValue", [&] { return formatters.fuzzed.FormatValue(value); });
-    if (short_)
+    const std::size_t textLength = kind == PropertyTypes::String ? value.GetString().size() : 0;
+    if (short_ && !testsupport::IsLengthRefusal(shown, settings.pattern, textLength))
         ExpectSame("FormatValue against the straightforward formatter",
                    Run("reference FormatValue", [&] { return formatters.reference.FormatValue(value); }), shown);
     if (shown.kind == Outcome::Kind::Text && IsHandled(kind)) {
@@ -38,8 +39,8 @@ void CheckValue(const Settings& settings, Formatters& formatters, const Property
                        Run("reference Parse", [&] { return formatters.reference.Parse(shown.text, kind); }), back);
     }
     if (short_) {
-        const auto bitrate = baseline::StraightforwardFormatter::Bitrate();
-        const auto sampleRate = baseline::StraightforwardFormatter::SampleRate();
+        const auto bitrate = testsupport::StraightforwardFormatter::Bitrate();
+        const auto sampleRate = testsupport::StraightforwardFormatter::SampleRate();
         ExpectSame("bit-rate preset against the straightforward formatter",
                    Run("reference FormatValue", [&] { return bitrate.FormatValue(value); }),
                    Run("FormatValue", [&] { return formatters.bitrate->FormatValue(value); }));

@@ -1,6 +1,6 @@
 #include "Harness.h"
 
-#include "support/NumpunctLocale.h"
+#include "testing/Locales.h"
 
 #include <glog/logging.h>
 
@@ -170,22 +170,6 @@ const std::vector<std::locale>& Locales()
     return locales;
 }
 
-bool SameValue(const Property& a, const Property& b)
-{
-    if (a.Type() != b.Type())
-        return false;
-    switch (a.Type()) {
-    case PropertyTypes::Double:
-        return std::bit_cast<std::uint64_t>(a.GetDouble()) == std::bit_cast<std::uint64_t>(b.GetDouble());
-    case PropertyTypes::Int64:
-        return a.GetInt64() == b.GetInt64();
-    case PropertyTypes::String:
-        return a.GetString() == b.GetString();
-    default:
-        return a == b || a.Type() == PropertyTypes::Empty;
-    }
-}
-
 bool StartsWith(const std::string& text, const std::string& piece)
 {
     return text.size() >= piece.size() && text.compare(0, piece.size(), piece) == 0;
@@ -211,9 +195,9 @@ UIValueFormatter Configure(const Settings& settings, bool withLists)
     return formatter;
 }
 
-baseline::StraightforwardFormatter ConfigureReference(const Settings& settings)
+testsupport::StraightforwardFormatter ConfigureReference(const Settings& settings)
 {
-    baseline::StraightforwardFormatter formatter;
+    testsupport::StraightforwardFormatter formatter;
     formatter.SetScale(settings.scale, settings.point);
     formatter.SetSeparator(settings.pattern, settings.separator);
     formatter.UseRegionalSettings(settings.regional);
@@ -460,83 +444,6 @@ Formatters::Formatters(const Settings& settings)
     , bitrate(Quillon::Gui::CreateBitrateUIValueFormatter())
     , sampleRate(Quillon::Gui::CreateSampleRateUIValueFormatter())
 {
-}
-
-bool Same(const Outcome& a, const Outcome& b)
-{
-    if (a.kind != b.kind)
-        return false;
-    switch (a.kind) {
-    case Outcome::Kind::Text:
-        return a.text == b.text;
-    case Outcome::Kind::Value:
-        return SameValue(a.value, b.value);
-    case Outcome::Kind::RegexError:
-        return a.regexCode == b.regexCode;
-    default:
-        return true;
-    }
-}
-
-std::string Quoted(const std::string& text)
-{
-    constexpr std::size_t kShown = 160;
-    std::string quoted = "\"";
-    for (std::size_t i = 0; i < text.size() && i < kShown; ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if (byte < 0x20 || byte >= 0x7f || byte == '"' || byte == '\\') {
-            static const char* const kHex = "0123456789abcdef";
-            quoted += "\\x";
-            quoted += kHex[byte >> 4];
-            quoted += kHex[byte & 15];
-        } else {
-            quoted += static_cast<char>(byte);
-        }
-    }
-    quoted += "\"";
-    if (text.size() > kShown)
-        quoted += "... (" + std::to_string(text.size()) + " bytes)";
-    return quoted;
-}
-
-std::string Describe(const Property& value)
-{
-    std::ostringstream text;
-    text.imbue(std::locale::classic());
-    text << "kind " << static_cast<int>(value.Type());
-    switch (value.Type()) {
-    case PropertyTypes::Double:
-        text.precision(17);
-        text << " Double " << value.GetDouble() << " (bits 0x" << std::hex
-             << std::bit_cast<std::uint64_t>(value.GetDouble()) << ')';
-        break;
-    case PropertyTypes::Int64:
-        text << " Int64 " << value.GetInt64();
-        break;
-    case PropertyTypes::String:
-        text << " String " << Quoted(value.GetString());
-        break;
-    default:
-        break;
-    }
-    return text.str();
-}
-
-std::string Describe(const Outcome& outcome)
-{
-    switch (outcome.kind) {
-    case Outcome::Kind::Text:
-        return "text " + Quoted(outcome.text);
-    case Outcome::Kind::Value:
-        return "value " + Describe(outcome.value);
-    case Outcome::Kind::BadLexicalCast:
-        return "boost::bad_lexical_cast";
-    case Outcome::Kind::RegexError:
-        return "std::regex_error code " + std::to_string(outcome.regexCode);
-    case Outcome::Kind::BadAlloc:
-        return "std::bad_alloc";
-    }
-    return "?";
 }
 
 void Fail(const std::string& what, const std::string& detail)

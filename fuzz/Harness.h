@@ -7,7 +7,8 @@
 // bytes, so every input, the empty one included, decodes to something, and a
 // small change of the input changes little of what it decodes to.
 
-#include "StraightforwardFormatter.h"
+#include "testing/Outcome.h"
+#include "testing/StraightforwardFormatter.h"
 
 #include <Gui/Interfaces/UIValueFormatter.h>
 #include <Quillon/Core/Property.h>
@@ -120,7 +121,7 @@ struct Formatters {
     explicit Formatters(const Settings& settings);
 
     UIValueFormatter fuzzed;                      // the decoded settings, lists included
-    baseline::StraightforwardFormatter reference; // the same settings, the plain way
+    testsupport::StraightforwardFormatter reference; // the same settings, the plain way
     UIValueFormatter bare;                        // the decoded settings without the lists
     DecoratedFormatter decorated;                 // `bare` with prefix and suffix
     std::unique_ptr<UIValueFormatter> bitrate;
@@ -128,52 +129,23 @@ struct Formatters {
     UIValueFormatter plain; // default settings
 };
 
-// What one call gave: a text, a value, or one of the exceptions the formatter
-// may let through. Any other exception stops the run with a report.
-struct Outcome {
-    enum class Kind { Text, Value, BadLexicalCast, RegexError, BadAlloc };
-    Kind kind = Kind::Text;
-    std::string text;
-    Property value;
-    int regexCode = 0;
-
-    bool Threw() const { return kind != Kind::Text && kind != Kind::Value; }
-};
-
-bool Same(const Outcome& a, const Outcome& b);
-std::string Describe(const Outcome& outcome);
-std::string Describe(const Property& value);
-std::string Quoted(const std::string& text);
+using testsupport::Describe;
+using testsupport::Outcome;
+using testsupport::Quoted;
+using testsupport::Same;
 
 // Prints the report and aborts, which the fuzzer and the replay tool both
 // record as a crash of this input.
 [[noreturn]] void Fail(const std::string& what, const std::string& detail);
 
+// What one call gave: a text, a value, or one of the exceptions the formatter
+// may let through. Any other exception stops the run with a report.
 template <typename Call>
 Outcome Run(const char* what, Call&& call)
 {
-    Outcome outcome;
-    try {
-        auto result = call();
-        if constexpr (std::is_same_v<decltype(result), std::string>) {
-            outcome.kind = Outcome::Kind::Text;
-            outcome.text = std::move(result);
-        } else {
-            outcome.kind = Outcome::Kind::Value;
-            outcome.value = std::move(result);
-        }
-    } catch (const boost::bad_lexical_cast&) {
-        outcome.kind = Outcome::Kind::BadLexicalCast;
-    } catch (const std::regex_error& error) {
-        outcome.kind = Outcome::Kind::RegexError;
-        outcome.regexCode = static_cast<int>(error.code());
-    } catch (const std::bad_alloc&) {
-        outcome.kind = Outcome::Kind::BadAlloc;
-    } catch (const std::exception& error) {
-        Fail(what, std::string("unexpected exception ") + typeid(error).name() + ": " + error.what());
-    } catch (...) {
-        Fail(what, "unexpected exception of a type not derived from std::exception");
-    }
+    Outcome outcome = testsupport::Capture(std::forward<Call>(call));
+    if (outcome.kind == Outcome::Kind::OtherException)
+        Fail(what, "unexpected exception " + outcome.exceptionType);
     return outcome;
 }
 

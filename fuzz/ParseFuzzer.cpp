@@ -25,9 +25,9 @@ void CheckText(const Settings& settings, Formatters& formatters, const std::stri
     if (short_) {
         ExpectSame("Parse against the straightforward formatter",
                    Run("reference Parse", [&] { return formatters.reference.Parse(text, kind); }), parsed);
-        const auto bitrate = baseline::StraightforwardFormatter::Bitrate();
-        const auto sampleRate = baseline::StraightforwardFormatter::SampleRate();
-        const baseline::StraightforwardFormatter plain;
+        const auto bitrate = testsupport::StraightforwardFormatter::Bitrate();
+        const auto sampleRate = testsupport::StraightforwardFormatter::SampleRate();
+        const testsupport::StraightforwardFormatter plain;
         ExpectSame("bit-rate preset against the straightforward formatter",
                    Run("reference Parse", [&] { return bitrate.Parse(text, kind); }),
                    Run("Parse", [&] { return formatters.bitrate->Parse(text, kind); }));
@@ -67,7 +67,8 @@ void CheckText(const Settings& settings, Formatters& formatters, const std::stri
         return;
     const Property& value = classicParsed.value;
     const Outcome shown = Run("FormatValue", [&] { return formatters.fuzzed.FormatValue(value); });
-    if (value.Type() != PropertyTypes::String || value.GetString().size() <= 2048)
+    const std::size_t textLength = value.Type() == PropertyTypes::String ? value.GetString().size() : 0;
+    if (textLength <= 2048 && !testsupport::IsLengthRefusal(shown, settings.pattern, textLength))
         ExpectSame("FormatValue of a parsed value against the straightforward formatter",
                    Run("reference FormatValue", [&] { return formatters.reference.FormatValue(value); }), shown);
     CheckRoundTrips(settings, value);

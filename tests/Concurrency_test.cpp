@@ -29,45 +29,8 @@ using Quillon::Gui::UIValueFormatter;
 
 namespace {
 
-constexpr int kSharingThreads = 8;
+constexpr std::size_t kSharingThreads = 8;
 constexpr int kRounds = 60;
-
-std::string Describe(const Property& value)
-{
-    std::ostringstream text;
-    text << "kind " << static_cast<int>(value.Type());
-    switch (value.Type()) {
-    case PropertyTypes::Double:
-        text << " bits " << std::hex << std::bit_cast<std::uint64_t>(value.GetDouble());
-        break;
-    case PropertyTypes::Int64:
-        text << ' ' << value.GetInt64();
-        break;
-    case PropertyTypes::String:
-        text << " [" << value.GetString() << ']';
-        break;
-    default:
-        break;
-    }
-    return text.str();
-}
-
-// What a call gave, as text: its result, or the type of what it threw.
-template <typename Call>
-std::string Outcome(Call&& call)
-{
-    try {
-        auto result = call();
-        if constexpr (std::is_same_v<decltype(result), std::string>)
-            return "text [" + result + "]";
-        else
-            return "value " + Describe(result);
-    } catch (const std::regex_error& error) {
-        return std::string("throws ") + typeid(error).name() + " code " + std::to_string(error.code());
-    } catch (const std::exception& error) {
-        return std::string("throws ") + typeid(error).name();
-    }
-}
 
 struct Call {
     std::string name;
@@ -102,8 +65,8 @@ std::vector<Call> CallsOn(const UIValueFormatter& formatter)
         Property(true),
     };
     for (const Property& value : values)
-        calls.push_back({"FormatValue " + Describe(value), [&formatter, value] {
-                             return Outcome([&] { return formatter.FormatValue(value); });
+        calls.push_back({"FormatValue " + testsupport::Describe(value), [&formatter, value] {
+                             return testsupport::DescribeOutcome([&] { return formatter.FormatValue(value); });
                          }});
 
     const std::vector<std::string> texts = {
@@ -114,7 +77,7 @@ std::vector<Call> CallsOn(const UIValueFormatter& formatter)
         for (const PropertyTypes kind : {PropertyTypes::Double, PropertyTypes::Int64, PropertyTypes::String,
                                          static_cast<PropertyTypes>(7)})
             calls.push_back({"Parse [" + text + "] as kind " + std::to_string(static_cast<int>(kind)),
-                             [&formatter, text, kind] { return Outcome([&] { return formatter.Parse(text, kind); }); }});
+                             [&formatter, text, kind] { return testsupport::DescribeOutcome([&] { return formatter.Parse(text, kind); }); }});
 
     calls.push_back({"getters", [&formatter] {
                          std::int32_t scale = 0;
@@ -127,7 +90,7 @@ std::vector<Call> CallsOn(const UIValueFormatter& formatter)
                      }});
     calls.push_back({"copy", [&formatter] {
                          const UIValueFormatter copy(formatter);
-                         return Outcome([&] { return copy.FormatValue(Property(std::int64_t{1234567})); });
+                         return testsupport::DescribeOutcome([&] { return copy.FormatValue(Property(std::int64_t{1234567})); });
                      }});
     return calls;
 }
@@ -195,7 +158,7 @@ TEST(Concurrency, ThreadsSharingOrOwningFormattersGetSingleThreadedResults)
     std::vector<Work> work(kSharingThreads + 3);
     // Eight threads share both presets, each starting at another call so that
     // different operations overlap.
-    for (int thread = 0; thread < kSharingThreads; ++thread) {
+    for (std::size_t thread = 0; thread < kSharingThreads; ++thread) {
         Append(work[thread], CallsOn(*bitrate));
         Append(work[thread], CallsOn(*sampleRate));
         std::rotate(work[thread].calls.begin(),
@@ -208,7 +171,7 @@ TEST(Concurrency, ThreadsSharingOrOwningFormattersGetSingleThreadedResults)
     std::vector<std::unique_ptr<UIValueFormatter>> own[2] = {OwnFormatters(), OwnFormatters()};
     for (int i = 0; i < 2; ++i)
         for (const auto& formatter : own[i])
-            Append(work[kSharingThreads + i], CallsOn(*formatter));
+            Append(work[kSharingThreads + static_cast<std::size_t>(i)], CallsOn(*formatter));
     const UIValueFormatter untouched;
     Append(work[kSharingThreads + 2], CallsOn(untouched));
 

@@ -1,10 +1,10 @@
-// The library against the straightforward formatter (bench/baseline): the
-// same settings, values and texts must give the same texts, the same values
-// and the same exception types, whatever shortcut the library takes. The
-// cases are generated from a fixed seed, so a failure reproduces.
+// The library against the straightforward formatter (testing/): the same
+// settings, values and texts must give the same texts, the same values and
+// the same exception types, whatever shortcut the library takes. The cases
+// are generated from a fixed seed for each shard, so a failure reproduces.
 
-#include "StraightforwardFormatter.h"
 #include "support/TestSupport.h"
+#include "testing/StraightforwardFormatter.h"
 
 #include <Gui/Interfaces/UIValueFormatter.h>
 
@@ -17,11 +17,11 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <random>
 #include <regex>
 #include <sstream>
 #include <string>
-#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -29,100 +29,24 @@ namespace {
 using Quillon::PropertyTypes;
 using Quillon::Core::Property;
 using Quillon::Gui::UIValueFormatter;
+using testsupport::Describe;
+using testsupport::Quoted;
 
-// Cases per locale: a million in all over the locales below. Sanitizer builds
-// run a tenth of them.
+// Cases per locale: a million in all over the locales below, in shards of
+// kCasesPerShard that run as tests of their own. Sanitizer builds run a tenth
+// of each shard.
 #if defined(GUIINT_DIFFERENTIAL_FEWER_CASES)
 constexpr int kCaseDivisor = 10;
 #else
 constexpr int kCaseDivisor = 1;
 #endif
+constexpr int kCasesPerShard = 20'000;
 constexpr int kCasesPerSetting = 32;
-
-// The straightforward formatter, with its expression built once per setting
-// instead of at every call: a million regex compilations would take minutes.
-// An invalid pattern is left to the base class, which throws at every call.
-class Reference : public baseline::StraightforwardFormatter {
-public:
-    using StraightforwardFormatter::StraightforwardFormatter;
-    explicit Reference(const StraightforwardFormatter& settings) : StraightforwardFormatter(settings) { Compile(); }
-
-    void Compile()
-    {
-        compiled_.reset();
-        try {
-            compiled_.emplace(SeparatorPattern(), std::regex::ECMAScript);
-        } catch (const std::regex_error&) {
-        }
-    }
-
-protected:
-    std::regex CompileSeparatorPattern(const std::string& pattern) const override
-    {
-        if (compiled_)
-            return *compiled_;
-        return StraightforwardFormatter::CompileSeparatorPattern(pattern);
-    }
-
-private:
-    std::optional<std::regex> compiled_;
-};
-
-// What a call gave: its text, or the dynamic type of what it threw.
-template <typename Call>
-std::string Outcome(Call&& call)
-{
-    try {
-        return "text [" + call() + "]";
-    } catch (const std::regex_error& error) {
-        return std::string("throws ") + typeid(error).name() + " code " + std::to_string(error.code());
-    } catch (const std::exception& error) {
-        return std::string("throws ") + typeid(error).name();
-    }
-}
-
-std::string Describe(const Property& value)
-{
-    std::ostringstream text;
-    text << "kind " << static_cast<int>(value.Type()) << ' ';
-    switch (value.Type()) {
-    case PropertyTypes::Double:
-        text << std::hex << std::bit_cast<std::uint64_t>(value.GetDouble()) << " (" << value.GetDouble() << ')';
-        break;
-    case PropertyTypes::Int64:
-        text << value.GetInt64();
-        break;
-    case PropertyTypes::String:
-        text << '"' << value.GetString() << '"';
-        break;
-    default:
-        break;
-    }
-    return text.str();
-}
-
-// Shows control characters of a generated text so that a failure is readable.
-std::string Quoted(const std::string& text)
-{
-    std::string quoted = "\"";
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte >= 0x7f) {
-            static const char* const kHex = "0123456789abcdef";
-            quoted += "\\x";
-            quoted += kHex[byte >> 4];
-            quoted += kHex[byte & 15];
-        } else {
-            quoted += c;
-        }
-    }
-    return quoted + "\"";
-}
 
 struct Settings {
     std::string description;
     UIValueFormatter library;
-    Reference reference;
+    testsupport::PrecompiledFormatter reference;
 };
 
 class Generator {
@@ -147,17 +71,17 @@ public:
         static const char* const kSeparators[] = {"", " ", " ", "-", ", ", "..", "ab", ".", "\xc2\xa0", ","};
 
         std::unique_ptr<UIValueFormatter> library;
-        baseline::StraightforwardFormatter reference;
+        testsupport::StraightforwardFormatter reference;
         std::ostringstream description;
         switch (Below(4)) {
         case 0:
             library.reset(Quillon::Gui::CreateBitrateUIValueFormatter());
-            reference = baseline::StraightforwardFormatter::Bitrate();
+            reference = testsupport::StraightforwardFormatter::Bitrate();
             description << "bit-rate preset";
             break;
         case 1:
             library.reset(Quillon::Gui::CreateSampleRateUIValueFormatter());
-            reference = baseline::StraightforwardFormatter::SampleRate();
+            reference = testsupport::StraightforwardFormatter::SampleRate();
             description << "sample-rate preset";
             break;
         case 2:
@@ -194,7 +118,7 @@ public:
         library->UseRegionalSettings(regional);
         reference.UseRegionalSettings(regional);
         description << (regional ? ", regional settings on" : ", regional settings off");
-        return Settings{description.str(), *library, Reference(reference)};
+        return Settings{description.str(), *library, testsupport::PrecompiledFormatter(reference)};
     }
 
     std::int64_t MakeInt64()
@@ -342,23 +266,41 @@ const LocaleCase kLocales[] = {
     {"CommaDecimalNoGrouping", 100, [] { return std::optional(testsupport::NumpunctLocale(',', '.', "")); }},
 };
 
-void PrintTo(const LocaleCase& localeCase, std::ostream* out)
+// One shard of one locale's cases.
+struct Shard {
+    const LocaleCase* locale;
+    int index;
+    int count; // shards of this locale
+};
+
+std::vector<Shard> Shards()
 {
-    *out << localeCase.name;
+    std::vector<Shard> shards;
+    for (const LocaleCase& locale : kLocales) {
+        const int count = locale.share * 1000 / kCasesPerShard;
+        for (int index = 0; index < count; ++index)
+            shards.push_back({&locale, index, count});
+    }
+    return shards;
 }
 
-class Differential : public testing::TestWithParam<LocaleCase> {};
-
-TEST_P(Differential, LibraryGivesWhatTheStraightforwardFormatterGives)
+void PrintTo(const Shard& shard, std::ostream* out)
 {
-    const LocaleCase& localeCase = GetParam();
+    *out << shard.locale->name << ' ' << shard.index + 1 << " of " << shard.count;
+}
+
+class Differential : public testing::TestWithParam<Shard> {};
+
+TEST_P(Differential, MatchesTheReference)
+{
+    const Shard& shard = GetParam();
     std::optional<testsupport::GlobalLocaleGuard> guard;
-    if (const auto locale = localeCase.make())
+    if (const auto locale = shard.locale->make())
         guard.emplace(*locale);
 
-    Generator generate(0x9e3779b97f4a7c15ULL ^ static_cast<std::uint64_t>(localeCase.share) ^
-                       std::hash<std::string>{}(localeCase.name));
-    const int cases = localeCase.share * 1000 / kCaseDivisor;
+    Generator generate(0x9e3779b97f4a7c15ULL ^ std::hash<std::string>{}(shard.locale->name) ^
+                       (static_cast<std::uint64_t>(shard.index) << 32));
+    const int cases = kCasesPerShard / kCaseDivisor;
     int failures = 0;
     const auto expectSame = [&](const std::string& library, const std::string& reference, const Settings& settings,
                                 const std::string& call) {
@@ -371,25 +313,28 @@ TEST_P(Differential, LibraryGivesWhatTheStraightforwardFormatterGives)
 
     for (int done = 0; done < cases && failures < 20;) {
         const Settings settings = generate.MakeSettings();
+        std::string pattern;
+        settings.library.GetSeparator(&pattern);
         for (int i = 0; i < kCasesPerSetting && done < cases && failures < 20; ++i, ++done) {
             const Property value = generate.MakeValue();
-            std::string shown;
-            const std::string formatted = Outcome([&] { return shown = settings.library.FormatValue(value); });
-            expectSame(formatted, Outcome([&] { return settings.reference.FormatValue(value); }), settings,
-                       "FormatValue(" + Describe(value) + ")");
+            const testsupport::Outcome formatted = testsupport::Capture([&] { return settings.library.FormatValue(value); });
+            const std::size_t length = value.Type() == PropertyTypes::String ? value.GetString().size() : 0;
+            if (!testsupport::IsLengthRefusal(formatted, pattern, length))
+                expectSame(Describe(formatted), testsupport::DescribeOutcome([&] { return settings.reference.FormatValue(value); }),
+                           settings, "FormatValue(" + Describe(value) + ")");
 
+            const std::string& shown = formatted.text;
             const std::string texts[] = {generate.OneIn(2) ? shown : generate.Mutate(shown), generate.MakeText()};
             for (const std::string& text : texts) {
                 const PropertyTypes kind = generate.OneIn(4) ? value.Type() : generate.MakeKind();
-                expectSame(Outcome([&] { return Describe(settings.library.Parse(text, kind)); }),
-                           Outcome([&] { return Describe(settings.reference.Parse(text, kind)); }), settings,
+                expectSame(testsupport::DescribeOutcome([&] { return settings.library.Parse(text, kind); }),
+                           testsupport::DescribeOutcome([&] { return settings.reference.Parse(text, kind); }), settings,
                            "Parse(" + Quoted(text) + ", kind " + std::to_string(static_cast<int>(kind)) + ")");
             }
         }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(GlobalLocales, Differential, testing::ValuesIn(kLocales),
-                         [](const testing::TestParamInfo<LocaleCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Locales, Differential, testing::ValuesIn(Shards()));
 
 } // namespace

@@ -22,9 +22,24 @@ struct FormatCase {
     std::string lexicalForm; // regional settings on
 };
 
+void PrintTo(const FormatCase& c, std::ostream* os)
+{
+    switch (c.value.Type()) {
+    case PropertyTypes::Double:
+        *os << "Double " << c.lexicalForm;
+        break;
+    case PropertyTypes::Int64:
+        *os << "Int64 " << c.lexicalForm;
+        break;
+    default:
+        *os << "String " << testsupport::Quoted(c.lexicalForm);
+        break;
+    }
+}
+
 class FormatValueForms : public testing::TestWithParam<FormatCase> {};
 
-TEST_P(FormatValueForms, BothModesWriteTheirForm)
+TEST_P(FormatValueForms, BothModes)
 {
     UIValueFormatter formatter;
     EXPECT_EQ(formatter.FormatValue(GetParam().value), GetParam().streamForm);

@@ -171,7 +171,8 @@ TEST(FormatterObject, DerivedFormatterIsDestroyedThroughTheBase)
     EXPECT_TRUE(destroyed);
 }
 
-TEST(FormatterObject, CopyOfADerivedFormatterIsPlainAndAssignmentKeepsTheTargetType)
+// A copy of a derived formatter is a plain one; assignment keeps the target's type.
+TEST(FormatterObject, CopyIsPlainAndAssignmentKeepsTheTargetType)
 {
     bool destroyed = false;
     Tracked derived(destroyed);

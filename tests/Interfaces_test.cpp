@@ -270,21 +270,30 @@ struct AssignmentCase {
     static constexpr std::uint64_t kBaseAssignments = BaseAssignments;
 };
 
+} // namespace
+
+// The cases are named at global scope: the test names carry these names.
+struct Widget : AssignmentCase<ISettingsWidget, TestWidget, 1> {};
+struct FormatWidgetAsWidget : AssignmentCase<ISettingsWidget, TestWidgetFormat, 1> {};
+struct FormatWidget : AssignmentCase<ISettingsWidgetFormat, TestWidgetFormat, 1> {};
+struct UiHelper : AssignmentCase<IUiHelper, TestUiHelper, 1> {};
+struct UiHelperFormat : AssignmentCase<IUiHelperFormat, TestUiHelperFormat, 1> {};
+struct WidgetSink : AssignmentCase<ISettingsWidgetNotificationSink, TestWidgetSink, 0> {};
+struct FormatSink : AssignmentCase<ISettingsWidgetFormatNotificationSink, TestFormatSink, 0> {};
+struct PlaylistObserver : AssignmentCase<IPlaylistEventObserver, TestPlaylistObserver, 0> {};
+struct PanelObserver : AssignmentCase<IPlaybackControlPanelEventObserver, TestPanelObserver, 0> {};
+
+namespace {
+
 template <class Case>
 class InterfaceAssignment : public testing::Test {};
 
-using AssignmentCases = testing::Types<AssignmentCase<ISettingsWidget, TestWidget, 1>,
-                                       AssignmentCase<ISettingsWidget, TestWidgetFormat, 1>,
-                                       AssignmentCase<ISettingsWidgetFormat, TestWidgetFormat, 1>,
-                                       AssignmentCase<IUiHelper, TestUiHelper, 1>,
-                                       AssignmentCase<IUiHelperFormat, TestUiHelperFormat, 1>,
-                                       AssignmentCase<ISettingsWidgetNotificationSink, TestWidgetSink, 0>,
-                                       AssignmentCase<ISettingsWidgetFormatNotificationSink, TestFormatSink, 0>,
-                                       AssignmentCase<IPlaylistEventObserver, TestPlaylistObserver, 0>,
-                                       AssignmentCase<IPlaybackControlPanelEventObserver, TestPanelObserver, 0>>;
+using AssignmentCases = testing::Types<Widget, FormatWidgetAsWidget, FormatWidget, UiHelper, UiHelperFormat,
+                                       WidgetSink, FormatSink, PlaylistObserver, PanelObserver>;
 TYPED_TEST_SUITE(InterfaceAssignment, AssignmentCases);
 
-TYPED_TEST(InterfaceAssignment, AssignsTheSharedBaseOnceAndReturnsTheLeftSide)
+// Assigns the shared base once and returns the left side.
+TYPED_TEST(InterfaceAssignment, AssignsTheBaseOnce)
 {
     using Interface = typename TypeParam::Interface;
     typename TypeParam::Implementation left;
@@ -313,15 +322,17 @@ TYPED_TEST(InterfaceAssignment, AssignsTheSharedBaseOnceAndReturnsTheLeftSide)
 
 // ---- Lifetime -----------------------------------------------------------------
 
-template <class Implementation>
+template <class Case>
 class ReferenceCountedLifetime : public testing::Test {};
-using ReferenceCountedImplementations = testing::Types<TestWidget, TestWidgetFormat, TestUiHelper, TestUiHelperFormat>;
+using ReferenceCountedImplementations = testing::Types<Widget, FormatWidget, UiHelper, UiHelperFormat>;
 TYPED_TEST_SUITE(ReferenceCountedLifetime, ReferenceCountedImplementations);
 
-TYPED_TEST(ReferenceCountedLifetime, EndingTheObjectThroughIRefCountableDestroysAllOfIt)
+// Ending the object through IRefCountable destroys all of it.
+TYPED_TEST(ReferenceCountedLifetime, EndsThroughTheBase)
 {
+    using Object = typename TypeParam::Implementation;
     bool destroyed = false;
-    IRefCountable* object = new TypeParam(&destroyed);
+    IRefCountable* object = new Object(&destroyed);
     object->AddRef();
     EXPECT_EQ(object->Release(), 1);
     EXPECT_FALSE(destroyed);
@@ -329,18 +340,17 @@ TYPED_TEST(ReferenceCountedLifetime, EndingTheObjectThroughIRefCountableDestroys
     EXPECT_TRUE(destroyed);
 
     destroyed = false;
-    delete static_cast<IRefCountable*>(new TypeParam(&destroyed));
+    delete static_cast<IRefCountable*>(new Object(&destroyed));
     EXPECT_TRUE(destroyed);
 }
 
 template <class Case>
 class DeletableLifetime : public testing::Test {};
-using DeletableCases = testing::Types<AssignmentCase<ISettingsWidgetNotificationSink, TestWidgetSink, 0>,
-                                      AssignmentCase<ISettingsWidgetFormatNotificationSink, TestFormatSink, 0>,
-                                      AssignmentCase<IPlaybackControlPanelEventObserver, TestPanelObserver, 0>>;
+using DeletableCases = testing::Types<WidgetSink, FormatSink, PanelObserver>;
 TYPED_TEST_SUITE(DeletableLifetime, DeletableCases);
 
-TYPED_TEST(DeletableLifetime, DeletingThroughTheInterfaceDestroysAllOfIt)
+// Deleting through the interface destroys all of it.
+TYPED_TEST(DeletableLifetime, DeletesThroughTheInterface)
 {
     bool destroyed = false;
     std::unique_ptr<typename TypeParam::Interface> object(new typename TypeParam::Implementation(&destroyed));

@@ -38,26 +38,24 @@ const double kNan = std::numeric_limits<double>::quiet_NaN();
 // Same kind and value; doubles also by sign, and NaN equals NaN of the same sign.
 testing::AssertionResult SameValue(const Property& actual, const Property& expected)
 {
-    if (actual.Type() != expected.Type())
-        return testing::AssertionFailure() << "kind " << static_cast<int>(actual.Type()) << ", expected "
-                                           << static_cast<int>(expected.Type());
-    if (actual.Type() == kDouble) {
-        const double a = actual.GetDouble();
-        const double e = expected.GetDouble();
-        const bool same = std::signbit(a) == std::signbit(e) && (std::isnan(e) ? std::isnan(a) : a == e);
-        if (!same)
-            return testing::AssertionFailure() << "Double " << a << ", expected " << e;
+    if (testsupport::SameNumber(actual, expected))
         return testing::AssertionSuccess();
+    return testing::AssertionFailure() << testsupport::Describe(actual) << ", expected "
+                                       << testsupport::Describe(expected);
+}
+
+std::string KindName(PropertyTypes kind)
+{
+    switch (kind) {
+    case kDouble:
+        return "Double";
+    case kInt64:
+        return "Int64";
+    case kString:
+        return "String";
+    default:
+        return "kind " + std::to_string(static_cast<int>(kind));
     }
-    if (!(actual == expected)) {
-        auto failure = testing::AssertionFailure() << "value differs";
-        if (actual.Type() == kInt64)
-            failure << ": Int64 " << actual.GetInt64() << ", expected " << expected.GetInt64();
-        if (actual.Type() == kString)
-            failure << ": \"" << actual.GetString() << "\", expected \"" << expected.GetString() << '"';
-        return failure;
-    }
-    return testing::AssertionSuccess();
 }
 
 struct ParseCase {
@@ -68,7 +66,7 @@ struct ParseCase {
 
 void PrintTo(const ParseCase& c, std::ostream* os)
 {
-    *os << '"' << c.text << "\" as kind " << static_cast<int>(c.kind);
+    *os << testsupport::Quoted(c.text) << " as " << KindName(c.kind);
 }
 
 void ExpectParse(const UIValueFormatter& formatter, const ParseCase& c)

@@ -85,9 +85,14 @@ struct FormatCase {
     std::string text;
 };
 
+void PrintTo(const FormatCase& c, std::ostream* os)
+{
+    *os << (c.bitrate ? "bit rate " : "sample rate ") << c.value;
+}
+
 class PresetFormat : public testing::TestWithParam<FormatCase> {};
 
-TEST_P(PresetFormat, ShowsTheValue)
+TEST_P(PresetFormat, Shows)
 {
     const auto& c = GetParam();
     const auto formatter = c.bitrate ? Bitrate() : SampleRate();
@@ -113,9 +118,14 @@ struct ParseCase {
     std::int64_t value;
 };
 
+void PrintTo(const ParseCase& c, std::ostream* os)
+{
+    *os << (c.bitrate ? "bit rate " : "sample rate ") << testsupport::Quoted(c.text);
+}
+
 class PresetParse : public testing::TestWithParam<ParseCase> {};
 
-TEST_P(PresetParse, ReadsTheText)
+TEST_P(PresetParse, Reads)
 {
     const auto& c = GetParam();
     const auto formatter = c.bitrate ? Bitrate() : SampleRate();

@@ -212,17 +212,6 @@ TEST(RoundTrip, SpecialDoubles)
 // ---------------------------------------------------------------------------
 // Several threads on one formatter see what one thread sees.
 
-std::string Outcome(const std::function<std::string()>& call)
-{
-    try {
-        return call();
-    } catch (const boost::bad_lexical_cast&) {
-        return "<bad_lexical_cast>";
-    } catch (const std::regex_error& error) {
-        return "<regex_error " + std::to_string(static_cast<int>(error.code())) + ">";
-    }
-}
-
 std::vector<std::string> RunAll(const UIValueFormatter& formatter, const std::vector<std::int64_t>& values)
 {
     std::vector<std::string> results;
@@ -230,10 +219,10 @@ std::vector<std::string> RunAll(const UIValueFormatter& formatter, const std::ve
     for (const auto value : values) {
         const std::string shown = formatter.FormatValue(value);
         results.push_back(shown);
-        results.push_back(Outcome([&] { return std::to_string(formatter.Parse(shown, kInt64).GetInt64()); }));
-        results.push_back(Outcome([&] { return formatter.FormatValue(static_cast<double>(value) / 7); }));
-        results.push_back(Outcome([&] { return std::to_string(formatter.Parse(" " + shown + "x", kInt64).GetInt64()); }));
-        results.push_back(Outcome([&] { return formatter.FormatValue(Property(std::to_string(value))); }));
+        results.push_back(testsupport::DescribeOutcome([&] { return std::to_string(formatter.Parse(shown, kInt64).GetInt64()); }));
+        results.push_back(testsupport::DescribeOutcome([&] { return formatter.FormatValue(static_cast<double>(value) / 7); }));
+        results.push_back(testsupport::DescribeOutcome([&] { return std::to_string(formatter.Parse(" " + shown + "x", kInt64).GetInt64()); }));
+        results.push_back(testsupport::DescribeOutcome([&] { return formatter.FormatValue(Property(std::to_string(value))); }));
     }
     return results;
 }
@@ -257,14 +246,14 @@ TEST(Concurrency, SharedFormatterGivesTheSingleThreadedResults)
         const auto recordsOfOneRun = log.Records().size();
         ASSERT_GT(recordsOfOneRun, 0u);
         log.Clear();
-        constexpr int kThreads = 8;
+        constexpr std::size_t kThreads = 8;
         std::vector<std::vector<std::string>> results(kThreads);
         std::vector<std::thread> threads;
-        for (int t = 0; t < kThreads; ++t)
+        for (std::size_t t = 0; t < kThreads; ++t)
             threads.emplace_back([&, t] { results[t] = RunAll(*formatter, values); });
         for (auto& thread : threads)
             thread.join();
-        for (int t = 0; t < kThreads; ++t)
+        for (std::size_t t = 0; t < kThreads; ++t)
             EXPECT_TRUE(results[t] == expected) << "thread " << t;
         // Every failed first reading of every thread is recorded once.
         EXPECT_EQ(log.Messages(google::GLOG_INFO).size(), recordsOfOneRun * kThreads);

@@ -59,12 +59,12 @@ struct DoScaleCase {
 
 void PrintTo(const DoScaleCase& c, std::ostream* os)
 {
-    *os << '"' << c.text << "\" scale " << c.scale << " point \"" << c.point << '"';
+    *os << testsupport::Quoted(c.text) << " at " << c.scale << ' ' << testsupport::Quoted(c.point);
 }
 
 class DoScaleInt64 : public testing::TestWithParam<DoScaleCase> {};
 
-TEST_P(DoScaleInt64, MovesThePointAndTrimsZeros)
+TEST_P(DoScaleInt64, MovesThePoint)
 {
     LogCapture log;
     const auto& c = GetParam();
@@ -216,8 +216,8 @@ struct UndoScaleCase {
 
 void PrintTo(const UndoScaleCase& c, std::ostream* os)
 {
-    *os << '"' << c.text << "\" kind " << static_cast<int>(c.kind) << " scale " << c.scale << " point \"" << c.point
-        << '"';
+    *os << testsupport::Quoted(c.text) << (c.kind == kInt64 ? " Int64" : c.kind == kDouble ? " Double" : " other")
+        << " at " << c.scale << (c.point.empty() ? "" : " " + testsupport::Quoted(c.point));
 }
 
 void ExpectUndoScale(const UndoScaleCase& c)
@@ -240,7 +240,7 @@ void ExpectUndoScale(const UndoScaleCase& c)
 
 class UndoScaleClassic : public testing::TestWithParam<UndoScaleCase> {};
 
-TEST_P(UndoScaleClassic, ReadsScalesAndWritesBack)
+TEST_P(UndoScaleClassic, Reads)
 {
     ExpectUndoScale(GetParam());
 }

@@ -1,15 +1,23 @@
 #include "support/TestSupport.h"
+#include "testing/StraightforwardFormatter.h"
+
+#if defined(__unix__) || defined(__APPLE__)
+#  include <pthread.h>
+#endif
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <locale>
+#include <map>
 #include <optional>
 #include <random>
 #include <regex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -18,10 +26,9 @@ using Quillon::Core::Property;
 using testsupport::ExposedFormatter;
 using testsupport::GlobalLocaleGuard;
 using testsupport::kDigitTriples;
+using testsupport::kWholeLine;
 
 namespace {
-
-const std::string kWholeLine = "(.+)";
 
 ExposedFormatter Separated(const std::string& pattern, const std::string& separator)
 {
@@ -67,29 +74,17 @@ std::vector<Match> SuccessiveMatches(const std::string& text, const std::regex& 
     return matches;
 }
 
-// Every character stays in its place; the separator stands between two
-// non-empty matches where the first ends exactly where the second begins.
-std::string ReferenceJoin(const std::string& text, const std::vector<Match>& matches, const std::string& separator)
+testsupport::PrecompiledFormatter Reference(const std::string& pattern, const std::string& separator)
 {
-    std::string result;
-    std::size_t copied = 0;
-    std::size_t lastEnd = std::string::npos;
-    for (const auto& match : matches) {
-        if (match.length == 0)
-            continue;
-        result.append(text, copied, match.position - copied);
-        if (lastEnd == match.position)
-            result += separator;
-        result.append(text, match.position, match.length);
-        copied = lastEnd = match.position + match.length;
-    }
-    result.append(text, copied);
-    return result;
+    testsupport::StraightforwardFormatter settings;
+    settings.SetSeparator(pattern, separator);
+    return testsupport::PrecompiledFormatter(settings);
 }
 
+// What the straightforward formatter gives.
 std::string ReferenceJoin(const std::string& text, const std::string& pattern, const std::string& separator)
 {
-    return ReferenceJoin(text, SuccessiveMatches(text, std::regex(pattern, std::regex::ECMAScript)), separator);
+    return Reference(pattern, separator).DoSeparator(text);
 }
 
 // Where the matches cover the whole text, the plain "append each match and a
@@ -144,23 +139,6 @@ private:
     std::mt19937 engine_;
 };
 
-std::string Printable(const std::string& text)
-{
-    std::string shown;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte >= 0x7f) {
-            static const char kHex[] = "0123456789abcdef";
-            shown += "\\x";
-            shown += kHex[byte >> 4];
-            shown += kHex[byte & 15];
-        } else {
-            shown += c;
-        }
-    }
-    return shown;
-}
-
 // ---------------------------------------------------------------------------
 // DoSeparator
 
@@ -173,12 +151,13 @@ struct SeparatorCase {
 
 void PrintTo(const SeparatorCase& c, std::ostream* os)
 {
-    *os << '"' << Printable(c.text) << "\" under \"" << c.pattern << "\" with \"" << c.separator << '"';
+    *os << testsupport::Quoted(c.text) << " /" << (c.pattern == kDigitTriples ? "triples" : c.pattern) << "/ "
+        << testsupport::Quoted(c.separator);
 }
 
 class DoSeparatorCases : public testing::TestWithParam<SeparatorCase> {};
 
-TEST_P(DoSeparatorCases, JoinsTheGroups)
+TEST_P(DoSeparatorCases, Joins)
 {
     const auto& c = GetParam();
     EXPECT_EQ(Separated(c.pattern, c.separator).DoSeparator(c.text), c.expected);
@@ -287,35 +266,112 @@ TEST(DoSeparator, InvalidPatternReachesTheCallerOfFormatValue)
     EXPECT_EQ(formatter.FormatValue(std::int64_t{44100}), "44 100");
 }
 
-// Patterns other than the two preset ones go through the general engine,
-// which recurses per character; texts beyond a bound that shrinks with the
-// groups and alternatives of the pattern get error_complexity instead of
-// exhausting the stack.
-TEST(DoSeparator, GeneralEngineRefusesTextsBeyondItsBound)
+// Runs `work` on a thread with a stack of `bytes`, the size a Windows thread
+// gets by default, and waits for it.
+void RunOnStackOf(std::size_t bytes, const std::function<void()>& work)
 {
-    struct Case {
-        std::string pattern;
-        std::size_t bound;
+#if defined(__unix__) || defined(__APPLE__)
+    pthread_attr_t attributes;
+    ASSERT_EQ(pthread_attr_init(&attributes), 0);
+    ASSERT_EQ(pthread_attr_setstacksize(&attributes, bytes), 0);
+    pthread_t thread;
+    const auto run = [](void* argument) -> void* {
+        (*static_cast<const std::function<void()>*>(argument))();
+        return nullptr;
     };
-    const Case cases[] = {
-        {"[a-z0-9]+", 512},
-        {R"(\d*)", 512},
-        {R"((\d)\d)", 256},
-        {R"(^\d|\d\d)", 256},
-        {R"((?:\d{3})|(\d))", 128},
-        {"(.+) ", 256},
+    ASSERT_EQ(pthread_create(&thread, &attributes, run, const_cast<std::function<void()>*>(&work)), 0);
+    pthread_attr_destroy(&attributes);
+    ASSERT_EQ(pthread_join(thread, nullptr), 0);
+#else
+    // A thread of the platform's default size: 1 MiB on Windows.
+    static_cast<void>(bytes);
+    std::thread(work).join();
+#endif
+}
+
+// The stack the engine's bound is meant for; instrumented builds take several
+// times the stack per call, so they get more.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr std::size_t kSmallStack = std::size_t{8} << 20;
+#elif defined(__has_feature)
+#  if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr std::size_t kSmallStack = std::size_t{8} << 20;
+#  else
+constexpr std::size_t kSmallStack = std::size_t{1} << 20;
+#  endif
+#else
+constexpr std::size_t kSmallStack = std::size_t{1} << 20;
+#endif
+
+// The longest text of `filler` that DoSeparator searches instead of refusing
+// it with error_complexity; the refusal depends on the length alone.
+std::size_t LongestSearchedText(const ExposedFormatter& formatter, char filler)
+{
+    const auto searched = [&](std::size_t length) {
+        try {
+            formatter.DoSeparator(std::string(length, filler));
+            return true;
+        } catch (const std::regex_error& error) {
+            EXPECT_EQ(error.code(), std::regex_constants::error_complexity);
+            return false;
+        }
     };
-    for (const auto& c : cases) {
-        const auto formatter = Separated(c.pattern, "-");
-        const std::string fits(c.bound, '7');
-        EXPECT_EQ(formatter.DoSeparator(fits), ReferenceJoin(fits, c.pattern, "-")) << c.pattern;
-        EXPECT_EQ(RegexErrorCode(formatter, fits + "7"), std::regex_constants::error_complexity) << c.pattern;
-        EXPECT_EQ(RegexErrorCode(formatter, std::string(16 << 20, 'a')), std::regex_constants::error_complexity)
-            << c.pattern;
+    std::size_t low = 0;
+    std::size_t high = 1;
+    while (high < (std::size_t{1} << 24) && searched(high))
+        low = high, high *= 2;
+    while (high - low > 1) {
+        const std::size_t middle = low + (high - low) / 2;
+        (searched(middle) ? low : high) = middle;
     }
-    ExposedFormatter formatter;
-    formatter.SetSeparator(R"((\d)\d)", "-");
-    EXPECT_THROW(formatter.FormatValue(Property(std::string(300, '1'))), std::regex_error);
+    return low;
+}
+
+// Patterns other than the two preset ones go through the regex engine, which
+// recurses for every character it consumes. Whatever length the library lets
+// through under a pattern is searched within the stack of a Windows thread,
+// with the result the straightforward formatter gives; a far longer text gets
+// the engine's complexity error; nothing crashes. Every number text, and
+// every text up to kAlwaysSearchedText bytes, is searched.
+TEST(DoSeparator, TextsTheEngineTakesFitASmallStack)
+{
+    const std::string patterns[] = {"[a-z0-9]+",     R"(\d*)",           R"((\d)\d)",
+                                    R"(^\d|\d\d)",     R"((?:\d{3})|(\d))", "(.+) ",
+                                    R"(((a|b|c|\d)+))", R"(\d{1,3}(?=(\d{3})*$))", R"((?:(?:(\d))+)+)"};
+    const char fillers[] = {'7', 'a', ' '};
+    for (const std::string& pattern : patterns) {
+        const auto formatter = Separated(pattern, "-");
+        std::vector<std::string> texts;
+        for (const char filler : fillers) {
+            const std::size_t longest = LongestSearchedText(formatter, filler);
+            EXPECT_GE(longest, testsupport::kAlwaysSearchedText) << pattern;
+            texts.emplace_back(longest, filler);
+            texts.push_back(std::string(longest, filler).replace(0, longest / 2, longest / 2, '1'));
+        }
+        std::vector<std::string> expected;
+        for (const std::string& text : texts)
+            expected.push_back(ReferenceJoin(text, pattern, "-"));
+        std::vector<std::string> results(texts.size());
+        RunOnStackOf(kSmallStack, [&] {
+            for (std::size_t i = 0; i < texts.size(); ++i)
+                results[i] = formatter.DoSeparator(texts[i]);
+        });
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            EXPECT_TRUE(results[i] == expected[i]) << pattern << ", " << texts[i].size() << " bytes";
+        EXPECT_EQ(RegexErrorCode(formatter, std::string(16 << 20, '7')), std::regex_constants::error_complexity)
+            << pattern;
+    }
+    // The shipped patterns have no bound.
+    const std::string digits(1 << 20, '7');
+    std::string results[2];
+    RunOnStackOf(kSmallStack, [&] {
+        results[0] = Separated(kDigitTriples, " ").DoSeparator(digits);
+        results[1] = Separated(kWholeLine, " ").DoSeparator(digits);
+    });
+    EXPECT_EQ(results[0].size(), digits.size() + digits.size() / 3);
+    EXPECT_TRUE(results[1] == digits);
+    // The refusal reaches the caller of FormatValue.
+    EXPECT_THROW(Separated(R"((\d)\d)", "-").FormatValue(Property(std::string(1 << 20, '1'))), std::regex_error);
 }
 
 // The two preset patterns run without the engine, so texts of any length
@@ -362,6 +418,10 @@ TEST(DoSeparator, PresetPatternsAgreeWithTheEngine)
     const std::vector<std::pair<std::string, std::regex>> patterns = {
         {kDigitTriples, std::regex(kDigitTriples, std::regex::ECMAScript)},
         {kWholeLine, std::regex(kWholeLine, std::regex::ECMAScript)}};
+    std::map<std::pair<std::string, std::string>, testsupport::PrecompiledFormatter> references;
+    for (const auto& [pattern, expression] : patterns)
+        for (const auto& separator : separators)
+            references.emplace(std::pair(pattern, separator), Reference(pattern, separator));
     TextGenerator generator(20240611);
     for (int round = 0; round < 1500; ++round) {
         const std::string text = generator.Next(300);
@@ -369,11 +429,11 @@ TEST(DoSeparator, PresetPatternsAgreeWithTheEngine)
             const auto matches = SuccessiveMatches(text, expression);
             for (const auto& separator : separators) {
                 const auto formatter = Separated(pattern, separator);
-                const std::string expected = ReferenceJoin(text, matches, separator);
+                const std::string expected = references.at(std::pair(pattern, separator)).DoSeparator(text);
                 ASSERT_EQ(formatter.DoSeparator(text), expected)
-                    << '"' << Printable(text) << "\" under " << pattern << " with \"" << separator << '"';
+                    << testsupport::Quoted(text) << " under " << pattern << " with " << testsupport::Quoted(separator);
                 if (const auto covered = JoinIfCovered(text, matches, separator)) {
-                    ASSERT_EQ(expected, *covered) << Printable(text);
+                    ASSERT_EQ(expected, *covered) << testsupport::Quoted(text);
                 }
             }
         }
@@ -388,6 +448,10 @@ TEST(DoSeparator, GeneralPatternsAgreeWithTheReference)
     for (const auto& pattern : patterns)
         expressions.emplace_back(pattern, std::regex::ECMAScript);
     const std::string separators[] = {"", "-", "<>"};
+    std::map<std::pair<std::string, std::string>, testsupport::PrecompiledFormatter> references;
+    for (const auto& pattern : patterns)
+        for (const auto& separator : separators)
+            references.emplace(std::pair(pattern, separator), Reference(pattern, separator));
     TextGenerator generator(77);
     for (int round = 0; round < 600; ++round) {
         const std::string text = generator.Next(120);
@@ -396,11 +460,11 @@ TEST(DoSeparator, GeneralPatternsAgreeWithTheReference)
             const auto matches = SuccessiveMatches(text, expressions[p]);
             for (const auto& separator : separators) {
                 const auto formatter = Separated(pattern, separator);
-                const std::string expected = ReferenceJoin(text, matches, separator);
+                const std::string expected = references.at(std::pair(pattern, separator)).DoSeparator(text);
                 ASSERT_EQ(formatter.DoSeparator(text), expected)
-                    << '"' << Printable(text) << "\" under " << pattern << " with \"" << separator << '"';
+                    << testsupport::Quoted(text) << " under " << pattern << " with " << testsupport::Quoted(separator);
                 if (const auto covered = JoinIfCovered(text, matches, separator)) {
-                    ASSERT_EQ(expected, *covered) << Printable(text);
+                    ASSERT_EQ(expected, *covered) << testsupport::Quoted(text);
                 }
             }
         }

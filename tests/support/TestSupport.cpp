@@ -41,11 +41,4 @@ void LogCapture::Clear()
     records_.clear();
 }
 
-GlobalLocaleGuard::GlobalLocaleGuard(const std::locale& locale) : previous_(std::locale::global(locale)) {}
-
-GlobalLocaleGuard::~GlobalLocaleGuard()
-{
-    std::locale::global(previous_);
-}
-
 } // namespace testsupport

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "support/NumpunctLocale.h"
+#include "testing/Locales.h"
+#include "testing/Outcome.h"
+#include "testing/Patterns.h"
 
 #include <Gui/Interfaces/UIValueFormatter.h>
 
@@ -42,19 +44,6 @@ private:
     std::vector<LogRecord> records_;
 };
 
-// Installs `locale` as the global C++ locale for its lifetime, then puts the
-// previous one back.
-class GlobalLocaleGuard {
-public:
-    explicit GlobalLocaleGuard(const std::locale& locale);
-    ~GlobalLocaleGuard();
-    GlobalLocaleGuard(const GlobalLocaleGuard&) = delete;
-    GlobalLocaleGuard& operator=(const GlobalLocaleGuard&) = delete;
-
-private:
-    std::locale previous_;
-};
-
 // A formatter whose protected transforms can be called directly.
 class ExposedFormatter : public Quillon::Gui::UIValueFormatter {
 public:
@@ -69,8 +58,5 @@ public:
     using UIValueFormatter::UndoSeparator;
     using UIValueFormatter::UndoSuffix;
 };
-
-// The sample-rate pattern, spelled once for all tests.
-inline const std::string kDigitTriples = R"(\d{1,3}(?=(?:\d{3})*$))";
 
 } // namespace testsupport

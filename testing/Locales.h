@@ -1,7 +1,8 @@
 #pragma once
 
-// A locale with chosen number punctuation, for the tests and the fuzz
-// targets alike. Header-only and free of test frameworks on purpose.
+// Global locales for tests, fuzz targets and benchmarks: a locale with chosen
+// number punctuation, and a guard that installs one for a while. Free of test
+// frameworks on purpose.
 
 #include <locale>
 #include <string>
@@ -33,5 +34,18 @@ inline std::locale NumpunctLocale(char decimalPoint, char thousandsSeparator, st
 {
     return std::locale(std::locale::classic(), new CustomNumpunct(decimalPoint, thousandsSeparator, std::move(grouping)));
 }
+
+// Installs `locale` as the global C++ locale for its lifetime, then puts the
+// previous one back.
+class GlobalLocaleGuard {
+public:
+    explicit GlobalLocaleGuard(const std::locale& locale) : previous_(std::locale::global(locale)) {}
+    ~GlobalLocaleGuard() { std::locale::global(previous_); }
+    GlobalLocaleGuard(const GlobalLocaleGuard&) = delete;
+    GlobalLocaleGuard& operator=(const GlobalLocaleGuard&) = delete;
+
+private:
+    std::locale previous_;
+};
 
 } // namespace testsupport

@@ -1,0 +1,519 @@
+#include "testing/StraightforwardFormatter.h"
+
+#include <boost/lexical_cast.hpp>
+#include <boost/throw_exception.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <locale>
+#include <set>
+#include <sstream>
+#include <typeinfo>
+
+namespace testsupport {
+
+using Quillon::PropertyTypes;
+using Quillon::Core::Property;
+
+struct StraightforwardFormatter::SeparatorExpression {
+    std::string separator;
+    std::regex expression;
+};
+
+namespace {
+
+const std::numpunct<char>& GlobalPunctuation()
+{
+    return std::use_facet<std::numpunct<char>>(std::locale());
+}
+
+// The size of a group as a number: the grouping text holds them as chars.
+int GroupSize(const std::string& grouping, std::size_t index)
+{
+    return static_cast<signed char>(grouping[std::min(index, grouping.size() - 1)]);
+}
+
+// The grouping as the platform's stream reads it: as a C string, which ends
+// at its first NUL.
+std::string StreamGrouping(const std::numpunct<char>& punct)
+{
+    const std::string grouping = punct.grouping();
+    return grouping.substr(0, grouping.find('\0'));
+}
+
+// The stream groups digits when the first group size is positive and not
+// CHAR_MAX (which stands for "no limit").
+bool StreamGroups(const std::numpunct<char>& punct)
+{
+    const std::string grouping = StreamGrouping(punct);
+    return !grouping.empty() && GroupSize(grouping, 0) > 0 && GroupSize(grouping, 0) != CHAR_MAX;
+}
+
+// `digits` with `separator` between the groups `grouping` asks for, counted
+// from the right: the first size, then each following one, the last one
+// repeating; a size that is not positive (or CHAR_MAX) ends the grouping.
+std::string GroupDigits(const std::string& digits, const std::string& grouping, char separator)
+{
+    std::set<std::size_t> cutsFromRight;
+    std::size_t fromRight = 0;
+    for (std::size_t group = 0; !grouping.empty(); ++group) {
+        const int size = GroupSize(grouping, group);
+        if (size <= 0 || size == CHAR_MAX)
+            break;
+        fromRight += static_cast<std::size_t>(size);
+        if (fromRight >= digits.size())
+            break;
+        cutsFromRight.insert(fromRight);
+    }
+    std::string result;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (cutsFromRight.count(digits.size() - i) != 0)
+            result += separator;
+        result += digits[i];
+    }
+    return result;
+}
+
+// A text of an optional "-" and digits, grouped as the global locale's
+// stream groups integers.
+std::string StreamInteger(const std::string& signAndDigits)
+{
+    const auto& punct = GlobalPunctuation();
+    if (!StreamGroups(punct))
+        return signAndDigits;
+    const std::size_t signLength = !signAndDigits.empty() && signAndDigits.front() == '-' ? 1 : 0;
+    return signAndDigits.substr(0, signLength) +
+           GroupDigits(signAndDigits.substr(signLength), StreamGrouping(punct), punct.thousands_sep());
+}
+
+template <typename... Args>
+std::string Printed(const char* format, Args... args)
+{
+    char buffer[128];
+    const int length = std::snprintf(buffer, sizeof buffer, format, args...);
+    return std::string(buffer, static_cast<std::size_t>(std::max(length, 0)));
+}
+
+std::string CDecimalMark()
+{
+    return std::localeconv()->decimal_point;
+}
+
+// What the stream writes for a double: the digits "%g" gives, then the global
+// locale's decimal mark and digit groups in the integer part.
+std::string StreamText(double value)
+{
+    if (std::isnan(value)) {
+        // Left to the platform's stream.
+        std::ostringstream stream;
+        stream << value;
+        return stream.str();
+    }
+    const std::string printed = Printed("%g", value);
+    const std::size_t digitsStart = printed.front() == '-' ? 1 : 0;
+    const std::size_t digitsEnd = std::min(printed.find_first_not_of("0123456789", digitsStart), printed.size());
+    std::string rest = printed.substr(digitsEnd);
+    const std::string cMark = CDecimalMark();
+    if (rest.compare(0, cMark.size(), cMark) == 0)
+        rest.replace(0, cMark.size(), 1, GlobalPunctuation().decimal_point());
+    return StreamInteger(printed.substr(0, digitsEnd)) + rest;
+}
+
+std::string StreamText(std::int64_t value)
+{
+    return StreamInteger(Printed("%lld", static_cast<long long>(value)));
+}
+
+// boost::lexical_cast's text: "%.17g" in the C numeric locale, its own words
+// for infinity and NaN.
+std::string LexicalText(double value)
+{
+    if (std::isnan(value))
+        return std::signbit(value) ? "-nan" : "nan";
+    if (std::isinf(value))
+        return value < 0 ? "-inf" : "inf";
+    return Printed("%.17g", value);
+}
+
+std::string LexicalText(std::int64_t value)
+{
+    const std::string plain = Printed("%lld", static_cast<long long>(value));
+    const std::locale global;
+    const auto& punct = std::use_facet<std::numpunct<char>>(global);
+    const std::string grouping = punct.grouping();
+    if (global == std::locale::classic() || grouping.empty() || GroupSize(grouping, 0) <= 0)
+        return plain;
+    const std::size_t signLength = value < 0 ? 1 : 0;
+    return plain.substr(0, signLength) + GroupDigits(plain.substr(signLength), grouping, punct.thousands_sep());
+}
+
+bool IsNumberKind(PropertyTypes kind)
+{
+    return kind == PropertyTypes::Double || kind == PropertyTypes::Int64;
+}
+
+[[noreturn]] void ThrowNoInt64()
+{
+    // In the form lexical_cast raises it, so that it is also a boost::exception.
+    boost::throw_exception(boost::bad_lexical_cast(typeid(std::string), typeid(std::int64_t)));
+}
+
+// 10^power read from its decimal text and rounded once to a float.
+float FloatPowerOfTen(long long power)
+{
+    return std::strtof(("1e" + std::to_string(power)).c_str(), nullptr);
+}
+
+// value * 10^power, rounded once: the exponent of the value's decimal text
+// moves and the text is read back.
+double ScaledOnText(double value, long long power)
+{
+    if (value == 0 || !std::isfinite(value))
+        return value;
+    std::string text = Printed("%.25e", value);
+    const std::size_t e = text.find('e');
+    const long long exponent = std::stoll(text.substr(e + 1)) + power;
+    text = text.substr(0, e + 1) + std::to_string(exponent);
+    return std::strtod(text.c_str(), nullptr);
+}
+
+// The value times 10^power as UndoScale forms it: the power in single
+// precision where a float holds it as a normal number, else in double
+// precision where a double does, the product in double precision; beyond
+// that, rounded once from the exact product.
+double TimesPowerOfTen(double value, long long power)
+{
+    const float factor = FloatPowerOfTen(power);
+    if (std::isnormal(factor))
+        return value * static_cast<double>(factor);
+    const double wideFactor = std::strtod(("1e" + std::to_string(power)).c_str(), nullptr);
+    if (std::isnormal(wideFactor))
+        return value * wideFactor;
+    return ScaledOnText(value, power);
+}
+
+double DividedByPowerOfTen(double value, long long power)
+{
+    const float factor = FloatPowerOfTen(power);
+    if (std::isnormal(factor))
+        return value / static_cast<double>(factor);
+    return TimesPowerOfTen(value, -power);
+}
+
+// A double's stream text under the global locale read back: digit-group
+// separators dropped, the decimal mark made the C library's.
+bool ReadStreamText(const std::string& text, double& value)
+{
+    const auto& punct = GlobalPunctuation();
+    const bool grouped = !punct.grouping().empty();
+    std::string plain;
+    bool afterMark = false;
+    for (const char c : text) {
+        if (!afterMark && c == punct.decimal_point()) {
+            plain += CDecimalMark();
+            afterMark = true;
+        } else if (!(grouped && !afterMark && c == punct.thousands_sep())) {
+            plain += c;
+        }
+    }
+    if (plain.empty() || std::isspace(static_cast<unsigned char>(plain.front())) != 0)
+        return false;
+    char* end = nullptr;
+    value = std::strtod(plain.c_str(), &end);
+    return end == plain.c_str() + plain.size();
+}
+
+// The number a text denotes (one that lexical_cast read as a finite double in
+// the global locale) times 10^scale, the fraction cut off, as the stream
+// writes the integer: the decimal point moves along the string of digits.
+std::string ScaledIntegerText(const std::string& text, std::int32_t scale)
+{
+    const auto& punct = GlobalPunctuation();
+    const bool grouped = !punct.grouping().empty();
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    std::string digits;
+    long long digitsBeforePoint = 0;
+    bool afterPoint = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (std::isdigit(static_cast<unsigned char>(c)) != 0) {
+            digits += c;
+            if (!afterPoint)
+                ++digitsBeforePoint;
+        } else if (!afterPoint && c == punct.decimal_point()) {
+            afterPoint = true;
+        } else if (!(grouped && !afterPoint && c == punct.thousands_sep())) {
+            break;
+        }
+    }
+    long long exponent = 0;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        bool negativeExponent = false;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+            negativeExponent = text[i++] == '-';
+        for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) != 0; ++i)
+            exponent = std::min(exponent * 10 + (text[i] - '0'), 1'000'000'000'000LL);
+        if (negativeExponent)
+            exponent = -exponent;
+    }
+
+    const std::size_t firstValued = digits.find_first_not_of('0');
+    if (firstValued == std::string::npos)
+        return "0";
+    digits.erase(0, firstValued);
+    const long long integerDigits =
+        digitsBeforePoint - static_cast<long long>(firstValued) + exponent + static_cast<long long>(scale);
+    if (integerDigits <= 0)
+        return "0";
+    if (integerDigits > 19)
+        ThrowNoInt64();
+    std::string integer = digits.substr(0, static_cast<std::size_t>(integerDigits));
+    integer.append(static_cast<std::size_t>(integerDigits) - integer.size(), '0');
+    const std::string largest = negative ? "9223372036854775808" : "9223372036854775807";
+    if (integer.size() == largest.size() && integer > largest)
+        ThrowNoInt64();
+    return StreamInteger((negative ? "-" : "") + integer);
+}
+
+// Every byte of `text` as a hexadecimal escape: a pattern that matches the
+// text literally.
+std::string LiteralPattern(const std::string& text)
+{
+    std::string pattern;
+    for (const char c : text)
+        pattern += Printed("\\x%02x", static_cast<unsigned>(static_cast<unsigned char>(c)));
+    return pattern;
+}
+
+} // namespace
+
+StraightforwardFormatter::StraightforwardFormatter() : separatorPattern_(kWholeLine) {}
+
+StraightforwardFormatter::~StraightforwardFormatter() = default;
+
+StraightforwardFormatter StraightforwardFormatter::Bitrate()
+{
+    StraightforwardFormatter formatter;
+    formatter.SetScale(3, ".");
+    formatter.AddPreparsedValue("", Property(""));
+    return formatter;
+}
+
+StraightforwardFormatter StraightforwardFormatter::SampleRate()
+{
+    StraightforwardFormatter formatter;
+    formatter.SetSeparator(kDigitTriples, " ");
+    return formatter;
+}
+
+void StraightforwardFormatter::AddMarkerValue(const Property& value, const std::string& text)
+{
+    markerValues_.emplace_back(value, text);
+}
+
+void StraightforwardFormatter::AddPreparsedValue(const std::string& text, const Property& value)
+{
+    preparsedValues_.emplace_back(text, value);
+}
+
+void StraightforwardFormatter::SetScale(std::int32_t scale, const std::string& point)
+{
+    scale_ = scale;
+    scalePoint_ = point;
+}
+
+void StraightforwardFormatter::SetSeparator(const std::string& pattern, const std::string& separator)
+{
+    separatorPattern_ = pattern;
+    separator_ = separator;
+}
+
+void StraightforwardFormatter::UseRegionalSettings(bool use)
+{
+    useRegionalSettings_ = use;
+}
+
+std::string StraightforwardFormatter::FormatValue(const Property& value) const
+{
+    for (const auto& [markerValue, markerText] : markerValues_)
+        if (markerValue.Type() == value.Type() && markerValue == value)
+            return markerText;
+
+    std::string text;
+    if (value.Type() == PropertyTypes::Double)
+        text = useRegionalSettings_ ? LexicalText(value.GetDouble()) : StreamText(value.GetDouble());
+    else if (value.Type() == PropertyTypes::Int64)
+        text = useRegionalSettings_ ? LexicalText(value.GetInt64()) : StreamText(value.GetInt64());
+    else if (value.Type() == PropertyTypes::String)
+        text = value.GetString();
+
+    if (useRegionalSettings_)
+        return text;
+    return DoSeparator(DoScale(text, value.Type()));
+}
+
+Property StraightforwardFormatter::Parse(const std::string& text, PropertyTypes kind) const
+{
+    for (const auto& [preparsedText, preparsedValue] : preparsedValues_)
+        if (preparsedText == text)
+            return preparsedValue;
+
+    std::string working = text;
+    if (!useRegionalSettings_)
+        working = UndoScale(UndoSeparator(working), kind);
+    switch (kind) {
+    case PropertyTypes::Double:
+        return Property(boost::lexical_cast<double>(working));
+    case PropertyTypes::Int64:
+        return Property(boost::lexical_cast<std::int64_t>(working));
+    case PropertyTypes::String:
+        return Property(working);
+    default:
+        return Property("");
+    }
+}
+
+std::string StraightforwardFormatter::DoScale(const std::string& text, PropertyTypes kind) const
+{
+    if (!IsNumberKind(kind) || scale_ == 0)
+        return text;
+
+    if (kind == PropertyTypes::Double) {
+        double value = 0;
+        if (!ReadStreamText(text, value))
+            return text;
+        return StreamText(DividedByPowerOfTen(value, scale_));
+    }
+
+    const auto& punct = GlobalPunctuation();
+    const std::string sign = !text.empty() && text.front() == '-' ? "-" : "";
+    std::string digits = text.substr(sign.size());
+    if (!punct.grouping().empty())
+        digits.erase(std::remove(digits.begin(), digits.end(), punct.thousands_sep()), digits.end());
+    if (sign + digits == "" || sign + digits == "0")
+        return sign + digits;
+    if (scale_ < 0)
+        return sign + digits + std::string(static_cast<std::size_t>(-static_cast<long long>(scale_)), '0');
+
+    // digits / 10^scale: a digit for every place behind the point, then the
+    // zeros at the end of the fraction go, and the point with them when
+    // nothing else is left behind it.
+    const auto places = static_cast<std::size_t>(scale_);
+    if (digits.size() < places)
+        digits.insert(0, places - digits.size(), '0');
+    const std::string whole = digits.substr(0, digits.size() - places);
+    std::string fraction = digits.substr(digits.size() - places);
+    fraction.erase(fraction.find_last_not_of('0') + 1);
+    const std::string point = scalePoint_.empty() ? std::string(1, punct.decimal_point()) : scalePoint_;
+    return fraction.empty() ? sign + whole : sign + whole + point + fraction;
+}
+
+std::string StraightforwardFormatter::UndoScale(const std::string& text, PropertyTypes kind) const
+{
+    if (!IsNumberKind(kind))
+        return text;
+
+    std::string number = text.empty() ? "0" : text;
+    // DoScale wrote the point; where the global locale groups digits with
+    // that very character, and the text has no decimal mark of the locale's
+    // own, it is still the point.
+    const auto& punct = GlobalPunctuation();
+    const std::string grouping = punct.grouping();
+    const std::string localeMark(1, punct.decimal_point());
+    const bool pointGroupsDigits = scalePoint_ == std::string(1, punct.thousands_sep()) && !grouping.empty() &&
+                                   GroupSize(grouping, 0) > 0 && punct.decimal_point() != punct.thousands_sep() &&
+                                   std::locale() != std::locale::classic();
+    if (pointGroupsDigits && number.find(localeMark) == std::string::npos && number.find(scalePoint_) != std::string::npos)
+        number.replace(number.find(scalePoint_), 1, localeMark);
+
+    double value = 0;
+    if (!boost::conversion::try_lexical_convert(number, value)) {
+        if (!scalePoint_.empty() && number.find(scalePoint_) != std::string::npos)
+            number.replace(number.find(scalePoint_), scalePoint_.size(), ",");
+        number.erase(std::remove_if(number.begin(), number.end(),
+                                    [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }),
+                     number.end());
+        value = boost::lexical_cast<double>(number);
+    }
+
+    if (kind == PropertyTypes::Double)
+        return StreamText(TimesPowerOfTen(value, scale_));
+    if (!std::isfinite(value))
+        ThrowNoInt64();
+    return ScaledIntegerText(number, scale_);
+}
+
+std::regex StraightforwardFormatter::CompileSeparatorPattern(const std::string& pattern) const
+{
+    return std::regex(pattern, std::regex::ECMAScript);
+}
+
+std::string StraightforwardFormatter::DoSeparator(const std::string& text) const
+{
+    const std::regex expression = CompileSeparatorPattern(separatorPattern_);
+
+    // Search after search, each from where the last match ended (one
+    // character further after an empty one); only the first search sees the
+    // start of the text as its start.
+    std::set<std::size_t> groupEnds;
+    std::set<std::size_t> groupStarts;
+    auto flags = std::regex_constants::match_default;
+    std::smatch match;
+    for (std::size_t start = 0;
+         start <= text.size() &&
+         std::regex_search(text.begin() + static_cast<std::ptrdiff_t>(start), text.end(), match, expression, flags);) {
+        const auto position = start + static_cast<std::size_t>(match.position(0));
+        const auto length = static_cast<std::size_t>(match.length(0));
+        if (length != 0) {
+            groupStarts.insert(position);
+            groupEnds.insert(position + length);
+        }
+        start = position + std::max<std::size_t>(length, 1);
+        flags = std::regex_constants::match_prev_avail | std::regex_constants::match_not_bol;
+    }
+
+    std::string result;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (groupStarts.count(i) != 0 && groupEnds.count(i) != 0)
+            result += separator_;
+        result += text[i];
+    }
+    return result;
+}
+
+std::string StraightforwardFormatter::UndoSeparator(const std::string& text) const
+{
+    if (separator_.empty())
+        return text;
+    if (!undoExpression_ || undoExpression_->separator != separator_)
+        undoExpression_ = std::make_shared<SeparatorExpression>(
+            SeparatorExpression{separator_, std::regex(LiteralPattern(separator_), std::regex::ECMAScript)});
+    return std::regex_replace(text, undoExpression_->expression, "");
+}
+
+PrecompiledFormatter::PrecompiledFormatter(const StraightforwardFormatter& settings)
+    : StraightforwardFormatter(settings)
+{
+    try {
+        compiled_.emplace(SeparatorPattern(), std::regex::ECMAScript);
+    } catch (const std::regex_error&) {
+    }
+}
+
+std::regex PrecompiledFormatter::CompileSeparatorPattern(const std::string& pattern) const
+{
+    if (compiled_ && pattern == SeparatorPattern())
+        return *compiled_;
+    return StraightforwardFormatter::CompileSeparatorPattern(pattern);
+}
+
+} // namespace testsupport
