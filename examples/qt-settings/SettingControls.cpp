@@ -239,6 +239,9 @@ void SettingControl::Mark(const QString& problem)
                 .arg(QString::fromLatin1(field_->metaObject()->className())));
         field_->setToolTip(problem);
     }
+    if (problemListener_) {
+        problemListener_(problem_);
+    }
 }
 
 void SettingControl::Unmark()
@@ -250,6 +253,9 @@ void SettingControl::Unmark()
     if (field_ != nullptr) {
         field_->setStyleSheet(QString());
         field_->setToolTip(QString());
+    }
+    if (problemListener_) {
+        problemListener_(problem_);
     }
 }
 

@@ -78,6 +78,9 @@ public:
     QString Problem() const { return problem_; }
     // Whether `text` reads as a value of this control.
     bool Reads(const std::string& text) const;
+    // Called with Problem() whenever it changes, e.g. to show it on the page
+    // as well as in the field's tool tip.
+    void OnProblemChanged(std::function<void(const QString&)> listener) { problemListener_ = std::move(listener); }
 
     // ISettingsWidget. KEY_PARAMETER_ID names the parameter reported to the
     // sink and the formatter used; KEY_LABEL_LID the label, through the UI
@@ -136,6 +139,7 @@ private:
     Quillon::Core::Property value_;
     QString shown_;
     QString problem_;
+    std::function<void(const QString&)> problemListener_;
     bool enabled_ = true;
     bool visible_ = true;
     QPointer<QLabel> label_;

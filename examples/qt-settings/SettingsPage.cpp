@@ -69,10 +69,14 @@ SettingsPage::SettingsPage(QWidget* parent)
     threads->AddPreparsedValue("auto", Property(0));
     formats_->Set(kThreads, std::move(threads));
 
+    problemLine_ = new QLabel;
+    problemLine_->setStyleSheet(QStringLiteral("color: #c62828;"));
+
     auto* form = new QFormLayout;
     const auto add = [&](SettingControl* control, const Property& value) {
         control->SetValue(value);
         control->SetNotificationSink(&changeList_);
+        control->OnProblemChanged([this, control](const QString& problem) { ShowProblem(control, problem); });
         form->addRow(control->Label(), control->Field());
         controls_.push_back(Ref<SettingControl>::Adopt(control));
     };
@@ -100,11 +104,12 @@ SettingsPage::SettingsPage(QWidget* parent)
     regional_ = new QCheckBox(QStringLiteral("Show the bit rate with regional settings"));
     QObject::connect(regional_, &QCheckBox::toggled, this, [this](bool on) { ShowBitrateRegionally(on); });
     form->addRow(QString(), regional_);
+    form->addRow(QString(), problemLine_);
 
     auto* changesBox = new QGroupBox(QStringLiteral("Changes reported to the sink"));
     auto* changesLayout = new QVBoxLayout(changesBox);
     changesLayout->addWidget(changes_);
-    changes_->setMinimumHeight(90);
+    changes_->setFixedHeight(96);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
@@ -123,6 +128,17 @@ SettingControl* SettingsPage::Control(const std::string& parameterId) const
         }
     }
     return nullptr;
+}
+
+void SettingsPage::ShowProblem(const SettingControl* control, const QString& problem)
+{
+    if (!problem.isEmpty()) {
+        problemOwner_ = control;
+        problemLine_->setText(problem);
+    } else if (problemOwner_ == control) {
+        problemOwner_ = nullptr;
+        problemLine_->clear();
+    }
 }
 
 void SettingsPage::ShowBitrateRegionally(bool regional)

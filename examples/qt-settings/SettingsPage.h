@@ -8,6 +8,7 @@
 #include <Gui/Interfaces/ISettingsWidgetNotificationSink.h>
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QWidget>
 
@@ -46,14 +47,19 @@ public:
     ParameterFormats& Formats() const { return *formats_; }
     QCheckBox* RegionalBitrate() const { return regional_; }
     QListWidget* Changes() const { return changes_; }
+    // The problem of the field marked last, empty when none is marked.
+    QLabel* ProblemLine() const { return problemLine_; }
 
 private:
     void ShowBitrateRegionally(bool regional);
+    void ShowProblem(const SettingControl* control, const QString& problem);
 
     Ref<ParameterFormats> formats_;
     Ref<UiHelper> helper_;
     QCheckBox* regional_ = nullptr;
     QListWidget* changes_ = nullptr;
+    QLabel* problemLine_ = nullptr;
+    const SettingControl* problemOwner_ = nullptr;
     ChangeList changeList_;
     std::vector<Ref<SettingControl>> controls_;
 };

@@ -42,6 +42,9 @@ int Screenshot(qtsettings::SettingsPage& page, const QString& path)
     Type(static_cast<QComboBox*>(page.Control(qtsettings::kSampleRate)->Field())->lineEdit(), QStringLiteral("48 000"));
     Type(static_cast<QLineEdit*>(page.Control(qtsettings::kBufferSize)->Field()), QStringLiteral("512 KiB"));
     Type(static_cast<QLineEdit*>(page.Control(qtsettings::kThreads)->Field()), QStringLiteral("four"));
+    // The problem line has grown wider than the page was.
+    QCoreApplication::processEvents();
+    page.adjustSize();
     QCoreApplication::processEvents();
     if (!page.grab().save(path, "PNG")) {
         std::fprintf(stderr, "qt-settings: cannot write %s\n", path.toLocal8Bit().constData());

@@ -578,13 +578,26 @@ void SettingControlsTest::pageSwitchesTheBitrateToRegionalSettingsAndListsChange
     QTest::mouseClick(page.RegionalBitrate(), Qt::LeftButton);
     QCOMPARE(bitrate->text(), QStringLiteral("192"));
 
+    // The page shows the problem of a marked field until that field reads.
     auto* threads = qobject_cast<QLineEdit*>(page.Control(kThreads)->Field());
+    auto* buffer = qobject_cast<QLineEdit*>(page.Control(kBufferSize)->Field());
+    Retype(threads, QStringLiteral("four"));
+    Enter(threads);
+    QCOMPARE(page.ProblemLine()->text(), QStringLiteral("\"four\" is not a number. Encoder threads stays auto."));
+    Retype(buffer, QStringLiteral("1 MiB"));
+    Enter(buffer);
+    QVERIFY(page.ProblemLine()->text().startsWith(QStringLiteral("\"1 MiB\"")));
     Retype(threads, QStringLiteral("6"));
     Enter(threads);
+    QVERIFY(!page.ProblemLine()->text().isEmpty()); // the buffer size is still wrong
+    Retype(buffer, QStringLiteral("64 KiB"));
+    Enter(buffer);
+    QVERIFY(page.ProblemLine()->text().isEmpty());
 
-    QCOMPARE(page.Changes()->count(), 2);
+    QCOMPARE(page.Changes()->count(), 3);
     QCOMPARE(page.Changes()->item(0)->text(), QStringLiteral("OnValueChanged(\"bitrate\", Int64 192000)"));
     QCOMPARE(page.Changes()->item(1)->text(), QStringLiteral("OnValueChanged(\"threads\", Int64 6)"));
+    QCOMPARE(page.Changes()->item(2)->text(), QStringLiteral("OnValueChanged(\"bufferSize\", Int64 64)"));
 }
 
 int main(int argc, char** argv)
