@@ -17,7 +17,7 @@ sanitize=("${test[@]}" clang libclang-rt-14-dev)
 fuzz=(clang libclang-rt-14-dev "${demo[@]}")
 windows=("${test[@]}")
 bench=("${demo[@]}" libbenchmark-dev)
-qt=("${test[@]}")
+qt=("${test[@]}" qt6-base-dev fonts-dejavu-core)
 package=("${test[@]}")
 
 purposes=("$@")
