@@ -17,7 +17,7 @@ sanitize=("${test[@]}" clang libclang-rt-14-dev)
 fuzz=(clang libclang-rt-14-dev "${demo[@]}")
 windows=(cmake ninja-build g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev googletest libboost-dev libcli11-dev)
 bench=("${demo[@]}" libbenchmark-dev)
-qt=("${test[@]}")
+qt=("${test[@]}" qt6-base-dev fonts-dejavu-core)
 package=("${demo[@]}" abigail-tools pkg-config dpkg-dev file debootstrap)
 
 purposes=("$@")

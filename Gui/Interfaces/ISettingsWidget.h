@@ -41,7 +41,9 @@ public:
     virtual std::string GetDescription(const std::string& key) const = 0;
     // Shows `value`; a change made this way is not reported to the sink.
     virtual void SetValue(const Core::Property& value) = 0;
-    // The value the control holds now, including the user's unreported edits.
+    // The value the control holds now: the one set last, or the one read from
+    // the user's last finished edit. Text still being typed, or text that did
+    // not read as a value, does not count.
     virtual Core::Property GetValue() const = 0;
     // Lets the user edit the control, or greys it out.
     virtual void SetEnabled(bool enabled) = 0;
@@ -49,7 +51,8 @@ public:
     virtual bool IsEnabled() const = 0;
     // Shows or hides the control, e.g. when advanced settings are folded away.
     virtual void SetVisible(bool visible) = 0;
-    // Whether the control is shown.
+    // Whether the control is meant to be shown (the last SetVisible); a hidden
+    // page around it does not change the answer.
     virtual bool IsVisible() const = 0;
     // The height in pixels the control needs in the page layout.
     virtual int GetPreferredHeight() const = 0;

@@ -24,6 +24,8 @@ public:
     // The text shown for `value` of the parameter `parameterId`.
     virtual std::string FormatParameterValue(const std::string& parameterId, const Core::Property& value) const = 0;
     // The value of `kind` that the user's `text` stands for, for the parameter `parameterId`.
+    // Text that stands for no value throws, as UIValueFormatter::Parse does
+    // (boost::bad_lexical_cast); a control keeps its value and shows the problem.
     virtual Core::Property ParseParameterValue(const std::string& parameterId, const std::string& text,
                                                PropertyTypes kind) const = 0;
 
