@@ -16,7 +16,7 @@ test=("${demo[@]}" googletest libgtest-dev libgmock-dev)
 sanitize=("${test[@]}" clang libclang-rt-14-dev)
 fuzz=(clang libclang-rt-14-dev "${demo[@]}")
 windows=("${test[@]}")
-bench=("${demo[@]}" libbenchmark-dev)
+bench=("${demo[@]}" libbenchmark-dev libicu-dev libfmt-dev qt6-base-dev)
 qt=("${test[@]}")
 package=("${test[@]}")
 
