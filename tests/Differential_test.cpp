@@ -119,10 +119,18 @@ std::string Quoted(const std::string& text)
     return quoted + "\"";
 }
 
+// A derived class that replaces nothing: it takes the staged virtual calls,
+// which a plain UIValueFormatter skips. Both must give the same results.
+class StagedFormatter : public UIValueFormatter {
+public:
+    explicit StagedFormatter(const UIValueFormatter& settings) : UIValueFormatter(settings) {}
+};
+
 struct Settings {
     std::string description;
     UIValueFormatter library;
     Reference reference;
+    StagedFormatter staged{library};
 };
 
 class Generator {
@@ -377,13 +385,19 @@ TEST_P(Differential, LibraryGivesWhatTheStraightforwardFormatterGives)
             const std::string formatted = Outcome([&] { return shown = settings.library.FormatValue(value); });
             expectSame(formatted, Outcome([&] { return settings.reference.FormatValue(value); }), settings,
                        "FormatValue(" + Describe(value) + ")");
+            expectSame(formatted, Outcome([&] { return settings.staged.FormatValue(value); }), settings,
+                       "staged FormatValue(" + Describe(value) + ")");
 
             const std::string texts[] = {generate.OneIn(2) ? shown : generate.Mutate(shown), generate.MakeText()};
             for (const std::string& text : texts) {
                 const PropertyTypes kind = generate.OneIn(4) ? value.Type() : generate.MakeKind();
-                expectSame(Outcome([&] { return Describe(settings.library.Parse(text, kind)); }),
-                           Outcome([&] { return Describe(settings.reference.Parse(text, kind)); }), settings,
-                           "Parse(" + Quoted(text) + ", kind " + std::to_string(static_cast<int>(kind)) + ")");
+                const std::string parsed = Outcome([&] { return Describe(settings.library.Parse(text, kind)); });
+                const std::string call =
+                    "Parse(" + Quoted(text) + ", kind " + std::to_string(static_cast<int>(kind)) + ")";
+                expectSame(parsed, Outcome([&] { return Describe(settings.reference.Parse(text, kind)); }), settings,
+                           call);
+                expectSame(parsed, Outcome([&] { return Describe(settings.staged.Parse(text, kind)); }), settings,
+                           "staged " + call);
             }
         }
     }

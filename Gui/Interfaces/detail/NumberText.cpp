@@ -1,5 +1,6 @@
 #include "NumberText.h"
 
+#include <boost/exception/diagnostic_information.hpp>
 #include <boost/lexical_cast.hpp>
 
 #include <boost/throw_exception.hpp>
@@ -297,11 +298,11 @@ std::string ClassicStreamForm(double value)
     return PlatformStreamForm(value);
 }
 
-std::string ClassicScaledInt64Text(const std::string& text, std::int32_t scale)
+std::optional<std::int64_t> ClassicScaledInt64(std::string_view text, std::int32_t scale)
 {
     constexpr std::int32_t kLargestScale = 18;
     if (scale < 0 || scale > kLargestScale || text.empty())
-        return {};
+        return std::nullopt;
 
     // The digits up to `scale` places behind the point, padded with zeros to
     // `scale` places. Up to eighteen of them stay below 10^18, inside the
@@ -335,12 +336,33 @@ std::string ClassicScaledInt64Text(const std::string& text, std::int32_t scale)
             digits = true;
         }
     }
-    if (p != last || !digits || taken + places > kMostDigits || !GlobalLocaleIsClassic())
-        return {};
+    if (p != last || !digits || taken + places > kMostDigits)
+        return std::nullopt;
     for (; places > 0; --places)
         magnitude *= 10;
-    const std::int64_t value = negative ? -magnitude : magnitude;
-    return ToChars(value);
+    return negative ? -magnitude : magnitude;
+}
+
+std::optional<std::string> ClassicScaledInt64Text(const std::string& text, std::int32_t scale)
+{
+    if (!GlobalLocaleIsClassic())
+        return std::nullopt;
+    if (const auto value = ClassicScaledInt64(text, scale))
+        return ToChars(*value);
+    return std::nullopt;
+}
+
+const std::string& FailedDoubleReadingDiagnostic()
+{
+    static const std::string diagnostic = [] {
+        try {
+            (void)boost::lexical_cast<double>(std::string());
+        } catch (const boost::bad_lexical_cast& error) {
+            return boost::diagnostic_information(error);
+        }
+        return std::string();
+    }();
+    return diagnostic;
 }
 
 std::string KindNumber(PropertyTypes kind)

@@ -12,7 +12,9 @@
 #include <Quillon/PropertyTypes.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace Quillon::Gui::detail {
 
@@ -57,11 +59,19 @@ bool TryReadClassicDouble(const std::string& text, double& value);
 // The stream form of a double, for a caller that has just seen the classic
 // locale.
 std::string ClassicStreamForm(double value);
-// The stream form of ScaledInt64(text, scale) for texts of an optional sign,
-// digits and at most one ".", without exponent, for scales 0 to 18 and
-// results of at most 18 digits; the empty text for anything else (a number
-// text is never empty).
-std::string ClassicScaledInt64Text(const std::string& text, std::int32_t scale);
+// ScaledInt64(text, scale) for texts of an optional sign, digits and at most
+// one ".", without exponent, for scales 0 to 18 and results of at most 18
+// digits, for a caller that has just seen the classic locale; no answer for
+// anything else, which the general path decides.
+std::optional<std::int64_t> ClassicScaledInt64(std::string_view text, std::int32_t scale);
+// The stream form of ClassicScaledInt64's answer, checking the locale first.
+std::optional<std::string> ClassicScaledInt64Text(const std::string& text, std::int32_t scale);
+
+// What boost::diagnostic_information gives for the bad_lexical_cast that
+// lexical_cast<double> of a text raises. It names no text, so it is the
+// same for every text: made once, from a text that never reads, so that a
+// failed reading needs no second one only to obtain the exception.
+const std::string& FailedDoubleReadingDiagnostic();
 
 // A kind's number as plain signed decimal digits, whatever the locale.
 std::string KindNumber(PropertyTypes kind);
