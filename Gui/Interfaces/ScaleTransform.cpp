@@ -8,6 +8,7 @@
 #include <boost/lexical_cast.hpp>
 #include <glog/logging.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -134,12 +135,21 @@ std::string ShiftIntegerLeft(std::string_view text, std::size_t places, std::str
     if (lastKept == std::string_view::npos)
         return std::string(text.substr(0, integerEnd));
     fraction = fraction.substr(0, lastKept + 1);
-    std::string result;
-    result.reserve(integerEnd + point.size() + padding + fraction.size());
-    result.append(text.substr(0, integerEnd));
-    result.append(point);
-    result.append(padding, detail::kScaleZero.front());
-    result.append(fraction);
+    const std::size_t length = integerEnd + point.size() + padding + fraction.size();
+    const auto write = [&](char* out) {
+        out = std::copy_n(text.data(), integerEnd, out);
+        out = std::copy(point.begin(), point.end(), out);
+        out = std::fill_n(out, padding, detail::kScaleZero.front());
+        std::copy(fraction.begin(), fraction.end(), out);
+    };
+    // A shown number fits on the stack and is copied into its text once.
+    char shortText[64];
+    if (length <= sizeof shortText) {
+        write(shortText);
+        return std::string(shortText, length);
+    }
+    std::string result(length, '\0');
+    write(result.data());
     return result;
 }
 

@@ -8,6 +8,7 @@
 
 #include <glog/logging.h>
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <string_view>
@@ -43,8 +44,85 @@ Core::Property ConvertText(Text&& text, PropertyTypes kind)
 // Longest int64 text: "-9223372036854775808", with room to spare.
 constexpr std::size_t kInt64TextSize = 24;
 
-// The longest typed text whose separators are taken out on the stack.
-constexpr std::size_t kShortText = 64;
+// Separators up to this length are put between digit groups on the stack.
+constexpr std::size_t kShortSeparator = 8;
+
+// The decimal digits of the magnitude of `value`, written from the right so
+// that they end at `end`; returns where they begin.
+char* MagnitudeDigits(std::int64_t value, char* end)
+{
+    std::uint64_t magnitude =
+        value < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    do {
+        *--end = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    return end;
+}
+
+// Points up to this length and scales up to this size are put in on the
+// stack.
+constexpr std::size_t kShortPoint = 8;
+constexpr std::int32_t kShortScale = 24;
+
+// What ShiftIntegerLeft makes of the classic text of `value` (not 0), for
+// `places` from 1 to kShortScale and a point of at most kShortPoint bytes,
+// built in one buffer: the point in front of the last `places` digits (zeros
+// in front of a shorter number), zeros behind it trimmed, and the point with
+// them when nothing else is left.
+std::string ShiftedDigits(std::int64_t value, std::size_t places, std::string_view point)
+{
+    char digitBuffer[kInt64TextSize];
+    char* const digitsEnd = digitBuffer + sizeof digitBuffer;
+    const char* const digits = MagnitudeDigits(value, digitsEnd);
+    const auto digitCount = static_cast<std::size_t>(digitsEnd - digits);
+    const std::size_t integerDigits = digitCount >= places ? digitCount - places : 0;
+    const std::size_t padding = digitCount >= places ? 0 : places - digitCount;
+    const char* fractionEnd = digitsEnd;
+    while (fractionEnd != digits + integerDigits && fractionEnd[-1] == '0')
+        --fractionEnd;
+
+    char text[1 + kInt64TextSize + kShortPoint + kShortScale];
+    std::size_t length = 0;
+    if (value < 0)
+        text[length++] = '-';
+    for (std::size_t i = 0; i < integerDigits; ++i)
+        text[length++] = digits[i];
+    if (fractionEnd != digits + integerDigits) {
+        for (const char c : point)
+            text[length++] = c;
+        for (std::size_t i = 0; i < padding; ++i)
+            text[length++] = '0';
+        for (const char* d = digits + integerDigits; d != fractionEnd; ++d)
+            text[length++] = *d;
+    }
+    return std::string(text, length);
+}
+
+// What JoinClassicDigitTriples makes of the classic text of `value`: its
+// digits in groups of three from the right, `separator` between them, the
+// sign in front; written from the right into one buffer.
+std::string GroupedDigits(std::int64_t value, std::string_view separator)
+{
+    char buffer[kInt64TextSize + 6 * kShortSeparator];
+    char* const end = buffer + sizeof buffer;
+    char* out = end;
+    std::uint64_t magnitude =
+        value < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    int written = 0;
+    do {
+        if (written != 0 && written % 3 == 0) {
+            out -= separator.size();
+            std::copy(separator.begin(), separator.end(), out);
+        }
+        *--out = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+        ++written;
+    } while (magnitude != 0);
+    if (value < 0)
+        *--out = '-';
+    return std::string(out, end);
+}
 
 } // namespace
 
@@ -74,8 +152,21 @@ std::string UIValueFormatter::FormatValue(const Core::Property& value) const
     // A derived class gets the virtual calls, stage by stage.
     const bool plain = !useRegionalSettings && typeid(*this) == typeid(UIValueFormatter);
     if (plain && kind == PropertyTypes::Int64 && detail::GlobalLocaleIsClassic()) {
+        const std::int64_t integer = value.GetInt64();
+        // No scale to apply (DoScale leaves "0" as it is) and the groups of
+        // the sample-rate pattern.
+        if ((scale == 0 || integer == 0) && separatorPattern == detail::kDigitTriplesPattern &&
+            separator.size() <= kShortSeparator)
+            return GroupedDigits(integer, separator);
+        // The scale of the bit-rate preset, and a separator pattern that
+        // leaves the text as it is.
+        if (scale > 0 && scale <= kShortScale && integer != 0 && separatorPattern == detail::kWholeLinePattern) {
+            const std::string_view point = scalePoint.empty() ? detail::kScaleDot : scalePoint;
+            if (point.size() <= kShortPoint)
+                return ShiftedDigits(integer, static_cast<std::size_t>(scale), point);
+        }
         char digits[kInt64TextSize];
-        const char* const written = std::to_chars(digits, digits + sizeof digits, value.GetInt64()).ptr;
+        const char* const written = std::to_chars(digits, digits + sizeof digits, integer).ptr;
         std::string_view number(digits, static_cast<std::size_t>(written - digits));
         // DoScale of an Int64, which the classic locale does not group.
         std::string scaled;
@@ -89,11 +180,13 @@ std::string UIValueFormatter::FormatValue(const Core::Property& value) const
             }
             number = scaled;
         }
-        if (separatorPattern == detail::kWholeLinePattern)
-            return scaled.empty() ? std::string(number) : scaled;
         if (separatorPattern == detail::kDigitTriplesPattern)
             return detail::JoinClassicDigitTriples(number, separator);
-        return UIValueFormatter::DoSeparator(scaled.empty() ? std::string(number) : scaled);
+        if (scaled.empty())
+            scaled.assign(number);
+        if (separatorPattern == detail::kWholeLinePattern)
+            return scaled;
+        return UIValueFormatter::DoSeparator(scaled);
     }
     // DoScale returns a String's text as it is, and logs nothing for it.
     if (plain && kind == PropertyTypes::String)
@@ -139,23 +232,19 @@ Core::Property UIValueFormatter::Parse(const std::string& text, PropertyTypes ki
         // read once, separators skipped, straight into the value that
         // UndoScale would write and the conversion read back.
         if (kind == PropertyTypes::Int64 && scale >= 0 && detail::GlobalLocaleIsClassic()) {
-            char kept[kShortText];
-            std::string_view number = text;
-            std::string withoutSeparators;
-            if (separator.size() == 1 && text.size() <= sizeof kept) {
-                std::size_t length = 0;
-                for (const char c : text)
-                    if (c != separator.front())
-                        kept[length++] = c;
-                number = std::string_view(kept, length);
-            } else if (!separator.empty()) {
-                withoutSeparators = UIValueFormatter::UndoSeparator(text);
-                number = withoutSeparators;
+            std::optional<std::int64_t> value;
+            if (separator.empty()) {
+                value = detail::ClassicScaledInt64(text, scale);
+            } else if (separator.size() == 1) {
+                // UndoScale reads a text that was nothing but separators as "0".
+                if (text.find_first_not_of(separator.front()) == std::string::npos)
+                    return Core::Property(std::int64_t{0});
+                value = detail::ClassicScaledInt64(text, scale, separator.front());
+            } else {
+                const std::string withoutSeparators = UIValueFormatter::UndoSeparator(text);
+                value = detail::ClassicScaledInt64(withoutSeparators, scale);
             }
-            // UndoScale reads an empty text as "0".
-            if (number.empty())
-                return Core::Property(std::int64_t{0});
-            if (const auto value = detail::ClassicScaledInt64(number, scale))
+            if (value)
                 return Core::Property(*value);
         }
         std::string withoutSeparators = UIValueFormatter::UndoSeparator(text);

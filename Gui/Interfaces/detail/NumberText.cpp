@@ -298,10 +298,10 @@ std::string ClassicStreamForm(double value)
     return PlatformStreamForm(value);
 }
 
-std::optional<std::int64_t> ClassicScaledInt64(std::string_view text, std::int32_t scale)
+std::optional<std::int64_t> ClassicScaledInt64(std::string_view text, std::int32_t scale, std::optional<char> ignored)
 {
     constexpr std::int32_t kLargestScale = 18;
-    if (scale < 0 || scale > kLargestScale || text.empty())
+    if (scale < 0 || scale > kLargestScale)
         return std::nullopt;
 
     // The digits up to `scale` places behind the point, padded with zeros to
@@ -309,28 +309,46 @@ std::optional<std::int64_t> ClassicScaledInt64(std::string_view text, std::int32
     // 64-bit range, and such a text always reads as a finite double; longer
     // numbers take the general path, which knows where the range ends.
     constexpr int kMostDigits = 18;
+    // Compared as a char, so that no byte of the text matches when nothing is
+    // ignored.
+    const bool skips = ignored.has_value();
+    const char skipped = ignored.value_or('\0');
+    const auto isSkipped = [skips, skipped](char c) { return skips && c == skipped; };
     std::int64_t magnitude = 0;
     int taken = 0;
-    const auto take = [&](char digit) {
-        if (taken < kMostDigits)
-            magnitude = magnitude * 10 + (digit - '0');
-        ++taken;
-    };
     const char* p = text.data();
     const char* const last = p + text.size();
+    while (p != last && isSkipped(*p))
+        ++p;
+    if (p == last)
+        return std::nullopt;
     const bool negative = *p == '-';
     if (*p == '+' || *p == '-')
         ++p;
     bool digits = false;
-    for (; p != last && IsDigit(*p); ++p) {
-        take(*p);
+    for (; p != last; ++p) {
+        const char c = *p;
+        if (isSkipped(c))
+            continue;
+        if (!IsDigit(c))
+            break;
+        if (++taken > kMostDigits)
+            return std::nullopt;
+        magnitude = magnitude * 10 + (c - '0');
         digits = true;
     }
     std::int32_t places = scale;
     if (p != last && *p == '.') {
-        for (++p; p != last && IsDigit(*p); ++p) {
+        for (++p; p != last; ++p) {
+            const char c = *p;
+            if (isSkipped(c))
+                continue;
+            if (!IsDigit(c))
+                break;
             if (places > 0) {
-                take(*p);
+                if (++taken > kMostDigits)
+                    return std::nullopt;
+                magnitude = magnitude * 10 + (c - '0');
                 --places;
             }
             digits = true;

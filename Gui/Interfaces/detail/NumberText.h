@@ -62,8 +62,11 @@ std::string ClassicStreamForm(double value);
 // ScaledInt64(text, scale) for texts of an optional sign, digits and at most
 // one ".", without exponent, for scales 0 to 18 and results of at most 18
 // digits, for a caller that has just seen the classic locale; no answer for
-// anything else, which the general path decides.
-std::optional<std::int64_t> ClassicScaledInt64(std::string_view text, std::int32_t scale);
+// anything else (the empty text included), which the general path decides.
+// With `ignored`, the text is read as if every occurrence of that character
+// had been removed first.
+std::optional<std::int64_t> ClassicScaledInt64(std::string_view text, std::int32_t scale,
+                                               std::optional<char> ignored = std::nullopt);
 // The stream form of ClassicScaledInt64's answer, checking the locale first.
 std::optional<std::string> ClassicScaledInt64Text(const std::string& text, std::int32_t scale);
 
