@@ -333,7 +333,8 @@ void RegisterShortJobs()
 }
 
 // The four jobs of the presets, done by each peer. Its result must be the
-// library's before it is measured.
+// library's before it is measured. A parsed number is measured as the
+// Property a control stores, as the library and the limit give it.
 void RegisterPeers()
 {
     const Formatters& f = Shared();
@@ -361,7 +362,8 @@ void RegisterPeers()
             const std::string job = JobName(Preset::SampleRate, "Parse", "Int64", false);
             check(job + id, Canonical(sampleRate.Parse(sampleRateText, PropertyTypes::Int64)),
                   Canonical(Property(peer.parseSampleRate(sampleRateText))));
-            Register(job + id, [parse = peer.parseSampleRate, sampleRateText] { return parse(sampleRateText); }, false);
+            Register(job + id, [parse = peer.parseSampleRate, sampleRateText] { return Property(parse(sampleRateText)); },
+                     false);
         }
         if (peer.formatBitrate != nullptr) {
             const std::string job = JobName(Preset::Bitrate, "FormatValue", "Int64", false);
@@ -372,7 +374,7 @@ void RegisterPeers()
             const std::string job = JobName(Preset::Bitrate, "Parse", "Int64", false);
             check(job + id, Canonical(bitrate.Parse(bitrateText, PropertyTypes::Int64)),
                   Canonical(Property(peer.parseBitrate(bitrateText))));
-            Register(job + id, [parse = peer.parseBitrate, bitrateText] { return parse(bitrateText); }, false);
+            Register(job + id, [parse = peer.parseBitrate, bitrateText] { return Property(parse(bitrateText)); }, false);
         }
     }
 }

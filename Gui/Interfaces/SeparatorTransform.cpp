@@ -180,9 +180,27 @@ std::string JoinTrailingRun(std::string_view text, std::size_t runStart, std::st
     std::copy(in, in + head, out);
     out += head;
     in += head;
+    // Byte by byte: a library call per group of three costs more than the
+    // group itself.
+    if (separator.size() == 1) {
+        const char only = separator.front();
+        for (std::size_t group = 0; group < laterGroups; ++group) {
+            out[0] = only;
+            out[1] = in[0];
+            out[2] = in[1];
+            out[3] = in[2];
+            out += 4;
+            in += 3;
+        }
+        return result;
+    }
     for (std::size_t group = 0; group < laterGroups; ++group) {
-        out = std::copy(separator.begin(), separator.end(), out);
-        out = std::copy(in, in + 3, out);
+        for (const char c : separator)
+            *out++ = c;
+        out[0] = in[0];
+        out[1] = in[1];
+        out[2] = in[2];
+        out += 3;
         in += 3;
     }
     return result;

@@ -236,10 +236,10 @@ Core::Property UIValueFormatter::Parse(const std::string& text, PropertyTypes ki
             if (separator.empty()) {
                 value = detail::ClassicScaledInt64(text, scale);
             } else if (separator.size() == 1) {
-                // UndoScale reads a text that was nothing but separators as "0".
-                if (text.find_first_not_of(separator.front()) == std::string::npos)
-                    return Core::Property(std::int64_t{0});
                 value = detail::ClassicScaledInt64(text, scale, separator.front());
+                // UndoScale reads a text that was nothing but separators as "0".
+                if (!value && text.find_first_not_of(separator.front()) == std::string::npos)
+                    return Core::Property(std::int64_t{0});
             } else {
                 const std::string withoutSeparators = UIValueFormatter::UndoSeparator(text);
                 value = detail::ClassicScaledInt64(withoutSeparators, scale);

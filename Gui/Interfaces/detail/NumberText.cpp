@@ -298,67 +298,97 @@ std::string ClassicStreamForm(double value)
     return PlatformStreamForm(value);
 }
 
-std::optional<std::int64_t> ClassicScaledInt64(std::string_view text, std::int32_t scale, std::optional<char> ignored)
+namespace {
+
+// ClassicScaledInt64 with the answer in `value`; compiled twice, with and
+// without a character to skip, so that a text without separators pays
+// nothing for them.
+template <bool skips>
+bool ReadClassicScaledInt64(std::string_view text, std::int32_t scale, char skipped, std::int64_t& value)
 {
     constexpr std::int32_t kLargestScale = 18;
     if (scale < 0 || scale > kLargestScale)
-        return std::nullopt;
+        return false;
 
     // The digits up to `scale` places behind the point, padded with zeros to
     // `scale` places. Up to eighteen of them stay below 10^18, inside the
     // 64-bit range, and such a text always reads as a finite double; longer
     // numbers take the general path, which knows where the range ends.
     constexpr int kMostDigits = 18;
-    // Compared as a char, so that no byte of the text matches when nothing is
-    // ignored.
-    const bool skips = ignored.has_value();
-    const char skipped = ignored.value_or('\0');
-    const auto isSkipped = [skips, skipped](char c) { return skips && c == skipped; };
-    std::int64_t magnitude = 0;
-    int taken = 0;
+    std::uint64_t magnitude = 0;
+    std::size_t taken = 0;
     const char* p = text.data();
     const char* const last = p + text.size();
-    while (p != last && isSkipped(*p))
+    while (p != last && skips && *p == skipped)
         ++p;
     if (p == last)
-        return std::nullopt;
+        return false;
     const bool negative = *p == '-';
     if (*p == '+' || *p == '-')
         ++p;
-    bool digits = false;
+    // Digits first: they are what a number text is mostly made of. Past
+    // eighteen digits the magnitude wraps, but such a text gets no answer.
     for (; p != last; ++p) {
-        const char c = *p;
-        if (isSkipped(c))
-            continue;
-        if (!IsDigit(c))
+        const auto digit = static_cast<unsigned>(*p - '0');
+        if (digit <= 9) {
+            ++taken;
+            magnitude = magnitude * 10 + digit;
+        } else if (!(skips && *p == skipped)) {
             break;
-        if (++taken > kMostDigits)
-            return std::nullopt;
-        magnitude = magnitude * 10 + (c - '0');
-        digits = true;
+        }
     }
+    bool digits = taken != 0;
     std::int32_t places = scale;
     if (p != last && *p == '.') {
         for (++p; p != last; ++p) {
-            const char c = *p;
-            if (isSkipped(c))
-                continue;
-            if (!IsDigit(c))
-                break;
-            if (places > 0) {
-                if (++taken > kMostDigits)
-                    return std::nullopt;
-                magnitude = magnitude * 10 + (c - '0');
+            const auto digit = static_cast<unsigned>(*p - '0');
+            if (digit <= 9) {
+                digits = true;
+                if (places == 0)
+                    continue;
+                ++taken;
+                magnitude = magnitude * 10 + digit;
                 --places;
+            } else if (!(skips && *p == skipped)) {
+                break;
             }
-            digits = true;
         }
     }
-    if (p != last || !digits || taken + places > kMostDigits)
-        return std::nullopt;
-    for (; places > 0; --places)
-        magnitude *= 10;
-    return negative ? -magnitude : magnitude;
+    if (p != last || !digits || static_cast<std::int64_t>(taken) + places > kMostDigits)
+        return false;
+    static constexpr std::uint64_t kPowersOfTen[] = {1,
+                                                    10,
+                                                    100,
+                                                    1000,
+                                                    10000,
+                                                    100000,
+                                                    1000000,
+                                                    10000000,
+                                                    100000000,
+                                                    1000000000,
+                                                    10000000000,
+                                                    100000000000,
+                                                    1000000000000,
+                                                    10000000000000,
+                                                    100000000000000,
+                                                    1000000000000000,
+                                                    10000000000000000,
+                                                    100000000000000000,
+                                                    1000000000000000000};
+    const auto result = static_cast<std::int64_t>(magnitude * kPowersOfTen[static_cast<std::size_t>(places)]);
+    value = negative ? -result : result;
+    return true;
+}
+
+} // namespace
+
+std::optional<std::int64_t> ClassicScaledInt64(std::string_view text, std::int32_t scale, std::optional<char> ignored)
+{
+    std::int64_t value = 0;
+    if (ignored ? ReadClassicScaledInt64<true>(text, scale, *ignored, value)
+                : ReadClassicScaledInt64<false>(text, scale, '\0', value))
+        return value;
+    return std::nullopt;
 }
 
 std::optional<std::string> ClassicScaledInt64Text(const std::string& text, std::int32_t scale)
