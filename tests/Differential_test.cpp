@@ -152,7 +152,7 @@ public:
         static const char* const kPatterns[] = {
             "(.+)", R"(\d{1,3}(?=(?:\d{3})*$))", R"((\d)\d)", R"(^\d|\d\d)", R"(\d*)", R"(\d{1,3})",
             "[0-9]+", R"(\d{1,3}(?=(\d{3})+$))", R"(\b\d)", ".", "(", "a{2,1}", "[[:digit:]]{2}", "x?", "(.+)$"};
-        static const char* const kSeparators[] = {"", " ", " ", "-", ", ", "..", "ab", ".", "\xc2\xa0", ","};
+        static const char* const kSeparators[] = {"", " ", " ", "-", ", ", "..", "ab", ".", "\xc2\xa0", ",", "0"};
 
         std::unique_ptr<UIValueFormatter> library;
         baseline::StraightforwardFormatter reference;

@@ -216,11 +216,7 @@ std::string JoinDigitTriples(const std::string& text, const std::string& separat
 {
     if (detail::GlobalLocaleIsClassic())
         return detail::JoinClassicDigitTriples(text, separator);
-    std::size_t runStart = text.size();
-    const auto& ctype = std::use_facet<std::ctype<char>>(std::locale());
-    while (runStart > 0 && ctype.is(std::ctype_base::digit, text[runStart - 1]))
-        --runStart;
-    return JoinTrailingRun(text, runStart, separator);
+    return detail::JoinDigitTriples(text, separator, std::use_facet<std::ctype<char>>(std::locale()));
 }
 
 } // namespace
@@ -229,6 +225,14 @@ std::string detail::JoinClassicDigitTriples(std::string_view text, std::string_v
 {
     std::size_t runStart = text.size();
     while (runStart > 0 && text[runStart - 1] >= '0' && text[runStart - 1] <= '9')
+        --runStart;
+    return JoinTrailingRun(text, runStart, separator);
+}
+
+std::string detail::JoinDigitTriples(std::string_view text, std::string_view separator, const std::ctype<char>& ctype)
+{
+    std::size_t runStart = text.size();
+    while (runStart > 0 && ctype.is(std::ctype_base::digit, text[runStart - 1]))
         --runStart;
     return JoinTrailingRun(text, runStart, separator);
 }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <locale>
 #include <optional>
 #include <string_view>
 #include <typeinfo>
@@ -151,7 +152,37 @@ std::string UIValueFormatter::FormatValue(const Core::Property& value) const
     // classic locale is written, scaled and grouped without a text per stage.
     // A derived class gets the virtual calls, stage by stage.
     const bool plain = !useRegionalSettings && typeid(*this) == typeid(UIValueFormatter);
-    if (plain && kind == PropertyTypes::Int64 && detail::GlobalLocaleIsClassic()) {
+    // The global locale is read once for the whole call.
+    const std::locale global = plain && kind == PropertyTypes::Int64 ? std::locale() : std::locale::classic();
+    const detail::IntegerPunct* punct =
+        plain && kind == PropertyTypes::Int64 && !detail::IsClassic(global) ? detail::StandardIntegerPunct(global) : nullptr;
+    if (punct != nullptr) {
+        // As below, under a locale whose integer texts follow from its
+        // punctuation: the stream form, DoScale's ungrouping and point, and
+        // the digit groups by that locale's digit class.
+        std::string text = detail::StreamForm(value.GetInt64(), *punct);
+        if (scale != 0) {
+            std::string ungrouped;
+            ungrouped.reserve(text.size());
+            for (const char c : text)
+                if (punct->grouping.empty() || c != punct->thousandsSeparator)
+                    ungrouped.push_back(c);
+            if (ungrouped == detail::kScaleZero)
+                text = std::move(ungrouped);
+            else if (scale > 0)
+                text = detail::ShiftIntegerLeft(ungrouped, static_cast<std::size_t>(scale),
+                                                scalePoint.empty() ? std::string(1, punct->decimalPoint) : scalePoint);
+            else
+                text = ungrouped.append(static_cast<std::size_t>(-static_cast<std::int64_t>(scale)),
+                                        detail::kScaleZero.front());
+        }
+        if (separatorPattern == detail::kWholeLinePattern)
+            return text;
+        if (separatorPattern == detail::kDigitTriplesPattern)
+            return detail::JoinDigitTriples(text, separator, *punct->ctype);
+        return UIValueFormatter::DoSeparator(text);
+    }
+    if (plain && kind == PropertyTypes::Int64 && detail::IsClassic(global)) {
         const std::int64_t integer = value.GetInt64();
         // No scale to apply (DoScale leaves "0" as it is) and the groups of
         // the sample-rate pattern.
@@ -231,21 +262,44 @@ Core::Property UIValueFormatter::Parse(const std::string& text, PropertyTypes ki
         // which return their argument. An Int64 text in the classic locale is
         // read once, separators skipped, straight into the value that
         // UndoScale would write and the conversion read back.
-        if (kind == PropertyTypes::Int64 && scale >= 0 && detail::GlobalLocaleIsClassic()) {
-            std::optional<std::int64_t> value;
-            if (separator.empty()) {
-                value = detail::ClassicScaledInt64(text, scale);
-            } else if (separator.size() == 1) {
-                value = detail::ClassicScaledInt64(text, scale, separator.front());
-                // UndoScale reads a text that was nothing but separators as "0".
-                if (!value && text.find_first_not_of(separator.front()) == std::string::npos)
-                    return Core::Property(std::int64_t{0});
-            } else {
-                const std::string withoutSeparators = UIValueFormatter::UndoSeparator(text);
-                value = detail::ClassicScaledInt64(withoutSeparators, scale);
+        // The character that UndoScale's first reading takes as the decimal
+        // mark of an Int64 text, where that reading can be followed here:
+        // "." in the classic locale, otherwise from the global locale's
+        // punctuation, read once for the call.
+        const auto int64TextPoint = [this, &text]() -> std::optional<char> {
+            const std::locale global;
+            if (detail::IsClassic(global))
+                return '.';
+            const detail::IntegerPunct* punct = detail::StandardIntegerPunct(global);
+            if (punct == nullptr || separator.find(punct->decimalPoint) != std::string::npos ||
+                separator.find(punct->thousandsSeparator) != std::string::npos)
+                return std::nullopt;
+            // Without its own mark in the text, a locale that groups with
+            // the scale's point reads that point as the decimal mark.
+            if (scalePoint.size() == 1 && !punct->grouping.empty() && scalePoint.front() == punct->thousandsSeparator &&
+                text.find(punct->decimalPoint) == std::string::npos)
+                return punct->thousandsSeparator;
+            return punct->decimalPoint;
+        };
+        if (kind == PropertyTypes::Int64 && scale >= 0) {
+            if (const auto point = int64TextPoint()) {
+                std::optional<std::int64_t> value;
+                // A digit as the separator is removed before the digits are
+                // read, which skipping it while reading would not do.
+                if (separator.empty()) {
+                    value = detail::ScaledInt64WithPoint(text, scale, *point, std::nullopt);
+                } else if (separator.size() == 1 && !(separator.front() >= '0' && separator.front() <= '9')) {
+                    value = detail::ScaledInt64WithPoint(text, scale, *point, separator.front());
+                    // UndoScale reads a text that was nothing but separators as "0".
+                    if (!value && text.find_first_not_of(separator.front()) == std::string::npos)
+                        return Core::Property(std::int64_t{0});
+                } else {
+                    const std::string withoutSeparators = UIValueFormatter::UndoSeparator(text);
+                    value = detail::ScaledInt64WithPoint(withoutSeparators, scale, *point, std::nullopt);
+                }
+                if (value)
+                    return Core::Property(*value);
             }
-            if (value)
-                return Core::Property(*value);
         }
         std::string withoutSeparators = UIValueFormatter::UndoSeparator(text);
         // UndoScale returns a String's text as it is, and logs nothing for it.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <locale>
 #include <string>
 #include <string_view>
 
@@ -16,5 +17,8 @@ inline constexpr std::string_view kDigitTriplesPattern = R"(\d{1,3}(?=(?:\d{3})*
 // is the classic one, for a caller that has just seen it
 // (SeparatorTransform.cpp).
 std::string JoinClassicDigitTriples(std::string_view text, std::string_view separator);
+// The same with the digits that `ctype` (the global locale's) classifies as
+// digits, for a caller that holds a copy of that locale.
+std::string JoinDigitTriples(std::string_view text, std::string_view separator, const std::ctype<char>& ctype);
 
 } // namespace Quillon::Gui::detail
