@@ -162,19 +162,23 @@ std::string UIValueFormatter::FormatValue(const Core::Property& value) const
         // the digit groups by that locale's digit class.
         std::string text = detail::StreamForm(value.GetInt64(), *punct);
         if (scale != 0) {
-            std::string ungrouped;
-            ungrouped.reserve(text.size());
+            // The stream form is at most 19 digits, their separators and a sign.
+            char ungroupedText[kInt64TextSize * 2];
+            std::size_t length = 0;
             for (const char c : text)
                 if (punct->grouping.empty() || c != punct->thousandsSeparator)
-                    ungrouped.push_back(c);
-            if (ungrouped == detail::kScaleZero)
-                text = std::move(ungrouped);
-            else if (scale > 0)
-                text = detail::ShiftIntegerLeft(ungrouped, static_cast<std::size_t>(scale),
-                                                scalePoint.empty() ? std::string(1, punct->decimalPoint) : scalePoint);
-            else
-                text = ungrouped.append(static_cast<std::size_t>(-static_cast<std::int64_t>(scale)),
-                                        detail::kScaleZero.front());
+                    ungroupedText[length++] = c;
+            const std::string_view ungrouped(ungroupedText, length);
+            if (ungrouped == detail::kScaleZero) {
+                text.assign(ungrouped);
+            } else if (scale > 0) {
+                const std::string_view point =
+                    scalePoint.empty() ? std::string_view(&punct->decimalPoint, 1) : std::string_view(scalePoint);
+                text = detail::ShiftIntegerLeft(ungrouped, static_cast<std::size_t>(scale), point);
+            } else {
+                text.assign(ungrouped);
+                text.append(static_cast<std::size_t>(-static_cast<std::int64_t>(scale)), detail::kScaleZero.front());
+            }
         }
         if (separatorPattern == detail::kWholeLinePattern)
             return text;
