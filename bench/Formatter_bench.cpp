@@ -7,6 +7,7 @@
 #include "HandWritten.h"
 #include "testing/StraightforwardFormatter.h"
 #include "TableReporter.h"
+#include "peers/Peers.h"
 
 #include <Gui/Interfaces/UIValueFormatter.h>
 
@@ -16,6 +17,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <locale>
 #include <memory>
 #include <random>
 #include <string>
@@ -98,10 +100,38 @@ std::string Canonical(const Property& value)
     }
 }
 
-template <typename Call>
-void Register(const std::string& name, Call call, bool threads, std::int64_t bytes = 0)
+// Digits grouped by three with "." and the decimal mark ",", as a host
+// application installs a user's locale.
+struct GroupingPunct : std::numpunct<char> {
+    char do_decimal_point() const override { return ','; }
+    char do_thousands_sep() const override { return '.'; }
+    std::string do_grouping() const override { return "\3"; }
+};
+
+const std::locale& GroupingLocale()
 {
-    auto* benchmark = benchmark::RegisterBenchmark(name.c_str(), [call, bytes](benchmark::State& state) {
+    static const std::locale locale(std::locale::classic(), new GroupingPunct);
+    return locale;
+}
+
+// Installs `locale` (the classic one when null) as the global locale, unless
+// it is already.
+void UseGlobalLocale(const std::locale* locale)
+{
+    const std::locale& wanted = locale != nullptr ? *locale : std::locale::classic();
+    if (std::locale() != wanted)
+        std::locale::global(wanted);
+}
+
+template <typename Call>
+void Register(const std::string& name, Call call, bool threads, std::int64_t bytes = 0,
+              const std::locale* locale = nullptr)
+{
+    auto* benchmark = benchmark::RegisterBenchmark(name.c_str(), [call, bytes, locale](benchmark::State& state) {
+        // Before the threads meet at the start of the loop, so that every
+        // thread measures under it.
+        if (state.thread_index() == 0)
+            UseGlobalLocale(locale);
         for (auto _ : state) {
             auto result = call();
             benchmark::DoNotOptimize(result);
@@ -302,6 +332,152 @@ void RegisterShortJobs()
     }
 }
 
+// The four jobs of the presets, done by each peer. Its result must be the
+// library's before it is measured. A parsed number is measured as the
+// Property a control stores, as the library and the limit give it.
+void RegisterPeers()
+{
+    const Formatters& f = Shared();
+    const auto& bitrate = f.library[static_cast<int>(Preset::Bitrate)][0];
+    const auto& sampleRate = f.library[static_cast<int>(Preset::SampleRate)][0];
+    const Property sampleRateValue(std::int64_t{44100});
+    const Property bitrateValue(std::int64_t{128500});
+    const std::string sampleRateText = "44 100";
+    const std::string bitrateText = "128.5";
+
+    const auto check = [](const std::string& name, const std::string& library, const std::string& peer) {
+        if (library == peer)
+            return;
+        std::fprintf(stderr, "%s gives another result than the library\n", name.c_str());
+        std::exit(EXIT_FAILURE);
+    };
+    for (const peers::Peer& peer : peers::Available()) {
+        const std::string id = std::string("/") + peer.id;
+        if (peer.formatSampleRate != nullptr) {
+            const std::string job = JobName(Preset::SampleRate, "FormatValue", "Int64", false);
+            check(job + id, sampleRate.FormatValue(sampleRateValue), peer.formatSampleRate(44100));
+            Register(job + id, [format = peer.formatSampleRate] { return format(44100); }, false);
+        }
+        if (peer.parseSampleRate != nullptr) {
+            const std::string job = JobName(Preset::SampleRate, "Parse", "Int64", false);
+            check(job + id, Canonical(sampleRate.Parse(sampleRateText, PropertyTypes::Int64)),
+                  Canonical(Property(peer.parseSampleRate(sampleRateText))));
+            Register(job + id, [parse = peer.parseSampleRate, sampleRateText] { return Property(parse(sampleRateText)); },
+                     false);
+        }
+        if (peer.formatBitrate != nullptr) {
+            const std::string job = JobName(Preset::Bitrate, "FormatValue", "Int64", false);
+            check(job + id, bitrate.FormatValue(bitrateValue), peer.formatBitrate(128500));
+            Register(job + id, [format = peer.formatBitrate] { return format(128500); }, false);
+        }
+        if (peer.parseBitrate != nullptr) {
+            const std::string job = JobName(Preset::Bitrate, "Parse", "Int64", false);
+            check(job + id, Canonical(bitrate.Parse(bitrateText, PropertyTypes::Int64)),
+                  Canonical(Property(peer.parseBitrate(bitrateText))));
+            Register(job + id, [parse = peer.parseBitrate, bitrateText] { return Property(parse(bitrateText)); }, false);
+        }
+    }
+}
+
+// A formatter of a derived class that replaces nothing: it takes the staged
+// calls through the virtual transforms, as any derived formatter does.
+class Derived : public UIValueFormatter {
+public:
+    explicit Derived(const UIValueFormatter& settings) : UIValueFormatter(settings) {}
+};
+
+// A derived formatter that shows a unit behind the number.
+class WithUnit : public UIValueFormatter {
+public:
+    explicit WithUnit(const UIValueFormatter& settings) : UIValueFormatter(settings) {}
+
+protected:
+    std::string DoSuffix(const std::string& text) const override { return text + " Hz"; }
+    std::string UndoSuffix(const std::string& text) const override
+    {
+        return text.ends_with(" Hz") ? text.substr(0, text.size() - 3) : text;
+    }
+};
+
+// Library-only jobs that the straightforward formatter checks once: derived
+// formatters, a custom separator pattern through the expression engine,
+// regional settings, and the four preset jobs under a grouping global
+// locale. The ".grouping" jobs compare with the same jobs under the classic
+// locale; the others with the same binary built against an earlier library.
+void RegisterOtherJobs()
+{
+    const Formatters& f = Shared();
+    const auto& bitrate = f.library[static_cast<int>(Preset::Bitrate)][0];
+    const auto& sampleRate = f.library[static_cast<int>(Preset::SampleRate)][0];
+    const auto& bitrateReference = f.straightforward[static_cast<int>(Preset::Bitrate)][0];
+    const auto& sampleRateReference = f.straightforward[static_cast<int>(Preset::SampleRate)][0];
+
+    static const Derived derivedSampleRate(sampleRate);
+    static const Derived derivedBitrate(bitrate);
+    static const WithUnit unitSampleRate(sampleRate);
+    static UIValueFormatter custom = sampleRate;
+    static StraightforwardFormatter customReference = sampleRateReference;
+    // The sample-rate pattern spelt with a capturing group: the same groups,
+    // found by the expression engine.
+    const std::string customPattern = R"(\d{1,3}(?=(\d{3})*$))";
+    custom.SetSeparator(customPattern, " ");
+    customReference.SetSeparator(customPattern, " ");
+
+    const auto only = [](const std::string& job, auto library, auto reference, bool threads,
+                         const std::locale* locale = nullptr) {
+        UseGlobalLocale(locale);
+        const std::string got = Canonical(library());
+        const std::string expected = Canonical(reference());
+        UseGlobalLocale(nullptr);
+        if (got != expected) {
+            std::fprintf(stderr, "%s: the library gives %s, the straightforward formatter %s\n", job.c_str(),
+                         got.c_str(), expected.c_str());
+            std::exit(EXIT_FAILURE);
+        }
+        Register(job + "/library", library, threads, 0, locale);
+    };
+    const Property sampleRateValue(std::int64_t{44100});
+    const Property bitrateValue(std::int64_t{128500});
+    const std::string sampleRateText = "44 100";
+    const std::string bitrateText = "128.5";
+
+    only("Derived.SampleRate.FormatValue.Int64.off", [sampleRateValue] { return derivedSampleRate.FormatValue(sampleRateValue); },
+         [&sampleRateReference, sampleRateValue] { return sampleRateReference.FormatValue(sampleRateValue); }, false);
+    only("Derived.SampleRate.Parse.Int64.off",
+         [sampleRateText] { return derivedSampleRate.Parse(sampleRateText, PropertyTypes::Int64); },
+         [&sampleRateReference, sampleRateText] { return sampleRateReference.Parse(sampleRateText, PropertyTypes::Int64); },
+         false);
+    only("Derived.BitRate.FormatValue.Int64.off", [bitrateValue] { return derivedBitrate.FormatValue(bitrateValue); },
+         [&bitrateReference, bitrateValue] { return bitrateReference.FormatValue(bitrateValue); }, false);
+    only("Derived.BitRate.Parse.Int64.off",
+         [bitrateText] { return derivedBitrate.Parse(bitrateText, PropertyTypes::Int64); },
+         [&bitrateReference, bitrateText] { return bitrateReference.Parse(bitrateText, PropertyTypes::Int64); }, false);
+    only("WithUnit.SampleRate.FormatValue.Int64.off", [sampleRateValue] { return unitSampleRate.FormatValue(sampleRateValue); },
+         [&sampleRateReference, sampleRateValue] { return sampleRateReference.FormatValue(sampleRateValue) + " Hz"; },
+         false);
+    only("WithUnit.SampleRate.Parse.Int64.off",
+         [] { return unitSampleRate.Parse("44 100 Hz", PropertyTypes::Int64); },
+         [&sampleRateReference, sampleRateText] { return sampleRateReference.Parse(sampleRateText, PropertyTypes::Int64); },
+         false);
+    only("CustomPattern.FormatValue.Int64.off", [sampleRateValue] { return custom.FormatValue(sampleRateValue); },
+         [sampleRateValue] { return customReference.FormatValue(sampleRateValue); }, true);
+
+    const std::locale* grouping = &GroupingLocale();
+    only("SampleRate.FormatValue.Int64.off.grouping", [&sampleRate, sampleRateValue] { return sampleRate.FormatValue(sampleRateValue); },
+         [&sampleRateReference, sampleRateValue] { return sampleRateReference.FormatValue(sampleRateValue); }, true,
+         grouping);
+    only("SampleRate.Parse.Int64.off.grouping",
+         [&sampleRate, sampleRateText] { return sampleRate.Parse(sampleRateText, PropertyTypes::Int64); },
+         [&sampleRateReference, sampleRateText] { return sampleRateReference.Parse(sampleRateText, PropertyTypes::Int64); },
+         true, grouping);
+    only("BitRate.FormatValue.Int64.off.grouping", [&bitrate, bitrateValue] { return bitrate.FormatValue(bitrateValue); },
+         [&bitrateReference, bitrateValue] { return bitrateReference.FormatValue(bitrateValue); }, true, grouping);
+    only("BitRate.Parse.Int64.off.grouping",
+         [&bitrate, bitrateText] { return bitrate.Parse(bitrateText, PropertyTypes::Int64); },
+         [&bitrateReference, bitrateText] { return bitrateReference.Parse(bitrateText, PropertyTypes::Int64); }, true,
+         grouping);
+}
+
 std::string RandomText(std::size_t length, const char* alphabet, std::size_t alphabetSize)
 {
     std::mt19937 random(static_cast<std::mt19937::result_type>(length));
@@ -382,9 +558,12 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     RegisterShortJobs();
+    RegisterPeers();
+    RegisterOtherJobs();
     RegisterLongJobs();
     guiint_bench::TableReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    UseGlobalLocale(nullptr);
     benchmark::Shutdown();
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <iostream>
 #include <limits>
+#include <locale>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -115,6 +116,8 @@ void TableReporter::Finalize()
 {
     ConsoleReporter::Finalize();
     std::ostringstream out;
+    // The last job may have left a grouping global locale behind.
+    out.imbue(std::locale::classic());
 
     out << "\n## Short texts (median ns per call)\n\n";
     out << "| job | threads | library | straightforward | limit | straightforward ÷ library | library ÷ limit |\n";
@@ -173,7 +176,10 @@ void TableReporter::Finalize()
     out << "\n## Long texts (median ns per byte)\n\n";
     out << "| job | size | library | straightforward | limit | library ÷ limit |\n|---|---:|---:|---:|---:|---:|\n";
     std::map<std::string, std::map<std::string, std::vector<std::pair<double, double>>>> growth;
-    for (const auto& [key, times] : times_) {
+    for (const auto& entry : times_) {
+        // Named references: clang 14 cannot capture structured bindings.
+        const Key& key = entry.first;
+        const Times& times = entry.second;
         if (key.size == 0)
             continue;
         const auto bytes = static_cast<double>(key.size);
@@ -202,32 +208,79 @@ void TableReporter::Finalize()
         out << " |\n";
     }
 
-    // The targets of the issue, each with its figure.
-    const auto shortTime = [&](const std::string& job, const char* impl) -> std::optional<double> {
-        const auto found = times_.find(Key{job, 0, 1});
+    const auto shortTime = [&](const std::string& job, const char* impl, long long threads = 1) -> std::optional<double> {
+        const auto found = times_.find(Key{job, 0, threads});
         return found == times_.end() ? std::nullopt : Get(found->second.median, impl);
     };
     const auto verdict = [](bool met) { return met ? "met" : "MISSED"; };
-    out << "\n## Targets\n\n| target | measured | |\n|---|---:|---|\n";
-    const auto ratioTarget = [&](const std::string& label, const std::string& job, const char* numerator,
-                                 const char* denominator, double bound, bool atLeast) {
-        const auto a = shortTime(job, numerator);
-        const auto b = shortTime(job, denominator);
-        if (!a || !b)
-            return;
-        const double ratio = *a / *b;
-        out << "| " << label << " | " << Short(ratio) << "× | " << verdict(atLeast ? ratio >= bound : ratio <= bound)
-            << " |\n";
+
+    // The four jobs of the presets beside the libraries a user might pick
+    // instead: each one's time divided by the library's.
+    struct PeerColumn {
+        const char* id;
+        const char* name;
     };
-    ratioTarget("sample-rate FormatValue(Int64): straightforward ÷ library ≥ 500", "SampleRate.FormatValue.Int64.off",
-                kStraightforward, kLibrary, 500, true);
-    ratioTarget("sample-rate FormatValue(Int64): library ÷ limit ≤ 3", "SampleRate.FormatValue.Int64.off", kLibrary,
-                kLimit, 3, false);
-    ratioTarget("bit-rate FormatValue(Int64): library ÷ limit ≤ 4", "BitRate.FormatValue.Int64.off", kLibrary, kLimit,
-                4, false);
-    ratioTarget("bit-rate Parse(Int64): library ÷ limit ≤ 6", "BitRate.Parse.Int64.off", kLibrary, kLimit, 6, false);
-    ratioTarget("sample-rate Parse(Int64): library ÷ limit ≤ 6", "SampleRate.Parse.Int64.off", kLibrary, kLimit, 6,
-                false);
+    static const PeerColumn kPeers[] = {{"icu", "ICU"}, {"qt", "Qt 6"}, {"fmt", "{fmt}"}, {"libc", "C library"}};
+    static const char* const kPresetJobs[] = {"SampleRate.FormatValue.Int64.off", "SampleRate.Parse.Int64.off",
+                                              "BitRate.FormatValue.Int64.off", "BitRate.Parse.Int64.off"};
+    out << "\n## Peers (median ns per call, one thread; ratio = peer's time ÷ library's)\n\n| job | library";
+    for (const PeerColumn& peer : kPeers)
+        out << " | " << peer.name;
+    out << " | limit | fastest peer ÷ library |\n|---|---:|---:|---:|---:|---:|---:|---:|\n";
+    std::vector<std::pair<std::string, std::optional<double>>> fastestPeerRatios;
+    for (const char* job : kPresetJobs) {
+        const auto library = shortTime(job, kLibrary);
+        out << "| " << job << " | " << (library ? Short(*library) + " ns" : "-");
+        std::optional<double> fastest;
+        for (const PeerColumn& peer : kPeers) {
+            const auto time = shortTime(job, peer.id);
+            out << " | " << Ratio(time, library);
+            if (time && (!fastest || *time < *fastest))
+                fastest = time;
+        }
+        out << " | " << Ratio(shortTime(job, kLimit), library) << " | " << Ratio(fastest, library) << " |\n";
+        fastestPeerRatios.emplace_back(job, fastest && library ? std::optional(*fastest / *library) : std::nullopt);
+    }
+
+    // The same four jobs under a global locale that groups digits.
+    out << "\n## Under a grouping global locale (\",\" decimal mark, \".\" groups of three)\n\n";
+    out << "| job | classic, 1 thread | grouping, 1 thread | grouping ÷ classic | grouping, 8 threads: throughput ÷ 1 thread's |\n";
+    out << "|---|---:|---:|---:|---:|\n";
+    std::vector<std::pair<std::string, std::pair<std::optional<double>, std::optional<double>>>> groupingFigures;
+    for (const char* job : kPresetJobs) {
+        const std::string grouped = std::string(job) + ".grouping";
+        const auto classic = shortTime(job, kLibrary);
+        const auto one = shortTime(grouped, kLibrary);
+        const auto eight = shortTime(grouped, kLibrary, 8);
+        out << "| " << job << " | " << (classic ? Short(*classic) : "-") << " | " << (one ? Short(*one) : "-") << " | "
+            << Ratio(one, classic) << " | " << Ratio(one, eight) << " |\n";
+        groupingFigures.emplace_back(job, std::pair(one && classic ? std::optional(*one / *classic) : std::nullopt,
+                                                    one && eight ? std::optional(*one / *eight) : std::nullopt));
+    }
+
+    out << "\n## Targets\n\n| target | measured | |\n|---|---:|---|\n";
+    for (const auto& [job, ratio] : fastestPeerRatios)
+        if (ratio)
+            out << "| " << job << ": no slower than the fastest peer (fastest peer ÷ library ≥ 1) | " << Short(*ratio)
+                << "× | " << verdict(*ratio >= 1) << " |\n";
+    {
+        const auto found = times_.find(Key{"SampleRate.FormatValue.String.long", 1 << 20, 1});
+        if (found != times_.end()) {
+            const auto library = Get(found->second.median, kLibrary);
+            const auto limit = Get(found->second.median, kLimit);
+            if (library && limit)
+                out << "| 1 MiB through the sample-rate formatter: library ÷ hand-written grouping ≤ 3 | "
+                    << Short(*library / *limit) << "× | " << verdict(*library / *limit <= 3) << " |\n";
+        }
+    }
+    for (const auto& [job, figures] : groupingFigures) {
+        if (figures.first)
+            out << "| " << job << " under the grouping locale ÷ classic ≤ 2 | " << Short(*figures.first) << "× | "
+                << verdict(*figures.first <= 2) << " |\n";
+        if (figures.second)
+            out << "| " << job << " under the grouping locale, 8 threads ≥ 4× one thread's throughput | "
+                << Short(*figures.second) << "× | " << verdict(*figures.second >= 4) << " |\n";
+    }
     for (const char* job : {"Default.FormatValue.String.long", "Default.Parse.String.long", "SampleRate.UndoSeparator.long"}) {
         const auto found = growth.find(job);
         if (found == growth.end() || found->second.count(kLibrary) == 0)
@@ -245,11 +298,11 @@ void TableReporter::Finalize()
         return values.empty() ? std::numeric_limits<double>::quiet_NaN() : values[values.size() / 2];
     };
     if (worstLibrarySpeedup) {
-        out << "| 8 threads on one formatter ≥ 6× one thread's throughput, worst library job (" << worstJob
+        out << "| 8 threads on one formatter, classic locale: worst library job (" << worstJob
             << "; the limit reaches " << (worstJobLimitSpeedup ? Short(*worstJobLimitSpeedup) + "×" : "-")
-            << " there) | " << Short(*worstLibrarySpeedup) << "× | " << verdict(*worstLibrarySpeedup >= 6) << " |\n";
+            << " there) | " << Short(*worstLibrarySpeedup) << "× | |\n";
         out << "| the same, median over the library's jobs (the limit's median: " << Short(median(limitSpeedups))
-            << "×) | " << Short(median(librarySpeedups)) << "× | " << verdict(median(librarySpeedups) >= 6) << " |\n";
+            << "×) | " << Short(median(librarySpeedups)) << "× | |\n";
     }
 
     GetOutputStream() << out.str() << std::flush;

@@ -134,6 +134,16 @@ if ((failures)); then
 fi
 echo "package: contents and dependencies of $(cd "$out" && echo *.deb *.tar.gz) as expected"
 
+# An integrator's build against the application's own core library (a CMake
+# package standing in for it): the install must hold no stand-in, and the
+# CMake consumer must build and run against it. It builds the library once
+# more, so it runs here rather than in the test suite.
+cmake -DPROJECT_SOURCE="$PWD" -DCONSUMER_SOURCE="$PWD/tests/consumer" \
+  -DWORK_DIR="$PWD/build/package/external_core" -DGENERATOR=Ninja -DCXX_COMPILER=g++ \
+  -P tests/package/RunExternalCore.cmake >build/package/logs/external_core.log 2>&1 ||
+  { cat build/package/logs/external_core.log >&2; exit 1; }
+echo "package: built and installed against an outside core library package"
+
 ((chroot_check)) || exit 0
 
 # The mirror of this machine's apt sources, one-line or deb822 format.

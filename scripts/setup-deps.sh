@@ -16,7 +16,7 @@ test=("${demo[@]}" googletest libgtest-dev libgmock-dev)
 sanitize=("${test[@]}" clang libclang-rt-14-dev)
 fuzz=(clang libclang-rt-14-dev "${demo[@]}")
 windows=(cmake ninja-build g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev googletest libboost-dev libcli11-dev)
-bench=("${demo[@]}" libbenchmark-dev)
+bench=("${demo[@]}" libbenchmark-dev libicu-dev libfmt-dev qt6-base-dev)
 qt=("${test[@]}" qt6-base-dev fonts-dejavu-core)
 package=("${demo[@]}" abigail-tools pkg-config dpkg-dev file debootstrap)
 

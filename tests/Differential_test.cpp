@@ -43,10 +43,18 @@ constexpr int kCaseDivisor = 1;
 constexpr int kCasesPerShard = 20'000;
 constexpr int kCasesPerSetting = 32;
 
+// A derived class that replaces nothing: it takes the staged virtual calls,
+// which a plain UIValueFormatter skips. Both must give the same results.
+class StagedFormatter : public UIValueFormatter {
+public:
+    explicit StagedFormatter(const UIValueFormatter& settings) : UIValueFormatter(settings) {}
+};
+
 struct Settings {
     std::string description;
     UIValueFormatter library;
     testsupport::PrecompiledFormatter reference;
+    StagedFormatter staged{library};
 };
 
 class Generator {
@@ -68,7 +76,7 @@ public:
         static const char* const kPatterns[] = {
             "(.+)", R"(\d{1,3}(?=(?:\d{3})*$))", R"((\d)\d)", R"(^\d|\d\d)", R"(\d*)", R"(\d{1,3})",
             "[0-9]+", R"(\d{1,3}(?=(\d{3})+$))", R"(\b\d)", ".", "(", "a{2,1}", "[[:digit:]]{2}", "x?", "(.+)$"};
-        static const char* const kSeparators[] = {"", " ", " ", "-", ", ", "..", "ab", ".", "\xc2\xa0", ","};
+        static const char* const kSeparators[] = {"", " ", " ", "-", ", ", "..", "ab", ".", "\xc2\xa0", ",", "0"};
 
         std::unique_ptr<UIValueFormatter> library;
         testsupport::StraightforwardFormatter reference;
@@ -322,14 +330,20 @@ TEST_P(Differential, MatchesTheReference)
             if (!testsupport::IsLengthRefusal(formatted, pattern, length))
                 expectSame(Describe(formatted), testsupport::DescribeOutcome([&] { return settings.reference.FormatValue(value); }),
                            settings, "FormatValue(" + Describe(value) + ")");
+            expectSame(Describe(formatted), testsupport::DescribeOutcome([&] { return settings.staged.FormatValue(value); }),
+                       settings, "staged FormatValue(" + Describe(value) + ")");
 
             const std::string& shown = formatted.text;
             const std::string texts[] = {generate.OneIn(2) ? shown : generate.Mutate(shown), generate.MakeText()};
             for (const std::string& text : texts) {
                 const PropertyTypes kind = generate.OneIn(4) ? value.Type() : generate.MakeKind();
-                expectSame(testsupport::DescribeOutcome([&] { return settings.library.Parse(text, kind); }),
-                           testsupport::DescribeOutcome([&] { return settings.reference.Parse(text, kind); }), settings,
-                           "Parse(" + Quoted(text) + ", kind " + std::to_string(static_cast<int>(kind)) + ")");
+                const std::string call =
+                    "Parse(" + Quoted(text) + ", kind " + std::to_string(static_cast<int>(kind)) + ")";
+                const std::string parsed = testsupport::DescribeOutcome([&] { return settings.library.Parse(text, kind); });
+                expectSame(parsed, testsupport::DescribeOutcome([&] { return settings.reference.Parse(text, kind); }),
+                           settings, call);
+                expectSame(parsed, testsupport::DescribeOutcome([&] { return settings.staged.Parse(text, kind); }),
+                           settings, "staged " + call);
             }
         }
     }

@@ -5,15 +5,16 @@
 #include "detail/NumberText.h"
 #include "detail/ScaleTexts.h"
 
-#include <boost/exception/diagnostic_information.hpp>
 #include <boost/lexical_cast.hpp>
 #include <glog/logging.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <locale>
 #include <string_view>
+#include <utility>
 
 namespace Quillon::Gui {
 namespace {
@@ -112,12 +113,16 @@ std::string UngroupedInteger(const std::string& text)
     return digits;
 }
 
+} // namespace
+
+namespace detail {
+
 // Moves the point of an integer text `scale` places to the left: "128500" at 3
 // gives "128.5", "100" gives ".1", "50" gives ".05", "1000" gives "1". No zero
 // is put in front of the point; zeros behind it are trimmed, and the point
 // with them when nothing else is left behind it. The result is built in
 // place, without intermediate texts.
-std::string ShiftIntegerLeft(std::string_view text, std::size_t places, const std::string& point)
+std::string ShiftIntegerLeft(std::string_view text, std::size_t places, std::string_view point)
 {
     const std::size_t signLength = !text.empty() && text.front() == '-' ? 1 : 0;
     const std::size_t digitCount = text.size() - signLength;
@@ -130,16 +135,25 @@ std::string ShiftIntegerLeft(std::string_view text, std::size_t places, const st
     if (lastKept == std::string_view::npos)
         return std::string(text.substr(0, integerEnd));
     fraction = fraction.substr(0, lastKept + 1);
-    std::string result;
-    result.reserve(integerEnd + point.size() + padding + fraction.size());
-    result.append(text.substr(0, integerEnd));
-    result.append(point);
-    result.append(padding, detail::kScaleZero.front());
-    result.append(fraction);
+    const std::size_t length = integerEnd + point.size() + padding + fraction.size();
+    const auto write = [&](char* out) {
+        out = std::copy_n(text.data(), integerEnd, out);
+        out = std::copy(point.begin(), point.end(), out);
+        out = std::fill_n(out, padding, detail::kScaleZero.front());
+        std::copy(fraction.begin(), fraction.end(), out);
+    };
+    // A shown number fits on the stack and is copied into its text once.
+    char shortText[64];
+    if (length <= sizeof shortText) {
+        write(shortText);
+        return std::string(shortText, length);
+    }
+    std::string result(length, '\0');
+    write(result.data());
     return result;
 }
 
-} // namespace
+} // namespace detail
 
 std::string UIValueFormatter::DoScale(const std::string& text, PropertyTypes kind) const
 {
@@ -177,7 +191,7 @@ std::string UIValueFormatter::DoScale(const std::string& text, PropertyTypes kin
         result.append(static_cast<std::size_t>(-static_cast<std::int64_t>(scale)), detail::kScaleZero.front());
         return result;
     }
-    return ShiftIntegerLeft(integer, static_cast<std::size_t>(scale), scalePoint.empty() ? GlobalDecimalMark() : scalePoint);
+    return detail::ShiftIntegerLeft(integer, static_cast<std::size_t>(scale), scalePoint.empty() ? GlobalDecimalMark() : scalePoint);
 }
 
 std::string UIValueFormatter::UndoScale(const std::string& text, PropertyTypes kind) const
@@ -193,8 +207,8 @@ std::string UIValueFormatter::UndoScale(const std::string& text, PropertyTypes k
     // classic locale: read and written back without the general path's
     // separate reading, scaling and writing, each with its own locale check.
     if (kind == PropertyTypes::Int64) {
-        if (std::string scaled = detail::ClassicScaledInt64Text(text, scale); !scaled.empty())
-            return scaled;
+        if (auto scaled = detail::ClassicScaledInt64Text(text, scale))
+            return *std::move(scaled);
     } else if (double read = 0; !text.empty() && detail::TryReadClassicDouble(text, read)) {
         return detail::ClassicStreamForm(MultiplyByPowerOfTen(read, scale));
     }
@@ -212,21 +226,18 @@ std::string UIValueFormatter::UndoScale(const std::string& text, PropertyTypes k
     }
     double value = 0;
     if (!detail::TryReadDouble(number, value)) {
-        // The first reading failed: record why, then retry with the point as
-        // "," (a text shown with "." under a locale whose mark is ",") and
-        // without the blanks a user may have typed inside the number.
-        try {
-            value = boost::lexical_cast<double>(number);
-        } catch (const boost::bad_lexical_cast& error) {
-            LOG(INFO) << boost::diagnostic_information(error) << '\n';
-            if (!scalePoint.empty()) {
-                const auto at = number.find(scalePoint);
-                if (at != std::string::npos)
-                    number.replace(at, scalePoint.size(), detail::kScaleRetryPoint);
-            }
-            std::erase_if(number, [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; });
-            value = detail::ReadDouble(number);
+        // The first reading failed: record why (the exception it would have
+        // raised), then retry with the point as "," (a text shown with "."
+        // under a locale whose mark is ",") and without the blanks a user may
+        // have typed inside the number.
+        LOG(INFO) << detail::FailedDoubleReadingDiagnostic() << '\n';
+        if (!scalePoint.empty()) {
+            const auto at = number.find(scalePoint);
+            if (at != std::string::npos)
+                number.replace(at, scalePoint.size(), detail::kScaleRetryPoint);
         }
+        std::erase_if(number, [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; });
+        value = detail::ReadDouble(number);
     }
 
     if (kind == PropertyTypes::Double)

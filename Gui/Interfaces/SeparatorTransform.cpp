@@ -11,6 +11,7 @@
 #include <locale>
 #include <optional>
 #include <regex>
+#include <string_view>
 
 namespace Quillon::Gui {
 namespace {
@@ -162,26 +163,13 @@ std::string JoinMatches(const std::string& text, const std::regex& expression, c
     return result;
 }
 
-// The sample-rate pattern without the engine. Its matches can only lie in the
-// run of digits that ends the text (the look-ahead needs digits up to the
-// end), and there they cut that run into a first group of one to three
-// digits and groups of three: exactly what the engine finds, in linear time
-// and constant stack. Digits are what the global locale's ctype calls digits,
-// as for the engine's "\d".
-std::string JoinDigitTriples(const std::string& text, const std::string& separator)
+// The digits that end `text` from `runStart` on, cut into a first group of
+// one to three digits and groups of three joined by `separator`.
+std::string JoinTrailingRun(std::string_view text, std::size_t runStart, std::string_view separator)
 {
-    std::size_t runStart = text.size();
-    if (detail::GlobalLocaleIsClassic()) {
-        while (runStart > 0 && text[runStart - 1] >= '0' && text[runStart - 1] <= '9')
-            --runStart;
-    } else {
-        const auto& ctype = std::use_facet<std::ctype<char>>(std::locale());
-        while (runStart > 0 && ctype.is(std::ctype_base::digit, text[runStart - 1]))
-            --runStart;
-    }
     const std::size_t runLength = text.size() - runStart;
     if (runLength == 0)
-        return text;
+        return std::string(text);
     const std::size_t firstGroup = runLength % 3 == 0 ? 3 : runLength % 3;
     const std::size_t laterGroups = (runLength - firstGroup) / 3;
     // Sized once and written in place: no capacity or bounds check per group.
@@ -192,15 +180,62 @@ std::string JoinDigitTriples(const std::string& text, const std::string& separat
     std::copy(in, in + head, out);
     out += head;
     in += head;
+    // Byte by byte: a library call per group of three costs more than the
+    // group itself.
+    if (separator.size() == 1) {
+        const char only = separator.front();
+        for (std::size_t group = 0; group < laterGroups; ++group) {
+            out[0] = only;
+            out[1] = in[0];
+            out[2] = in[1];
+            out[3] = in[2];
+            out += 4;
+            in += 3;
+        }
+        return result;
+    }
     for (std::size_t group = 0; group < laterGroups; ++group) {
-        out = std::copy(separator.begin(), separator.end(), out);
-        out = std::copy(in, in + 3, out);
+        for (const char c : separator)
+            *out++ = c;
+        out[0] = in[0];
+        out[1] = in[1];
+        out[2] = in[2];
+        out += 3;
         in += 3;
     }
     return result;
 }
 
+// The sample-rate pattern without the engine. Its matches can only lie in the
+// run of digits that ends the text (the look-ahead needs digits up to the
+// end), and there they cut that run into a first group of one to three
+// digits and groups of three: exactly what the engine finds, in linear time
+// and constant stack. Digits are what the global locale's ctype calls digits,
+// as for the engine's "\d".
+std::string JoinDigitTriples(const std::string& text, const std::string& separator)
+{
+    if (detail::GlobalLocaleIsClassic())
+        return detail::JoinClassicDigitTriples(text, separator);
+    return detail::JoinDigitTriples(text, separator, std::use_facet<std::ctype<char>>(std::locale()));
+}
+
 } // namespace
+
+std::string detail::JoinClassicDigitTriples(std::string_view text, std::string_view separator)
+{
+    std::size_t runStart = text.size();
+    while (runStart > 0 && text[runStart - 1] >= '0' && text[runStart - 1] <= '9')
+        --runStart;
+    return JoinTrailingRun(text, runStart, separator);
+}
+
+std::string detail::JoinDigitTriples(std::string_view text, std::string_view separator, const std::ctype<char>& ctype)
+{
+    std::size_t runStart = text.size();
+    while (runStart > 0 && ctype.is(std::ctype_base::digit, text[runStart - 1]))
+        --runStart;
+    return JoinTrailingRun(text, runStart, separator);
+}
 
 std::string UIValueFormatter::DoSeparator(const std::string& text) const
 {

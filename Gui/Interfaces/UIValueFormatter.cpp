@@ -4,9 +4,16 @@
 
 #include "detail/NumberText.h"
 #include "detail/Patterns.h"
+#include "detail/ScaleTexts.h"
 
 #include <glog/logging.h>
 
+#include <algorithm>
+#include <charconv>
+#include <locale>
+#include <optional>
+#include <string_view>
+#include <typeinfo>
 #include <utility>
 
 namespace Quillon::Gui {
@@ -35,6 +42,89 @@ Core::Property ConvertText(Text&& text, PropertyTypes kind)
     }
 }
 
+// Longest int64 text: "-9223372036854775808", with room to spare.
+constexpr std::size_t kInt64TextSize = 24;
+
+// Separators up to this length are put between digit groups on the stack.
+constexpr std::size_t kShortSeparator = 8;
+
+// The decimal digits of the magnitude of `value`, written from the right so
+// that they end at `end`; returns where they begin.
+char* MagnitudeDigits(std::int64_t value, char* end)
+{
+    std::uint64_t magnitude =
+        value < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    do {
+        *--end = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    return end;
+}
+
+// Points up to this length and scales up to this size are put in on the
+// stack.
+constexpr std::size_t kShortPoint = 8;
+constexpr std::int32_t kShortScale = 24;
+
+// What ShiftIntegerLeft makes of the classic text of `value` (not 0), for
+// `places` from 1 to kShortScale and a point of at most kShortPoint bytes,
+// built in one buffer: the point in front of the last `places` digits (zeros
+// in front of a shorter number), zeros behind it trimmed, and the point with
+// them when nothing else is left.
+std::string ShiftedDigits(std::int64_t value, std::size_t places, std::string_view point)
+{
+    char digitBuffer[kInt64TextSize];
+    char* const digitsEnd = digitBuffer + sizeof digitBuffer;
+    const char* const digits = MagnitudeDigits(value, digitsEnd);
+    const auto digitCount = static_cast<std::size_t>(digitsEnd - digits);
+    const std::size_t integerDigits = digitCount >= places ? digitCount - places : 0;
+    const std::size_t padding = digitCount >= places ? 0 : places - digitCount;
+    const char* fractionEnd = digitsEnd;
+    while (fractionEnd != digits + integerDigits && fractionEnd[-1] == '0')
+        --fractionEnd;
+
+    char text[1 + kInt64TextSize + kShortPoint + kShortScale];
+    std::size_t length = 0;
+    if (value < 0)
+        text[length++] = '-';
+    for (std::size_t i = 0; i < integerDigits; ++i)
+        text[length++] = digits[i];
+    if (fractionEnd != digits + integerDigits) {
+        for (const char c : point)
+            text[length++] = c;
+        for (std::size_t i = 0; i < padding; ++i)
+            text[length++] = '0';
+        for (const char* d = digits + integerDigits; d != fractionEnd; ++d)
+            text[length++] = *d;
+    }
+    return std::string(text, length);
+}
+
+// What JoinClassicDigitTriples makes of the classic text of `value`: its
+// digits in groups of three from the right, `separator` between them, the
+// sign in front; written from the right into one buffer.
+std::string GroupedDigits(std::int64_t value, std::string_view separator)
+{
+    char buffer[kInt64TextSize + 6 * kShortSeparator];
+    char* const end = buffer + sizeof buffer;
+    char* out = end;
+    std::uint64_t magnitude =
+        value < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    int written = 0;
+    do {
+        if (written != 0 && written % 3 == 0) {
+            out -= separator.size();
+            std::copy(separator.begin(), separator.end(), out);
+        }
+        *--out = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+        ++written;
+    } while (magnitude != 0);
+    if (value < 0)
+        *--out = '-';
+    return std::string(out, end);
+}
+
 } // namespace
 
 UIValueFormatter::UIValueFormatter()
@@ -56,6 +146,87 @@ std::string UIValueFormatter::FormatValue(const Core::Property& value) const
         if (markerValue.Type() == kind && markerValue.operator==(value))
             return markerText;
 
+    // No transform of a plain UIValueFormatter can be replaced, so nothing can
+    // see the texts between them: they run as direct calls, DoPrefix and
+    // DoSuffix (which return their argument) not at all, and an Int64 in the
+    // classic locale is written, scaled and grouped without a text per stage.
+    // A derived class gets the virtual calls, stage by stage.
+    const bool plain = !useRegionalSettings && typeid(*this) == typeid(UIValueFormatter);
+    // The global locale is read once for the whole call.
+    const std::locale global = plain && kind == PropertyTypes::Int64 ? std::locale() : std::locale::classic();
+    const detail::IntegerPunct* punct =
+        plain && kind == PropertyTypes::Int64 && !detail::IsClassic(global) ? detail::StandardIntegerPunct(global) : nullptr;
+    if (punct != nullptr) {
+        // As below, under a locale whose integer texts follow from its
+        // punctuation: the stream form, DoScale's ungrouping and point, and
+        // the digit groups by that locale's digit class.
+        std::string text = detail::StreamForm(value.GetInt64(), *punct);
+        if (scale != 0) {
+            // The stream form is at most 19 digits, their separators and a sign.
+            char ungroupedText[kInt64TextSize * 2];
+            std::size_t length = 0;
+            for (const char c : text)
+                if (punct->grouping.empty() || c != punct->thousandsSeparator)
+                    ungroupedText[length++] = c;
+            const std::string_view ungrouped(ungroupedText, length);
+            if (ungrouped == detail::kScaleZero) {
+                text.assign(ungrouped);
+            } else if (scale > 0) {
+                const std::string_view point =
+                    scalePoint.empty() ? std::string_view(&punct->decimalPoint, 1) : std::string_view(scalePoint);
+                text = detail::ShiftIntegerLeft(ungrouped, static_cast<std::size_t>(scale), point);
+            } else {
+                text.assign(ungrouped);
+                text.append(static_cast<std::size_t>(-static_cast<std::int64_t>(scale)), detail::kScaleZero.front());
+            }
+        }
+        if (separatorPattern == detail::kWholeLinePattern)
+            return text;
+        if (separatorPattern == detail::kDigitTriplesPattern)
+            return detail::JoinDigitTriples(text, separator, *punct->ctype);
+        return UIValueFormatter::DoSeparator(text);
+    }
+    if (plain && kind == PropertyTypes::Int64 && detail::IsClassic(global)) {
+        const std::int64_t integer = value.GetInt64();
+        // No scale to apply (DoScale leaves "0" as it is) and the groups of
+        // the sample-rate pattern.
+        if ((scale == 0 || integer == 0) && separatorPattern == detail::kDigitTriplesPattern &&
+            separator.size() <= kShortSeparator)
+            return GroupedDigits(integer, separator);
+        // The scale of the bit-rate preset, and a separator pattern that
+        // leaves the text as it is.
+        if (scale > 0 && scale <= kShortScale && integer != 0 && separatorPattern == detail::kWholeLinePattern) {
+            const std::string_view point = scalePoint.empty() ? detail::kScaleDot : scalePoint;
+            if (point.size() <= kShortPoint)
+                return ShiftedDigits(integer, static_cast<std::size_t>(scale), point);
+        }
+        char digits[kInt64TextSize];
+        const char* const written = std::to_chars(digits, digits + sizeof digits, integer).ptr;
+        std::string_view number(digits, static_cast<std::size_t>(written - digits));
+        // DoScale of an Int64, which the classic locale does not group.
+        std::string scaled;
+        if (scale != 0 && number != detail::kScaleZero) {
+            if (scale > 0) {
+                scaled = detail::ShiftIntegerLeft(number, static_cast<std::size_t>(scale),
+                                                  scalePoint.empty() ? detail::kScaleDot : scalePoint);
+            } else {
+                scaled.assign(number);
+                scaled.append(static_cast<std::size_t>(-static_cast<std::int64_t>(scale)), detail::kScaleZero.front());
+            }
+            number = scaled;
+        }
+        if (separatorPattern == detail::kDigitTriplesPattern)
+            return detail::JoinClassicDigitTriples(number, separator);
+        if (scaled.empty())
+            scaled.assign(number);
+        if (separatorPattern == detail::kWholeLinePattern)
+            return scaled;
+        return UIValueFormatter::DoSeparator(scaled);
+    }
+    // DoScale returns a String's text as it is, and logs nothing for it.
+    if (plain && kind == PropertyTypes::String)
+        return UIValueFormatter::DoSeparator(value.GetString());
+
     std::string text;
     switch (kind) {
     case PropertyTypes::Double:
@@ -74,6 +245,8 @@ std::string UIValueFormatter::FormatValue(const Core::Property& value) const
 
     if (useRegionalSettings)
         return text;
+    if (plain)
+        return UIValueFormatter::DoSeparator(UIValueFormatter::DoScale(text, kind));
     // Each transform's text is built straight from the one before, without
     // assigning over it; a nested one lives to the end of its statement.
     const std::string separated = DoSeparator(DoScale(text, kind));
@@ -88,6 +261,56 @@ Core::Property UIValueFormatter::Parse(const std::string& text, PropertyTypes ki
 
     if (useRegionalSettings)
         return ConvertText(text, kind);
+    if (typeid(*this) == typeid(UIValueFormatter)) {
+        // As in FormatValue: direct calls, without UndoSuffix and UndoPrefix,
+        // which return their argument. An Int64 text in the classic locale is
+        // read once, separators skipped, straight into the value that
+        // UndoScale would write and the conversion read back.
+        // The character that UndoScale's first reading takes as the decimal
+        // mark of an Int64 text, where that reading can be followed here:
+        // "." in the classic locale, otherwise from the global locale's
+        // punctuation, read once for the call.
+        const auto int64TextPoint = [this, &text]() -> std::optional<char> {
+            const std::locale global;
+            if (detail::IsClassic(global))
+                return '.';
+            const detail::IntegerPunct* punct = detail::StandardIntegerPunct(global);
+            if (punct == nullptr || separator.find(punct->decimalPoint) != std::string::npos ||
+                separator.find(punct->thousandsSeparator) != std::string::npos)
+                return std::nullopt;
+            // Without its own mark in the text, a locale that groups with
+            // the scale's point reads that point as the decimal mark.
+            if (scalePoint.size() == 1 && !punct->grouping.empty() && scalePoint.front() == punct->thousandsSeparator &&
+                text.find(punct->decimalPoint) == std::string::npos)
+                return punct->thousandsSeparator;
+            return punct->decimalPoint;
+        };
+        if (kind == PropertyTypes::Int64 && scale >= 0) {
+            if (const auto point = int64TextPoint()) {
+                std::optional<std::int64_t> value;
+                // A digit as the separator is removed before the digits are
+                // read, which skipping it while reading would not do.
+                if (separator.empty()) {
+                    value = detail::ScaledInt64WithPoint(text, scale, *point, std::nullopt);
+                } else if (separator.size() == 1 && !(separator.front() >= '0' && separator.front() <= '9')) {
+                    value = detail::ScaledInt64WithPoint(text, scale, *point, separator.front());
+                    // UndoScale reads a text that was nothing but separators as "0".
+                    if (!value && text.find_first_not_of(separator.front()) == std::string::npos)
+                        return Core::Property(std::int64_t{0});
+                } else {
+                    const std::string withoutSeparators = UIValueFormatter::UndoSeparator(text);
+                    value = detail::ScaledInt64WithPoint(withoutSeparators, scale, *point, std::nullopt);
+                }
+                if (value)
+                    return Core::Property(*value);
+            }
+        }
+        std::string withoutSeparators = UIValueFormatter::UndoSeparator(text);
+        // UndoScale returns a String's text as it is, and logs nothing for it.
+        if (kind == PropertyTypes::String)
+            return Core::Property(std::move(withoutSeparators));
+        return ConvertText(UIValueFormatter::UndoScale(withoutSeparators, kind), kind);
+    }
     // Each transform's text is built straight from the one before, without
     // assigning over it; a nested one lives to the end of its statement.
     const std::string withoutSeparators = UndoSeparator(UndoPrefix(UndoSuffix(text)));

@@ -1,16 +1,21 @@
 #include "NumberText.h"
 
+#include <boost/exception/diagnostic_information.hpp>
 #include <boost/lexical_cast.hpp>
 
 #include <boost/throw_exception.hpp>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <typeinfo>
 #include <locale>
 #include <sstream>
+#include <string_view>
 #include <system_error>
 
 #if defined(_WIN32)
@@ -139,14 +144,162 @@ bool FastReadInt64(const std::string& text, std::int64_t& value)
 
 } // namespace
 
+bool IsClassic(const std::locale& locale)
+{
+    static const std::locale classic = std::locale::classic();
+    return locale == classic;
+}
+
+namespace {
+
+bool IsPlainMark(char c)
+{
+    return !IsDigit(c) && c != '+' && c != '-' && c != 'e' && c != 'E' &&
+           std::isspace(static_cast<unsigned char>(c)) == 0;
+}
+
+// The punctuation of one locale, or none when its streams decide.
+std::optional<IntegerPunct> ReadIntegerPunct(const std::locale& locale)
+{
+#if defined(__GLIBCXX__)
+    // The rules of StreamForm below are libstdc++'s num_put and
+    // lexical_cast's reading of what it writes. Elsewhere the streams decide.
+    const auto& ctype = std::use_facet<std::ctype<char>>(locale);
+    const auto& put = std::use_facet<std::num_put<char>>(locale);
+    const auto& get = std::use_facet<std::num_get<char>>(locale);
+    if (typeid(ctype) != typeid(std::ctype<char>) || typeid(put) != typeid(std::num_put<char>) ||
+        typeid(get) != typeid(std::num_get<char>))
+        return std::nullopt;
+    const auto& punct = std::use_facet<std::numpunct<char>>(locale);
+    IntegerPunct result{punct.decimal_point(), punct.thousands_sep(), punct.grouping(), &ctype};
+    if (!IsPlainMark(result.decimalPoint) || !IsPlainMark(result.thousandsSeparator) ||
+        result.decimalPoint == result.thousandsSeparator)
+        return std::nullopt;
+    constexpr char kLargestGroup = 18;
+    for (const char size : result.grouping)
+        if (size < 1 || size > kLargestGroup)
+            return std::nullopt;
+    // The stream's digits and sign are ctype's widened ones.
+    for (const char c : std::string_view("0123456789-"))
+        if (ctype.widen(c) != c)
+            return std::nullopt;
+    return result;
+#else
+    (void)locale;
+    return std::nullopt;
+#endif
+}
+
+// The punctuation of the locales seen, each kept with a copy of its locale,
+// which compares equal to a later copy of the same global locale. Like the
+// separator patterns' cache: entries are published once and never changed
+// or freed before unload, so a hit takes no lock and writes nothing shared;
+// the number of entries is capped, and past the cap the punctuation is read
+// for the call alone.
+class PunctCache {
+public:
+    struct Entry {
+        std::locale locale;
+        std::optional<IntegerPunct> punct;
+        Entry* nextOwned;
+    };
+
+    constexpr PunctCache() = default;
+    PunctCache(const PunctCache&) = delete;
+    PunctCache& operator=(const PunctCache&) = delete;
+
+    ~PunctCache()
+    {
+        for (Entry* entry = owned_.load(std::memory_order_acquire); entry != nullptr;) {
+            Entry* next = entry->nextOwned;
+            delete entry;
+            entry = next;
+        }
+    }
+
+    const Entry* Find(const std::locale& locale) const
+    {
+        for (const auto& slot : slots_) {
+            const Entry* entry = slot.load(std::memory_order_acquire);
+            if (entry != nullptr && entry->locale == locale)
+                return entry;
+        }
+        return nullptr;
+    }
+
+    // The kept entry, or null once the cap is reached.
+    const Entry* Keep(const std::locale& locale, const std::optional<IntegerPunct>& punct)
+    {
+        if (made_.fetch_add(1, std::memory_order_relaxed) >= kMostEntries)
+            return nullptr;
+        auto* entry = new Entry{locale, punct, nullptr};
+        entry->nextOwned = owned_.load(std::memory_order_relaxed);
+        while (!owned_.compare_exchange_weak(entry->nextOwned, entry, std::memory_order_release,
+                                             std::memory_order_relaxed)) {
+        }
+        slots_[nextSlot_.fetch_add(1, std::memory_order_relaxed) % kSlots].store(entry, std::memory_order_release);
+        return entry;
+    }
+
+private:
+    // A host installs one user locale; a few slots cover changing it.
+    static constexpr std::size_t kSlots = 4;
+    static constexpr std::size_t kMostEntries = 32;
+
+    std::array<std::atomic<const Entry*>, kSlots> slots_{};
+    std::atomic<Entry*> owned_{nullptr};
+    std::atomic<std::size_t> nextSlot_{0};
+    std::atomic<std::size_t> made_{0};
+};
+
+constinit PunctCache punctCache;
+
+} // namespace
+
+const IntegerPunct* StandardIntegerPunct(const std::locale& locale)
+{
+    const PunctCache::Entry* entry = punctCache.Find(locale);
+    // Past the cap the streams decide, as for a locale with derived facets.
+    if (entry == nullptr)
+        entry = punctCache.Keep(locale, ReadIntegerPunct(locale));
+    return entry != nullptr && entry->punct ? &*entry->punct : nullptr;
+}
+
+std::string StreamForm(std::int64_t value, const IntegerPunct& punct)
+{
+    char digitBuffer[kNumberBufferSize];
+    const std::uint64_t magnitude =
+        value < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    const char* const first = digitBuffer;
+    const char* last = std::to_chars(digitBuffer, digitBuffer + sizeof digitBuffer, magnitude).ptr;
+    // From the right: groups of the first size, then of each next one, the
+    // last size repeating, while more digits are left than the group holds;
+    // the sign in front of them all.
+    char text[2 * kNumberBufferSize];
+    char* const end = text + sizeof text;
+    char* out = end;
+    std::size_t size = 0;
+    while (!punct.grouping.empty() && last - first > punct.grouping[size]) {
+        for (char left = punct.grouping[size]; left > 0; --left)
+            *--out = *--last;
+        *--out = punct.thousandsSeparator;
+        if (size + 1 < punct.grouping.size())
+            ++size;
+    }
+    while (last != first)
+        *--out = *--last;
+    if (value < 0)
+        *--out = '-';
+    return std::string(out, end);
+}
+
 bool GlobalLocaleIsClassic()
 {
     // libstdc++ and the MSVC library copy the classic global locale without a
     // lock and compare locales by their implementation pointer first. A copy
     // of the classic locale made once spares the call to classic() and its
     // initialisation check on every call.
-    static const std::locale classic = std::locale::classic();
-    return std::locale() == classic;
+    return IsClassic(std::locale());
 }
 
 std::string StreamForm(double value)
@@ -297,50 +450,125 @@ std::string ClassicStreamForm(double value)
     return PlatformStreamForm(value);
 }
 
-std::string ClassicScaledInt64Text(const std::string& text, std::int32_t scale)
+namespace {
+
+// ClassicScaledInt64 with the answer in `value`; compiled twice, with and
+// without a character to skip, so that a text without separators pays
+// nothing for them.
+template <bool skips>
+bool ReadClassicScaledInt64(std::string_view text, std::int32_t scale, char point, char skipped, std::int64_t& value)
 {
     constexpr std::int32_t kLargestScale = 18;
-    if (scale < 0 || scale > kLargestScale || text.empty())
-        return {};
+    if (scale < 0 || scale > kLargestScale)
+        return false;
 
     // The digits up to `scale` places behind the point, padded with zeros to
     // `scale` places. Up to eighteen of them stay below 10^18, inside the
     // 64-bit range, and such a text always reads as a finite double; longer
     // numbers take the general path, which knows where the range ends.
     constexpr int kMostDigits = 18;
-    std::int64_t magnitude = 0;
-    int taken = 0;
-    const auto take = [&](char digit) {
-        if (taken < kMostDigits)
-            magnitude = magnitude * 10 + (digit - '0');
-        ++taken;
-    };
+    std::uint64_t magnitude = 0;
+    std::size_t taken = 0;
     const char* p = text.data();
     const char* const last = p + text.size();
+    while (p != last && skips && *p == skipped)
+        ++p;
+    if (p == last)
+        return false;
     const bool negative = *p == '-';
     if (*p == '+' || *p == '-')
         ++p;
-    bool digits = false;
-    for (; p != last && IsDigit(*p); ++p) {
-        take(*p);
-        digits = true;
-    }
-    std::int32_t places = scale;
-    if (p != last && *p == '.') {
-        for (++p; p != last && IsDigit(*p); ++p) {
-            if (places > 0) {
-                take(*p);
-                --places;
-            }
-            digits = true;
+    // Digits first: they are what a number text is mostly made of. Past
+    // eighteen digits the magnitude wraps, but such a text gets no answer.
+    for (; p != last; ++p) {
+        const auto digit = static_cast<unsigned>(*p - '0');
+        if (digit <= 9) {
+            ++taken;
+            magnitude = magnitude * 10 + digit;
+        } else if (!(skips && *p == skipped)) {
+            break;
         }
     }
-    if (p != last || !digits || taken + places > kMostDigits || !GlobalLocaleIsClassic())
-        return {};
-    for (; places > 0; --places)
-        magnitude *= 10;
-    const std::int64_t value = negative ? -magnitude : magnitude;
-    return ToChars(value);
+    bool digits = taken != 0;
+    std::int32_t places = scale;
+    if (p != last && *p == point) {
+        for (++p; p != last; ++p) {
+            const auto digit = static_cast<unsigned>(*p - '0');
+            if (digit <= 9) {
+                digits = true;
+                if (places == 0)
+                    continue;
+                ++taken;
+                magnitude = magnitude * 10 + digit;
+                --places;
+            } else if (!(skips && *p == skipped)) {
+                break;
+            }
+        }
+    }
+    if (p != last || !digits || static_cast<std::int64_t>(taken) + places > kMostDigits)
+        return false;
+    static constexpr std::uint64_t kPowersOfTen[] = {1,
+                                                    10,
+                                                    100,
+                                                    1000,
+                                                    10000,
+                                                    100000,
+                                                    1000000,
+                                                    10000000,
+                                                    100000000,
+                                                    1000000000,
+                                                    10000000000,
+                                                    100000000000,
+                                                    1000000000000,
+                                                    10000000000000,
+                                                    100000000000000,
+                                                    1000000000000000,
+                                                    10000000000000000,
+                                                    100000000000000000,
+                                                    1000000000000000000};
+    const auto result = static_cast<std::int64_t>(magnitude * kPowersOfTen[static_cast<std::size_t>(places)]);
+    value = negative ? -result : result;
+    return true;
+}
+
+} // namespace
+
+std::optional<std::int64_t> ScaledInt64WithPoint(std::string_view text, std::int32_t scale, char point,
+                                                 std::optional<char> ignored)
+{
+    std::int64_t value = 0;
+    if (ignored ? ReadClassicScaledInt64<true>(text, scale, point, *ignored, value)
+                : ReadClassicScaledInt64<false>(text, scale, point, '\0', value))
+        return value;
+    return std::nullopt;
+}
+
+std::optional<std::int64_t> ClassicScaledInt64(std::string_view text, std::int32_t scale, std::optional<char> ignored)
+{
+    return ScaledInt64WithPoint(text, scale, '.', ignored);
+}
+
+std::optional<std::string> ClassicScaledInt64Text(const std::string& text, std::int32_t scale)
+{
+    if (!GlobalLocaleIsClassic())
+        return std::nullopt;
+    if (const auto value = ClassicScaledInt64(text, scale))
+        return ToChars(*value);
+    return std::nullopt;
+}
+
+const std::string& FailedDoubleReadingDiagnostic()
+{
+    static const std::string diagnostic = [] {
+        try {
+            (void)boost::lexical_cast<double>(std::string());
+        } catch (const boost::bad_lexical_cast& error) {
+            return boost::diagnostic_information(error);
+        }
+        return std::string();
+    }();
+    return diagnostic;
 }
 
 std::string KindNumber(PropertyTypes kind)

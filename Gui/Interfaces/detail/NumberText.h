@@ -12,13 +12,38 @@
 #include <Quillon/PropertyTypes.h>
 
 #include <cstdint>
+#include <locale>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace Quillon::Gui::detail {
 
 // True when the global std::locale is the classic "C" locale. Cheap: no lock,
 // no allocation in that case.
 bool GlobalLocaleIsClassic();
+// True when `locale` (a copy of the global one) is the classic locale.
+bool IsClassic(const std::locale& locale);
+
+// What a default-constructed stream writes and boost::lexical_cast reads for
+// a signed 64-bit integer under a locale other than the classic one, when
+// that follows from these values alone: the locale's ctype, num_put and
+// num_get are the standard facets of the standard library in use (not
+// derived ones, whose virtual functions could do anything), its grouping is
+// empty or only sizes from 1 to 18, and its two marks are neither digits,
+// signs, exponent letters nor white space, and differ.
+struct IntegerPunct {
+    char decimalPoint;
+    char thousandsSeparator;
+    std::string grouping;
+    const std::ctype<char>* ctype; // the locale's, for the digit classes
+};
+// The punctuation of `locale` (not the classic one), or none when the stream
+// has to decide. Looked up once per locale and kept for the library's
+// lifetime: the standard streams keep the same values per locale.
+const IntegerPunct* StandardIntegerPunct(const std::locale& locale);
+// The stream form of `value` under that punctuation.
+std::string StreamForm(std::int64_t value, const IntegerPunct& punct);
 
 // The stream form: what a default-constructed std::ostringstream writes in
 // the global locale (doubles: %g with precision 6; grouping where the locale
@@ -57,11 +82,25 @@ bool TryReadClassicDouble(const std::string& text, double& value);
 // The stream form of a double, for a caller that has just seen the classic
 // locale.
 std::string ClassicStreamForm(double value);
-// The stream form of ScaledInt64(text, scale) for texts of an optional sign,
-// digits and at most one ".", without exponent, for scales 0 to 18 and
-// results of at most 18 digits; the empty text for anything else (a number
-// text is never empty).
-std::string ClassicScaledInt64Text(const std::string& text, std::int32_t scale);
+// ScaledInt64(text, scale) for texts of an optional sign, digits and at most
+// one ".", without exponent, for scales 0 to 18 and results of at most 18
+// digits, for a caller that has just seen the classic locale; no answer for
+// anything else (the empty text included), which the general path decides.
+// With `ignored`, the text is read as if every occurrence of that character
+// had been removed first.
+std::optional<std::int64_t> ClassicScaledInt64(std::string_view text, std::int32_t scale,
+                                               std::optional<char> ignored = std::nullopt);
+// The same with `point` in the place of ".".
+std::optional<std::int64_t> ScaledInt64WithPoint(std::string_view text, std::int32_t scale, char point,
+                                                 std::optional<char> ignored);
+// The stream form of ClassicScaledInt64's answer, checking the locale first.
+std::optional<std::string> ClassicScaledInt64Text(const std::string& text, std::int32_t scale);
+
+// What boost::diagnostic_information gives for the bad_lexical_cast that
+// lexical_cast<double> of a text raises. It names no text, so it is the
+// same for every text: made once, from a text that never reads, so that a
+// failed reading needs no second one only to obtain the exception.
+const std::string& FailedDoubleReadingDiagnostic();
 
 // A kind's number as plain signed decimal digits, whatever the locale.
 std::string KindNumber(PropertyTypes kind);
