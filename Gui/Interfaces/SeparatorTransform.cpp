@@ -4,9 +4,9 @@
 
 #include "detail/NumberText.h"
 #include "detail/Patterns.h"
+#include "detail/PublishedCache.h"
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <locale>
 #include <optional>
@@ -23,55 +23,26 @@ namespace {
 // expression gives. Invalid patterns are never kept: they throw again at every
 // call.
 //
-// The cache belongs to the library, not to a thread. A thread keeps nothing
-// that its exit would have to destroy (MinGW-w64 destroys such objects after
-// it has released the thread's storage, and glibc keeps a library mapped after
-// dlclose while any thread holds one), and unloading the library frees every
-// entry. A hit takes no lock and writes nothing shared: entries never change
-// once published and none is freed before unload, so a reader can never hold
-// a freed one. Because an entry pushed out of the slots by a later miss stays
-// owned until then, the entries made are capped, in number and in the pattern
-// bytes they hold; past the cap a miss compiles an expression for the call
-// alone, as if there were no cache.
+// The cache belongs to the library (see PublishedCache): a hit takes no lock,
+// and past its cap, in number and in the pattern bytes held, a miss compiles
+// an expression for the call alone, as if there were no cache.
 class ExpressionCache {
 public:
-    constexpr ExpressionCache() = default;
-    ExpressionCache(const ExpressionCache&) = delete;
-    ExpressionCache& operator=(const ExpressionCache&) = delete;
-
-    ~ExpressionCache()
-    {
-        for (Entry* entry = owned_.load(std::memory_order_acquire); entry != nullptr;) {
-            Entry* next = entry->nextOwned;
-            delete entry;
-            entry = next;
-        }
-    }
-
     const std::regex* Find(const std::string& pattern, const std::locale& locale) const
     {
-        for (const auto& slot : slots_) {
-            const Entry* entry = slot.load(std::memory_order_acquire);
-            if (entry != nullptr && entry->pattern == pattern && entry->locale == locale)
-                return &entry->expression;
-        }
-        return nullptr;
+        const Entry* entry =
+            entries_.Find([&](const Entry& kept) { return kept.pattern == pattern && kept.locale == locale; });
+        return entry != nullptr ? &entry->expression : nullptr;
     }
 
     // Takes `expression` over and returns the kept copy, or returns null and
     // leaves `expression` alone once the cap is reached.
     const std::regex* Keep(const std::string& pattern, std::regex& expression)
     {
-        if (made_.fetch_add(1, std::memory_order_relaxed) >= kMostEntries ||
-            patternBytes_.fetch_add(pattern.size(), std::memory_order_relaxed) + pattern.size() > kMostPatternBytes)
+        if (patternBytes_.fetch_add(pattern.size(), std::memory_order_relaxed) + pattern.size() > kMostPatternBytes)
             return nullptr;
-        auto* entry = new Entry{pattern, expression.getloc(), std::move(expression), nullptr};
-        entry->nextOwned = owned_.load(std::memory_order_relaxed);
-        while (!owned_.compare_exchange_weak(entry->nextOwned, entry, std::memory_order_release,
-                                             std::memory_order_relaxed)) {
-        }
-        slots_[nextSlot_.fetch_add(1, std::memory_order_relaxed) % kSlots].store(entry, std::memory_order_release);
-        return &entry->expression;
+        const Entry* entry = entries_.Publish(pattern, expression.getloc(), std::move(expression));
+        return entry != nullptr ? &entry->expression : nullptr;
     }
 
 private:
@@ -79,7 +50,6 @@ private:
         std::string pattern;
         std::locale locale;
         std::regex expression;
-        Entry* nextOwned;
     };
 
     // A formatter uses one pattern; a page holds a few kinds of formatter.
@@ -87,10 +57,7 @@ private:
     static constexpr std::size_t kMostEntries = 64;
     static constexpr std::size_t kMostPatternBytes = 64 * 1024;
 
-    std::array<std::atomic<const Entry*>, kSlots> slots_{};
-    std::atomic<Entry*> owned_{nullptr};
-    std::atomic<std::size_t> nextSlot_{0};
-    std::atomic<std::size_t> made_{0};
+    detail::PublishedCache<Entry, kSlots, kMostEntries> entries_;
     std::atomic<std::size_t> patternBytes_{0};
 };
 

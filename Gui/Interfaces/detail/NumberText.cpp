@@ -1,4 +1,5 @@
 #include "NumberText.h"
+#include "PublishedCache.h"
 
 #include <boost/exception/diagnostic_information.hpp>
 #include <boost/lexical_cast.hpp>
@@ -6,8 +7,6 @@
 #include <boost/throw_exception.hpp>
 
 #include <algorithm>
-#include <array>
-#include <atomic>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -190,78 +189,25 @@ std::optional<IntegerPunct> ReadIntegerPunct(const std::locale& locale)
 #endif
 }
 
-// The punctuation of the locales seen, each kept with a copy of its locale,
-// which compares equal to a later copy of the same global locale. Like the
-// separator patterns' cache: entries are published once and never changed
-// or freed before unload, so a hit takes no lock and writes nothing shared;
-// the number of entries is capped, and past the cap the punctuation is read
-// for the call alone.
-class PunctCache {
-public:
-    struct Entry {
-        std::locale locale;
-        std::optional<IntegerPunct> punct;
-        Entry* nextOwned;
-    };
-
-    constexpr PunctCache() = default;
-    PunctCache(const PunctCache&) = delete;
-    PunctCache& operator=(const PunctCache&) = delete;
-
-    ~PunctCache()
-    {
-        for (Entry* entry = owned_.load(std::memory_order_acquire); entry != nullptr;) {
-            Entry* next = entry->nextOwned;
-            delete entry;
-            entry = next;
-        }
-    }
-
-    const Entry* Find(const std::locale& locale) const
-    {
-        for (const auto& slot : slots_) {
-            const Entry* entry = slot.load(std::memory_order_acquire);
-            if (entry != nullptr && entry->locale == locale)
-                return entry;
-        }
-        return nullptr;
-    }
-
-    // The kept entry, or null once the cap is reached.
-    const Entry* Keep(const std::locale& locale, const std::optional<IntegerPunct>& punct)
-    {
-        if (made_.fetch_add(1, std::memory_order_relaxed) >= kMostEntries)
-            return nullptr;
-        auto* entry = new Entry{locale, punct, nullptr};
-        entry->nextOwned = owned_.load(std::memory_order_relaxed);
-        while (!owned_.compare_exchange_weak(entry->nextOwned, entry, std::memory_order_release,
-                                             std::memory_order_relaxed)) {
-        }
-        slots_[nextSlot_.fetch_add(1, std::memory_order_relaxed) % kSlots].store(entry, std::memory_order_release);
-        return entry;
-    }
-
-private:
-    // A host installs one user locale; a few slots cover changing it.
-    static constexpr std::size_t kSlots = 4;
-    static constexpr std::size_t kMostEntries = 32;
-
-    std::array<std::atomic<const Entry*>, kSlots> slots_{};
-    std::atomic<Entry*> owned_{nullptr};
-    std::atomic<std::size_t> nextSlot_{0};
-    std::atomic<std::size_t> made_{0};
+// The punctuation of the locales seen (see PublishedCache), each kept with a
+// copy of its locale, which compares equal to a later copy of the same global
+// locale.
+struct KeptPunct {
+    std::locale locale;
+    std::optional<IntegerPunct> punct;
 };
 
-constinit PunctCache punctCache;
+// A host installs one user locale; a few slots cover changing it.
+constinit PublishedCache<KeptPunct, 4, 32> punctCache;
 
 } // namespace
 
 const IntegerPunct* StandardIntegerPunct(const std::locale& locale)
 {
-    const PunctCache::Entry* entry = punctCache.Find(locale);
+    const KeptPunct* entry = punctCache.Find([&](const KeptPunct& kept) { return kept.locale == locale; });
     // Past the cap the streams decide, as for a locale with derived facets.
     if (entry == nullptr)
-        entry = punctCache.Keep(locale, ReadIntegerPunct(locale));
+        entry = punctCache.Publish(locale, ReadIntegerPunct(locale));
     return entry != nullptr && entry->punct ? &*entry->punct : nullptr;
 }
 
