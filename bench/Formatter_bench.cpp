@@ -476,6 +476,12 @@ void RegisterOtherJobs()
          [&bitrate, bitrateText] { return bitrate.Parse(bitrateText, PropertyTypes::Int64); },
          [&bitrateReference, bitrateText] { return bitrateReference.Parse(bitrateText, PropertyTypes::Int64); }, true,
          grouping);
+
+    // What any code pays that reads the global locale: one copy of it. Under
+    // a locale other than the classic one, libstdc++ takes a process-wide
+    // mutex and counts a shared reference for each copy.
+    Register("GlobalLocale.Read/library", [] { return std::locale(); }, true);
+    Register("GlobalLocale.Read.grouping/library", [] { return std::locale(); }, true, 0, grouping);
 }
 
 std::string RandomText(std::size_t length, const char* alphabet, std::size_t alphabetSize)

@@ -247,13 +247,19 @@ void TableReporter::Finalize()
     out << "| job | classic, 1 thread | grouping, 1 thread | grouping ÷ classic | grouping, 8 threads: throughput ÷ 1 thread's |\n";
     out << "|---|---:|---:|---:|---:|\n";
     std::vector<std::pair<std::string, std::pair<std::optional<double>, std::optional<double>>>> groupingFigures;
-    for (const char* job : kPresetJobs) {
+    static const char* const kGroupingJobs[] = {kPresetJobs[0], kPresetJobs[1], kPresetJobs[2], kPresetJobs[3],
+                                                "GlobalLocale.Read"};
+    for (const char* job : kGroupingJobs) {
         const std::string grouped = std::string(job) + ".grouping";
         const auto classic = shortTime(job, kLibrary);
         const auto one = shortTime(grouped, kLibrary);
         const auto eight = shortTime(grouped, kLibrary, 8);
         out << "| " << job << " | " << (classic ? Short(*classic) : "-") << " | " << (one ? Short(*one) : "-") << " | "
             << Ratio(one, classic) << " | " << Ratio(one, eight) << " |\n";
+        // The locale's own copy is the floor the targets are read against,
+        // not a target.
+        if (job == kGroupingJobs[4])
+            continue;
         groupingFigures.emplace_back(job, std::pair(one && classic ? std::optional(*one / *classic) : std::nullopt,
                                                     one && eight ? std::optional(*one / *eight) : std::nullopt));
     }
