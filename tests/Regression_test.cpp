@@ -97,4 +97,14 @@ TEST(Regression, ExponentsOfThousandsOfDigitsReadExactlyAsInt64)
     EXPECT_THROW(plain.Parse("1e" + zeros + "19", PropertyTypes::Int64), boost::bad_lexical_cast);
 }
 
+// Beyond the range of a float the power of ten is a double, and a platform's
+// pow may miss it by a unit in the last place (MinGW-w64's does at 10^-38):
+// here enough to turn the shown "-7.44591e+28" into "-7.44592e+28".
+TEST(Regression, PowersOfTenBeyondFloatAreTheNearestDoubles)
+{
+    UIValueFormatter formatter;
+    formatter.SetScale(-38, ".");
+    EXPECT_EQ(formatter.Parse("-7445915e+60", PropertyTypes::Double).GetDouble(), -7.44591e+28);
+}
+
 } // namespace

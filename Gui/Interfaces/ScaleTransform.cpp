@@ -9,7 +9,9 @@
 #include <glog/logging.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <locale>
@@ -36,6 +38,26 @@ bool FloatFactorIsNormal(std::int32_t scale)
     return scale >= -37 && scale <= 38;
 }
 
+// 10^n for |n| <= 300, each rounded once to a double, read from its decimal
+// text. std::pow is not correctly rounded on every platform (MinGW-w64's
+// misses 10^-38 by a unit in the last place, enough to change a shown digit),
+// and a Double's text must not depend on the platform's pow.
+constexpr std::int32_t kMostTabledPower = 300;
+
+double PowerOfTen(std::int32_t power)
+{
+    static const auto table = [] {
+        std::array<double, 2 * kMostTabledPower + 1> powers{};
+        for (std::int32_t n = -kMostTabledPower; n <= kMostTabledPower; ++n) {
+            char text[8] = {'1', 'e'};
+            const char* const end = std::to_chars(text + 2, text + sizeof text, n).ptr;
+            std::from_chars(text, end, powers[static_cast<std::size_t>(n + kMostTabledPower)]);
+        }
+        return powers;
+    }();
+    return table[static_cast<std::size_t>(power + kMostTabledPower)];
+}
+
 // 10^scale as the reading side has always formed it: in single precision,
 // widened (exact for scales 0 to 10; 99999997952 at 11). Beyond the range of
 // a float that factor would be infinity or zero and turn every value into
@@ -46,17 +68,19 @@ double MultiplyByPowerOfTen(double value, std::int32_t scale)
     if (value == 0 || !std::isfinite(value))
         return value;
     if (FloatFactorIsNormal(scale))
-        return value * static_cast<double>(static_cast<float>(std::pow(10.0, scale)));
+        return value * static_cast<double>(static_cast<float>(PowerOfTen(scale)));
     std::int64_t rest = scale;
-    while (rest > 300 && std::isfinite(value) && value != 0) {
+    while (rest > kMostTabledPower && std::isfinite(value) && value != 0) {
         value *= 1e300;
         rest -= 300;
     }
-    while (rest < -300 && std::isfinite(value) && value != 0) {
+    while (rest < -kMostTabledPower && std::isfinite(value) && value != 0) {
         value *= 1e-300;
         rest += 300;
     }
-    return value * std::pow(10.0, static_cast<double>(rest));
+    if (rest > kMostTabledPower || rest < -kMostTabledPower)
+        return value;
+    return value * PowerOfTen(static_cast<std::int32_t>(rest));
 }
 
 // The exact inverse of the factor above, so that a Double shown by DoScale
@@ -66,7 +90,7 @@ double DivideByPowerOfTen(double value, std::int32_t scale)
     if (value == 0 || !std::isfinite(value))
         return value;
     if (FloatFactorIsNormal(scale))
-        return value / static_cast<double>(static_cast<float>(std::pow(10.0, scale)));
+        return value / static_cast<double>(static_cast<float>(PowerOfTen(scale)));
     return MultiplyByPowerOfTen(value, scale == std::numeric_limits<std::int32_t>::min()
                                            ? std::numeric_limits<std::int32_t>::max()
                                            : -scale);
