@@ -160,15 +160,17 @@ std::string UIValueFormatter::FormatValue(const Core::Property& value) const
         // As below, under a locale whose integer texts follow from its
         // punctuation: the stream form, DoScale's ungrouping and point, and
         // the digit groups by that locale's digit class.
-        std::string text = detail::StreamForm(value.GetInt64(), *punct);
-        if (scale != 0) {
-            // The stream form is at most 19 digits, their separators and a sign.
-            char ungroupedText[kInt64TextSize * 2];
-            std::size_t length = 0;
-            for (const char c : text)
-                if (punct->grouping.empty() || c != punct->thousandsSeparator)
-                    ungroupedText[length++] = c;
-            const std::string_view ungrouped(ungroupedText, length);
+        std::string text;
+        if (scale == 0) {
+            text = detail::StreamForm(value.GetInt64(), *punct);
+        } else {
+            // DoScale ungroups the stream form; as the group separator of
+            // such punctuation is never a digit or a sign, that leaves the
+            // plain decimal form.
+            char ungroupedText[kInt64TextSize];
+            const char* const written =
+                std::to_chars(ungroupedText, ungroupedText + sizeof ungroupedText, value.GetInt64()).ptr;
+            const std::string_view ungrouped(ungroupedText, static_cast<std::size_t>(written - ungroupedText));
             if (ungrouped == detail::kScaleZero) {
                 text.assign(ungrouped);
             } else if (scale > 0) {
