@@ -146,6 +146,10 @@ void TableReporter::Finalize()
     for (const auto& [key, times] : times_) {
         if (key.size != 0 || key.threads != 1)
             continue;
+        // The grouping locale's jobs and the locale's own copy have a table
+        // of their own below.
+        if (key.job.ends_with(".grouping") || key.job.starts_with("GlobalLocale."))
+            continue;
         const auto eight = times_.find(Key{key.job, 0, 8});
         if (eight == times_.end())
             continue;
