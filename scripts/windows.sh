@@ -8,6 +8,7 @@
 #   build/windows        the cross build (preset windows); its tests run
 #                        through scripts/wine-run.sh
 #   build/windows/install  the installed package, DLLs and runtime in bin/
+#   build/windows/packages the .zip of that install (CPack), checked unpacked
 #   build/wine           the Wine prefix
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -110,4 +111,20 @@ cmake --install build/windows --prefix build/windows/install >/dev/null
 
 step "tests under Wine"
 ctest --preset windows -j "$jobs" "$@"
+
+# The .zip a Windows user unpacks: the install, runtime DLLs included; its
+# valuefmt.exe must run from the unpacked bin/ alone.
+step "package (.zip)"
+rm -rf build/windows/packages build/windows/unpacked
+(cd build/windows && cpack -G ZIP >/dev/null)
+zip=$(echo build/windows/packages/guiint-*-win64.zip)
+mkdir -p build/windows/unpacked
+(cd build/windows/unpacked && cmake -E tar xf "../../../$zip")
+bin=$(echo build/windows/unpacked/guiint-*-win64/bin)
+for file in GuiInt.dll CoreInt.dll valuefmt.exe libglog.dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll; do
+  [[ -f $bin/$file ]] || { echo "windows: $zip holds no bin/$file" >&2; exit 1; }
+done
+shown=$(scripts/wine-run.sh --dll-path= "$bin/valuefmt.exe" format --preset bitrate 128500 | tr -d '\r')
+[[ $shown == "128.5" ]] || { echo "windows: the unpacked valuefmt.exe printed: $shown" >&2; exit 1; }
+echo "windows: $zip runs from its own bin/"
 step "done"
