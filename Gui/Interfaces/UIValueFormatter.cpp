@@ -152,10 +152,13 @@ std::string UIValueFormatter::FormatValue(const Core::Property& value) const
     // classic locale is written, scaled and grouped without a text per stage.
     // A derived class gets the virtual calls, stage by stage.
     const bool plain = !useRegionalSettings && typeid(*this) == typeid(UIValueFormatter);
-    // The global locale is read once for the whole call.
-    const std::locale global = plain && kind == PropertyTypes::Int64 ? std::locale() : std::locale::classic();
-    const detail::IntegerPunct* punct =
-        plain && kind == PropertyTypes::Int64 && !detail::IsClassic(global) ? detail::StandardIntegerPunct(global) : nullptr;
+    // The global locale is read once for the whole call, and only by the
+    // paths below that decide by it.
+    std::optional<std::locale> global;
+    if (plain && kind == PropertyTypes::Int64)
+        global.emplace();
+    const bool classic = global && detail::IsClassic(*global);
+    const detail::IntegerPunct* punct = global && !classic ? detail::StandardIntegerPunct(*global) : nullptr;
     if (punct != nullptr) {
         // As below, under a locale whose integer texts follow from its
         // punctuation: the stream form, DoScale's ungrouping and point, and
@@ -188,7 +191,7 @@ std::string UIValueFormatter::FormatValue(const Core::Property& value) const
             return detail::JoinDigitTriples(text, separator, *punct->ctype);
         return UIValueFormatter::DoSeparator(text);
     }
-    if (plain && kind == PropertyTypes::Int64 && detail::IsClassic(global)) {
+    if (classic) {
         const std::int64_t integer = value.GetInt64();
         // No scale to apply (DoScale leaves "0" as it is) and the groups of
         // the sample-rate pattern.
