@@ -1,19 +1,33 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (Release with debug info, in build/bench) and runs
 # every job with five repetitions in random order, so that a noisy moment on
-# the machine hits the library, the straightforward path and the limit
-# alike, and reports medians. The Markdown summary
-# that bench/README.md shows comes at the end of the output. Extra arguments
-# go to the benchmark (for example: --benchmark_filter=SampleRate).
+# the machine hits the library, the straightforward path, the limit and the
+# peers alike, and reports medians. The Markdown summary that bench/README.md
+# shows comes at the end of the output.
+#
+#   bench/run.sh [ARGS...]              every job; ARGS go to the benchmark
+#                                       (for example: --benchmark_filter=SampleRate)
+#   bench/run.sh --one-core [ARGS...]   only the one-thread jobs, on one core
+#                                       of their own, ten repetitions each
+#
+# With --one-core the eight-thread and long-text jobs, which change the
+# state of the caches and the clock of the cores for the jobs after them,
+# are left out; the repetitions of a short job then vary by a few percent
+# instead of tens of percent, which is what the ratios between the library
+# and its peers need.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/setup-deps.sh bench
 cmake --preset bench >/dev/null
 cmake --build --preset bench --target GuiIntBench
-build/bench/bench/GuiIntBench \
-  --benchmark_repetitions=5 \
-  --benchmark_report_aggregates_only=true \
-  --benchmark_min_time=0.1 \
-  --benchmark_enable_random_interleaving=true \
-  "$@"
+
+run=(build/bench/bench/GuiIntBench --benchmark_report_aggregates_only=true
+  --benchmark_enable_random_interleaving=true)
+if [[ ${1:-} == --one-core ]]; then
+  shift
+  core=$(($(nproc) - 1))
+  exec taskset -c "$core" "${run[@]}" --benchmark_repetitions=10 --benchmark_min_time=0.05 \
+    '--benchmark_filter=-(threads:8|\.long)' "$@"
+fi
+exec "${run[@]}" --benchmark_repetitions=5 --benchmark_min_time=0.1 "$@"
