@@ -45,6 +45,19 @@ void ChangeList::OnValueChanged(const std::string& parameterId, const Property& 
     list_->scrollToBottom();
 }
 
+void SetPageFormats(ParameterFormats& formats)
+{
+    formats.Set(kBitrate, std::unique_ptr<UIValueFormatter>(Quillon::Gui::CreateBitrateUIValueFormatter()));
+    std::unique_ptr<UIValueFormatter> sampleRate(Quillon::Gui::CreateSampleRateUIValueFormatter());
+    // Digit groups as for sample rates, and the unit behind them.
+    formats.Set(kBufferSize, std::make_unique<KibFormatter>(*sampleRate));
+    formats.Set(kSampleRate, std::move(sampleRate));
+    auto threads = std::make_unique<UIValueFormatter>();
+    threads->AddMarkerValue(Property(0), "auto");
+    threads->AddPreparsedValue("auto", Property(0));
+    formats.Set(kThreads, std::move(threads));
+}
+
 SettingsPage::SettingsPage(QWidget* parent)
     : QWidget(parent),
       formats_(Ref<ParameterFormats>::Adopt(ParameterFormats::Create())),
@@ -59,15 +72,7 @@ SettingsPage::SettingsPage(QWidget* parent)
 {
     setWindowTitle(QStringLiteral("Encoder settings"));
 
-    formats_->Set(kBitrate, std::unique_ptr<UIValueFormatter>(Quillon::Gui::CreateBitrateUIValueFormatter()));
-    std::unique_ptr<UIValueFormatter> sampleRate(Quillon::Gui::CreateSampleRateUIValueFormatter());
-    // Digit groups as for sample rates, and the unit behind them.
-    formats_->Set(kBufferSize, std::make_unique<KibFormatter>(*sampleRate));
-    formats_->Set(kSampleRate, std::move(sampleRate));
-    auto threads = std::make_unique<UIValueFormatter>();
-    threads->AddMarkerValue(Property(0), "auto");
-    threads->AddPreparsedValue("auto", Property(0));
-    formats_->Set(kThreads, std::move(threads));
+    SetPageFormats(*formats_);
 
     problemLine_ = new QLabel;
     problemLine_->setStyleSheet(QStringLiteral("color: #c62828;"));

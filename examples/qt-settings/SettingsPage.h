@@ -23,6 +23,11 @@ inline const std::string kSampleRate = "sampleRate";
 inline const std::string kBufferSize = "bufferSize";
 inline const std::string kThreads = "threads";
 
+// Gives each of the page's parameters its formatter: the bit-rate and
+// sample-rate presets, sizes in KiB with the sample rate's digit groups, and a
+// thread count shown as "auto" for 0.
+void SetPageFormats(ParameterFormats& formats);
+
 // Lists the changes that the page's controls report, one line each, as they
 // arrive.
 class ChangeList final : public Quillon::Gui::ISettingsWidgetNotificationSink {

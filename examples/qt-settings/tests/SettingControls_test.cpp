@@ -131,14 +131,7 @@ private:
 void SettingControlsTest::init()
 {
     formats_ = Ref<ParameterFormats>::Adopt(ParameterFormats::Create());
-    formats_->Set(kBitrate, std::unique_ptr<UIValueFormatter>(Quillon::Gui::CreateBitrateUIValueFormatter()));
-    std::unique_ptr<UIValueFormatter> sampleRate(Quillon::Gui::CreateSampleRateUIValueFormatter());
-    formats_->Set(kBufferSize, std::make_unique<KibFormatter>(*sampleRate));
-    formats_->Set(kSampleRate, std::move(sampleRate));
-    auto threads = std::make_unique<UIValueFormatter>();
-    threads->AddMarkerValue(Property(0), "auto");
-    threads->AddPreparsedValue("auto", Property(0));
-    formats_->Set(kThreads, std::move(threads));
+    SetPageFormats(*formats_);
     helper_ = Ref<UiHelper>::Adopt(UiHelper::Create({{"label.sampleRate", "Sample rate"}, {"label.threads", "Threads"}}));
 
     sink_.changes.clear();
