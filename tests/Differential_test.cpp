@@ -72,7 +72,9 @@ public:
     Settings MakeSettings()
     {
         static const std::int32_t kScales[] = {0, 0, 0, 1, 2, 3, 3, 3, 6, 11, 17, 20, -1, -3, 39, -38, 40};
-        static const char* const kPoints[] = {"", ".", ".", ",", "::", " ", "e"};
+        // Points of more than one byte, among them ones that begin with a
+        // locale's group separator.
+        static const char* const kPoints[] = {"", ".", ".", ",", "::", " ", "e", "..", ", "};
         static const char* const kPatterns[] = {
             "(.+)", R"(\d{1,3}(?=(?:\d{3})*$))", R"((\d)\d)", R"(^\d|\d\d)", R"(\d*)", R"(\d{1,3})",
             "[0-9]+", R"(\d{1,3}(?=(\d{3})+$))", R"(\b\d)", ".", "(", "a{2,1}", "[[:digit:]]{2}", "x?", "(.+)$"};
@@ -326,10 +328,15 @@ TEST_P(Differential, MatchesTheReference)
         for (int i = 0; i < kCasesPerSetting && done < cases && failures < 20; ++i, ++done) {
             const Property value = generate.MakeValue();
             const testsupport::Outcome formatted = testsupport::Capture([&] { return settings.library.FormatValue(value); });
-            const std::size_t length = value.Type() == PropertyTypes::String ? value.GetString().size() : 0;
+            const testsupport::Outcome expected = testsupport::Capture([&] { return settings.reference.FormatValue(value); });
+            // The engine's bound may refuse a text longer than it always
+            // searches, whether the value was that long or its scale made it
+            // so; the joined text is at least as long as the one searched.
+            const std::size_t length =
+                std::max(value.Type() == PropertyTypes::String ? value.GetString().size() : std::size_t{0},
+                         expected.Threw() ? std::size_t{0} : expected.text.size());
             if (!testsupport::IsLengthRefusal(formatted, pattern, length))
-                expectSame(Describe(formatted), testsupport::DescribeOutcome([&] { return settings.reference.FormatValue(value); }),
-                           settings, "FormatValue(" + Describe(value) + ")");
+                expectSame(Describe(formatted), Describe(expected), settings, "FormatValue(" + Describe(value) + ")");
             expectSame(Describe(formatted), testsupport::DescribeOutcome([&] { return settings.staged.FormatValue(value); }),
                        settings, "staged FormatValue(" + Describe(value) + ")");
 
