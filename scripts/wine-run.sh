@@ -33,12 +33,23 @@ export WINEPATH="$winepath"
 export WINEPREFIX="${WINEPREFIX:-$(cd "$(dirname "$0")/.." && pwd)/build/wine}"
 export WINEDEBUG="${WINEDEBUG:--all}"
 
-# Standard error goes to a file: Wine's helper processes inherit it and would
-# hold a pipe open until they time out.
+# Standard output and error go to files: Wine's helper processes inherit
+# them and would hold a pipe open until they time out.
+output=$(mktemp)
 errors=$(mktemp)
-trap 'rm -f "$errors"' EXIT
-wine "$@" 2>"$errors"
-status=$?
+trap 'rm -f "$output" "$errors"' EXIT
+# Under load Wine's client now and then loses its connection to the server
+# ("wine client error"), which says nothing about the program: such a run is
+# made once more, and only its output is passed on.
+for attempt in 1 2; do
+  wine "$@" >"$output" 2>"$errors"
+  status=$?
+  grep -q '^wine client error' "$errors" || break
+  if ((attempt == 1)); then
+    echo "wine-run.sh: Wine lost its server while running $1; running it again" >&2
+  fi
+done
+cat "$output"
 cat "$errors" >&2
 if grep -q -E '^(wine: )?Unhandled (exception|page fault)' "$errors"; then
   echo "wine-run.sh: $1 ended with an unhandled exception (Wine's exit status $status)" >&2
