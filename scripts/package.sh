@@ -146,16 +146,7 @@ echo "package: built and installed against an outside core library package"
 
 ((chroot_check)) || exit 0
 
-# The mirror of this machine's apt sources, one-line or deb822 format.
-mirror=$(
-  { cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources 2>/dev/null || true; } |
-    awk '/^deb / && / bookworm/ { for (i = 2; i <= NF; i++) if ($i ~ /^[a-z]+:\/\//) { print $i; exit } }
-         /^URIs:/ { uri = $2 } /^Suites:/ && / bookworm( |$)/ && uri != "" { print uri; exit }'
-)
-if [[ -z $mirror ]]; then
-  echo "package: no bookworm mirror in the apt sources" >&2
-  exit 1
-fi
+mirror=$(scripts/apt-mirror.sh)
 
 root=$PWD/build/package/bookworm
 cleanup() {

@@ -29,12 +29,15 @@ step() {
 }
 
 # glog comes from Debian's source package (Debian's patches applied), fetched
-# through an apt configuration of this script's own so that the machine's
-# sources, lists and cache stay as they are.
+# from the mirror the machine's apt sources use, through an apt configuration
+# of this script's own so that the machine's sources, lists and cache stay as
+# they are.
 fetch_glog() {
   local apt=$1/apt
   mkdir -p "$apt/lists/partial" "$apt/cache/archives/partial" "$1/src"
-  echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian bookworm main" \
+  local mirror
+  mirror=$("$root/scripts/apt-mirror.sh")
+  echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $mirror bookworm main" \
     >"$apt/sources.list"
   local options=(
     -o "Dir::Etc::SourceList=$apt/sources.list" -o Dir::Etc::SourceParts=/dev/null
