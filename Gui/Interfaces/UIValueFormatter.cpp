@@ -5,6 +5,7 @@
 #include "detail/NumberText.h"
 #include "detail/Patterns.h"
 #include "detail/ScaleTexts.h"
+#include "detail/ScaledReading.h"
 
 #include <glog/logging.h>
 
@@ -292,22 +293,23 @@ Core::Property UIValueFormatter::Parse(const std::string& text, PropertyTypes ki
         };
         if (kind == PropertyTypes::Int64 && scale >= 0) {
             if (const auto point = int64TextPoint()) {
-                std::optional<std::int64_t> value;
+                std::int64_t value = 0;
+                bool read = false;
                 // A digit as the separator is removed before the digits are
                 // read, which skipping it while reading would not do.
                 if (separator.empty()) {
-                    value = detail::ScaledInt64WithPoint(text, scale, *point, std::nullopt);
+                    read = detail::ReadClassicScaledInt64<false>(text, scale, *point, '\0', value);
                 } else if (separator.size() == 1 && !(separator.front() >= '0' && separator.front() <= '9')) {
-                    value = detail::ScaledInt64WithPoint(text, scale, *point, separator.front());
+                    read = detail::ReadClassicScaledInt64<true>(text, scale, *point, separator.front(), value);
                     // UndoScale reads a text that was nothing but separators as "0".
-                    if (!value && text.find_first_not_of(separator.front()) == std::string::npos)
+                    if (!read && text.find_first_not_of(separator.front()) == std::string::npos)
                         return Core::Property(std::int64_t{0});
                 } else {
                     const std::string withoutSeparators = UIValueFormatter::UndoSeparator(text);
-                    value = detail::ScaledInt64WithPoint(withoutSeparators, scale, *point, std::nullopt);
+                    read = detail::ReadClassicScaledInt64<false>(withoutSeparators, scale, *point, '\0', value);
                 }
-                if (value)
-                    return Core::Property(*value);
+                if (read)
+                    return Core::Property(value);
             }
         }
         std::string withoutSeparators = UIValueFormatter::UndoSeparator(text);

@@ -1,5 +1,6 @@
 #include "NumberText.h"
 #include "PublishedCache.h"
+#include "ScaledReading.h"
 
 #include <boost/exception/diagnostic_information.hpp>
 #include <boost/lexical_cast.hpp>
@@ -397,86 +398,6 @@ std::string ClassicStreamForm(double value)
 }
 
 namespace {
-
-// ClassicScaledInt64 with the answer in `value`; compiled twice, with and
-// without a character to skip, so that a text without separators pays
-// nothing for them.
-template <bool skips>
-bool ReadClassicScaledInt64(std::string_view text, std::int32_t scale, char point, char skipped, std::int64_t& value)
-{
-    constexpr std::int32_t kLargestScale = 18;
-    if (scale < 0 || scale > kLargestScale)
-        return false;
-
-    // The digits up to `scale` places behind the point, padded with zeros to
-    // `scale` places. Up to eighteen of them stay below 10^18, inside the
-    // 64-bit range, and such a text always reads as a finite double; longer
-    // numbers take the general path, which knows where the range ends.
-    constexpr int kMostDigits = 18;
-    std::uint64_t magnitude = 0;
-    std::size_t taken = 0;
-    const char* p = text.data();
-    const char* const last = p + text.size();
-    while (p != last && skips && *p == skipped)
-        ++p;
-    if (p == last)
-        return false;
-    const bool negative = *p == '-';
-    if (*p == '+' || *p == '-')
-        ++p;
-    // Digits first: they are what a number text is mostly made of. Past
-    // eighteen digits the magnitude wraps, but such a text gets no answer.
-    for (; p != last; ++p) {
-        const auto digit = static_cast<unsigned>(*p - '0');
-        if (digit <= 9) {
-            ++taken;
-            magnitude = magnitude * 10 + digit;
-        } else if (!(skips && *p == skipped)) {
-            break;
-        }
-    }
-    bool digits = taken != 0;
-    std::int32_t places = scale;
-    if (p != last && *p == point) {
-        for (++p; p != last; ++p) {
-            const auto digit = static_cast<unsigned>(*p - '0');
-            if (digit <= 9) {
-                digits = true;
-                if (places == 0)
-                    continue;
-                ++taken;
-                magnitude = magnitude * 10 + digit;
-                --places;
-            } else if (!(skips && *p == skipped)) {
-                break;
-            }
-        }
-    }
-    if (p != last || !digits || static_cast<std::int64_t>(taken) + places > kMostDigits)
-        return false;
-    static constexpr std::uint64_t kPowersOfTen[] = {1,
-                                                    10,
-                                                    100,
-                                                    1000,
-                                                    10000,
-                                                    100000,
-                                                    1000000,
-                                                    10000000,
-                                                    100000000,
-                                                    1000000000,
-                                                    10000000000,
-                                                    100000000000,
-                                                    1000000000000,
-                                                    10000000000000,
-                                                    100000000000000,
-                                                    1000000000000000,
-                                                    10000000000000000,
-                                                    100000000000000000,
-                                                    1000000000000000000};
-    const auto result = static_cast<std::int64_t>(magnitude * kPowersOfTen[static_cast<std::size_t>(places)]);
-    value = negative ? -result : result;
-    return true;
-}
 
 } // namespace
 
