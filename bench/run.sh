@@ -7,14 +7,17 @@
 #
 #   bench/run.sh [ARGS...]              every job; ARGS go to the benchmark
 #                                       (for example: --benchmark_filter=SampleRate)
-#   bench/run.sh --one-core [ARGS...]   only the one-thread jobs, on one core
-#                                       of their own, ten repetitions each
+#   bench/run.sh --one-core [ARGS...]   the four preset jobs of the library,
+#                                       the limit and the peers, in the classic
+#                                       and the grouping locale, and one copy of
+#                                       the global locale: one thread, on one
+#                                       core of their own, ten repetitions each
 #
-# With --one-core the eight-thread and long-text jobs, which change the
-# state of the caches and the clock of the cores for the jobs after them,
-# are left out; the repetitions of a short job then vary by a few percent
-# instead of tens of percent, which is what the ratios between the library
-# and its peers need.
+# Among the other jobs (eight threads, long texts, the straightforward
+# formatter's expressions and streams), which change the caches and the
+# clock of the cores for the jobs after them, repetitions of a short job vary
+# by tens of percent on a shared machine; alone, these vary by a few percent,
+# which is what the ratios between the library and its peers need.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -28,6 +31,6 @@ if [[ ${1:-} == --one-core ]]; then
   shift
   core=$(($(nproc) - 1))
   exec taskset -c "$core" "${run[@]}" --benchmark_repetitions=10 --benchmark_min_time=0.05 \
-    '--benchmark_filter=-(threads:8|\.long)' "$@"
+    '--benchmark_filter=^((SampleRate|BitRate)\.(FormatValue|Parse)\.Int64\.off[.a-z]*/(library|limit|icu|qt|fmt|libc)|GlobalLocale\.[.a-zA-Z]*/library)/real_time(/threads:1)?$' "$@"
 fi
 exec "${run[@]}" --benchmark_repetitions=5 --benchmark_min_time=0.1 "$@"
