@@ -38,15 +38,25 @@ export WINEDEBUG="${WINEDEBUG:--all}"
 output=$(mktemp)
 errors=$(mktemp)
 trap 'rm -f "$output" "$errors"' EXIT
-# Under load Wine's client now and then loses its connection to the server
-# ("wine client error"), which says nothing about the program: such a run is
-# made once more, and only its output is passed on.
+# Under load Wine now and then fails to start a program at all: its client
+# loses the connection to the server ("wine client error"), or the process
+# ends with an error status before the program wrote a single byte (with
+# WINEDEBUG=-all Wine says nothing then). Neither says anything about the
+# program, whose every failure leaves text behind (a test program writes its
+# header first, the tool a message): such a run is made once more, and only
+# its output is passed on. A fault that repeats fails the second run too.
 for attempt in 1 2; do
   wine "$@" >"$output" 2>"$errors"
   status=$?
-  grep -q '^wine client error' "$errors" || break
+  if grep -q '^wine client error' "$errors"; then
+    reason="Wine lost its server while running $1"
+  elif ((status != 0)) && [[ ! -s $output && ! -s $errors ]]; then
+    reason="$1 ended with status $status under Wine before writing anything"
+  else
+    break
+  fi
   if ((attempt == 1)); then
-    echo "wine-run.sh: Wine lost its server while running $1; running it again" >&2
+    echo "wine-run.sh: $reason; running it again" >&2
   fi
 done
 cat "$output"
