@@ -12,7 +12,7 @@
 set -euo pipefail
 
 demo=(g++ cmake ninja-build libboost-dev libgoogle-glog-dev libcli11-dev)
-test=("${demo[@]}" googletest libgtest-dev libgmock-dev)
+test=("${demo[@]}" googletest libgtest-dev libgmock-dev pkg-config)
 sanitize=("${test[@]}" clang libclang-rt-14-dev)
 fuzz=(clang libclang-rt-14-dev "${demo[@]}")
 windows=(cmake ninja-build g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev googletest libboost-dev libcli11-dev)
