@@ -397,10 +397,6 @@ std::string ClassicStreamForm(double value)
     return PlatformStreamForm(value);
 }
 
-namespace {
-
-} // namespace
-
 std::optional<std::int64_t> ScaledInt64WithPoint(std::string_view text, std::int32_t scale, char point,
                                                  std::optional<char> ignored)
 {
