@@ -177,6 +177,19 @@ std::string ShiftIntegerLeft(std::string_view text, std::size_t places, std::str
     return result;
 }
 
+std::string ScaleIntegerText(std::string_view integer, std::int32_t scale, std::string_view point)
+{
+    if (scale == 0 || integer.empty() || integer == kScaleZero)
+        return std::string(integer);
+    if (scale < 0) {
+        // Shown in a smaller unit: the value times 10^-scale, exactly.
+        std::string result(integer);
+        result.append(static_cast<std::size_t>(-static_cast<std::int64_t>(scale)), kScaleZero.front());
+        return result;
+    }
+    return ShiftIntegerLeft(integer, static_cast<std::size_t>(scale), point);
+}
+
 } // namespace detail
 
 std::string UIValueFormatter::DoScale(const std::string& text, PropertyTypes kind) const
@@ -207,15 +220,11 @@ std::string UIValueFormatter::DoScale(const std::string& text, PropertyTypes kin
         ungrouped = UngroupedInteger(text);
         integer = ungrouped;
     }
-    if (integer.empty() || integer == detail::kScaleZero)
-        return std::string(integer);
-    if (scale < 0) {
-        // Shown in a smaller unit: the value times 10^-scale, exactly.
-        std::string result(integer);
-        result.append(static_cast<std::size_t>(-static_cast<std::int64_t>(scale)), detail::kScaleZero.front());
-        return result;
-    }
-    return detail::ShiftIntegerLeft(integer, static_cast<std::size_t>(scale), scalePoint.empty() ? GlobalDecimalMark() : scalePoint);
+    // The global locale's decimal mark is looked up only where a point goes
+    // in and the formatter names none.
+    if (scale > 0 && scalePoint.empty() && !integer.empty() && integer != detail::kScaleZero)
+        return detail::ScaleIntegerText(integer, scale, GlobalDecimalMark());
+    return detail::ScaleIntegerText(integer, scale, scalePoint);
 }
 
 std::string UIValueFormatter::UndoScale(const std::string& text, PropertyTypes kind) const

@@ -53,8 +53,7 @@ constexpr std::size_t kShortSeparator = 8;
 // that they end at `end`; returns where they begin.
 char* MagnitudeDigits(std::int64_t value, char* end)
 {
-    std::uint64_t magnitude =
-        value < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    std::uint64_t magnitude = detail::Magnitude(value);
     do {
         *--end = static_cast<char>('0' + magnitude % 10);
         magnitude /= 10;
@@ -109,8 +108,7 @@ std::string GroupedDigits(std::int64_t value, std::string_view separator)
     char buffer[kInt64TextSize + 6 * kShortSeparator];
     char* const end = buffer + sizeof buffer;
     char* out = end;
-    std::uint64_t magnitude =
-        value < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    std::uint64_t magnitude = detail::Magnitude(value);
     int written = 0;
     do {
         if (written != 0 && written % 3 == 0) {
@@ -175,16 +173,9 @@ std::string UIValueFormatter::FormatValue(const Core::Property& value) const
             const char* const written =
                 std::to_chars(ungroupedText, ungroupedText + sizeof ungroupedText, value.GetInt64()).ptr;
             const std::string_view ungrouped(ungroupedText, static_cast<std::size_t>(written - ungroupedText));
-            if (ungrouped == detail::kScaleZero) {
-                text.assign(ungrouped);
-            } else if (scale > 0) {
-                const std::string_view point =
-                    scalePoint.empty() ? std::string_view(&punct->decimalPoint, 1) : std::string_view(scalePoint);
-                text = detail::ShiftIntegerLeft(ungrouped, static_cast<std::size_t>(scale), point);
-            } else {
-                text.assign(ungrouped);
-                text.append(static_cast<std::size_t>(-static_cast<std::int64_t>(scale)), detail::kScaleZero.front());
-            }
+            const std::string_view point =
+                scalePoint.empty() ? std::string_view(&punct->decimalPoint, 1) : std::string_view(scalePoint);
+            text = detail::ScaleIntegerText(ungrouped, scale, point);
         }
         if (separatorPattern == detail::kWholeLinePattern)
             return text;
@@ -208,23 +199,12 @@ std::string UIValueFormatter::FormatValue(const Core::Property& value) const
         }
         char digits[kInt64TextSize];
         const char* const written = std::to_chars(digits, digits + sizeof digits, integer).ptr;
-        std::string_view number(digits, static_cast<std::size_t>(written - digits));
         // DoScale of an Int64, which the classic locale does not group.
-        std::string scaled;
-        if (scale != 0 && number != detail::kScaleZero) {
-            if (scale > 0) {
-                scaled = detail::ShiftIntegerLeft(number, static_cast<std::size_t>(scale),
-                                                  scalePoint.empty() ? detail::kScaleDot : scalePoint);
-            } else {
-                scaled.assign(number);
-                scaled.append(static_cast<std::size_t>(-static_cast<std::int64_t>(scale)), detail::kScaleZero.front());
-            }
-            number = scaled;
-        }
+        std::string scaled =
+            detail::ScaleIntegerText(std::string_view(digits, static_cast<std::size_t>(written - digits)), scale,
+                                     scalePoint.empty() ? std::string_view(detail::kScaleDot) : std::string_view(scalePoint));
         if (separatorPattern == detail::kDigitTriplesPattern)
-            return detail::JoinClassicDigitTriples(number, separator);
-        if (scaled.empty())
-            scaled.assign(number);
+            return detail::JoinClassicDigitTriples(scaled, separator);
         if (separatorPattern == detail::kWholeLinePattern)
             return scaled;
         return UIValueFormatter::DoSeparator(scaled);

@@ -215,10 +215,8 @@ const IntegerPunct* StandardIntegerPunct(const std::locale& locale)
 std::string StreamForm(std::int64_t value, const IntegerPunct& punct)
 {
     char digitBuffer[kNumberBufferSize];
-    const std::uint64_t magnitude =
-        value < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
     const char* const first = digitBuffer;
-    const char* last = std::to_chars(digitBuffer, digitBuffer + sizeof digitBuffer, magnitude).ptr;
+    const char* last = std::to_chars(digitBuffer, digitBuffer + sizeof digitBuffer, Magnitude(value)).ptr;
     // From the right: groups of the first size, then of each next one, the
     // last size repeating, while more digits are left than the group holds;
     // the sign in front of them all.
@@ -397,28 +395,12 @@ std::string ClassicStreamForm(double value)
     return PlatformStreamForm(value);
 }
 
-std::optional<std::int64_t> ScaledInt64WithPoint(std::string_view text, std::int32_t scale, char point,
-                                                 std::optional<char> ignored)
-{
-    std::int64_t value = 0;
-    if (ignored ? ReadClassicScaledInt64<true>(text, scale, point, *ignored, value)
-                : ReadClassicScaledInt64<false>(text, scale, point, '\0', value))
-        return value;
-    return std::nullopt;
-}
-
-std::optional<std::int64_t> ClassicScaledInt64(std::string_view text, std::int32_t scale, std::optional<char> ignored)
-{
-    return ScaledInt64WithPoint(text, scale, '.', ignored);
-}
-
 std::optional<std::string> ClassicScaledInt64Text(const std::string& text, std::int32_t scale)
 {
-    if (!GlobalLocaleIsClassic())
+    std::int64_t value = 0;
+    if (!GlobalLocaleIsClassic() || !ReadClassicScaledInt64<false>(text, scale, '.', '\0', value))
         return std::nullopt;
-    if (const auto value = ClassicScaledInt64(text, scale))
-        return ToChars(*value);
-    return std::nullopt;
+    return ToChars(value);
 }
 
 const std::string& FailedDoubleReadingDiagnostic()

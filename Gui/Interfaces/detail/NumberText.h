@@ -82,18 +82,11 @@ bool TryReadClassicDouble(const std::string& text, double& value);
 // The stream form of a double, for a caller that has just seen the classic
 // locale.
 std::string ClassicStreamForm(double value);
-// ScaledInt64(text, scale) for texts of an optional sign, digits and at most
-// one ".", without exponent, for scales 0 to 18 and results of at most 18
-// digits, for a caller that has just seen the classic locale; no answer for
-// anything else (the empty text included), which the general path decides.
-// With `ignored`, the text is read as if every occurrence of that character
-// had been removed first.
-std::optional<std::int64_t> ClassicScaledInt64(std::string_view text, std::int32_t scale,
-                                               std::optional<char> ignored = std::nullopt);
-// The same with `point` in the place of ".".
-std::optional<std::int64_t> ScaledInt64WithPoint(std::string_view text, std::int32_t scale, char point,
-                                                 std::optional<char> ignored);
-// The stream form of ClassicScaledInt64's answer, checking the locale first.
+// The stream form of ScaledInt64(text, scale) in the classic locale, for
+// texts of an optional sign, digits and at most one ".", without exponent,
+// for scales 0 to 18 and results of at most 18 digits (ScaledReading.h); no
+// answer for anything else (the empty text included) or under another
+// locale, which the general path decides.
 std::optional<std::string> ClassicScaledInt64Text(const std::string& text, std::int32_t scale);
 
 // What boost::diagnostic_information gives for the bad_lexical_cast that
@@ -101,6 +94,12 @@ std::optional<std::string> ClassicScaledInt64Text(const std::string& text, std::
 // same for every text: made once, from a text that never reads, so that a
 // failed reading needs no second one only to obtain the exception.
 const std::string& FailedDoubleReadingDiagnostic();
+
+// The magnitude of `value`, that of the smallest int64 included.
+inline std::uint64_t Magnitude(std::int64_t value)
+{
+    return value < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+}
 
 // A kind's number as plain signed decimal digits, whatever the locale.
 std::string KindNumber(PropertyTypes kind);

@@ -5,9 +5,12 @@
 
 namespace Quillon::Gui::detail {
 
-// ClassicScaledInt64 with the answer in `value`; compiled twice, with and
-// without a character to skip, so that a text without separators pays
-// nothing for them.
+// ScaledInt64(text, scale) with `point` as the decimal mark, for texts of an
+// optional sign, digits and at most one point, without exponent, for scales
+// 0 to 18 and results of at most 18 digits; false, with `value` untouched,
+// for anything else (the empty text included). With `skips`, every
+// `skipped` character is passed over as if it had been removed first;
+// compiled twice, so that a text without separators pays nothing for them.
 template <bool skips>
 inline bool ReadClassicScaledInt64(std::string_view text, std::int32_t scale, char point, char skipped, std::int64_t& value)
 {
@@ -84,6 +87,5 @@ inline bool ReadClassicScaledInt64(std::string_view text, std::int32_t scale, ch
     value = negative ? -result : result;
     return true;
 }
-
 
 } // namespace Quillon::Gui::detail
