@@ -338,44 +338,32 @@ void RegisterShortJobs()
 void RegisterPeers()
 {
     const Formatters& f = Shared();
-    const auto& bitrate = f.library[static_cast<int>(Preset::Bitrate)][0];
-    const auto& sampleRate = f.library[static_cast<int>(Preset::SampleRate)][0];
-    const Property sampleRateValue(std::int64_t{44100});
-    const Property bitrateValue(std::int64_t{128500});
-    const std::string sampleRateText = "44 100";
-    const std::string bitrateText = "128.5";
-
     const auto check = [](const std::string& name, const std::string& library, const std::string& peer) {
         if (library == peer)
             return;
         std::fprintf(stderr, "%s gives another result than the library\n", name.c_str());
         std::exit(EXIT_FAILURE);
     };
+    // One preset's two jobs for one peer: the value it shows and the text it
+    // reads, each checked against the library before it is measured.
+    const auto addJobs = [&](const std::string& id, Preset preset, std::int64_t value, const std::string& text,
+                             std::string (*format)(std::int64_t), std::int64_t (*parse)(const std::string&)) {
+        const auto& library = f.library[static_cast<int>(preset)][0];
+        if (format != nullptr) {
+            const std::string job = JobName(preset, "FormatValue", "Int64", false) + id;
+            check(job, library.FormatValue(Property(value)), format(value));
+            Register(job, [format, value] { return format(value); }, false);
+        }
+        if (parse != nullptr) {
+            const std::string job = JobName(preset, "Parse", "Int64", false) + id;
+            check(job, Canonical(library.Parse(text, PropertyTypes::Int64)), Canonical(Property(parse(text))));
+            Register(job, [parse, text] { return Property(parse(text)); }, false);
+        }
+    };
     for (const peers::Peer& peer : peers::Available()) {
         const std::string id = std::string("/") + peer.id;
-        if (peer.formatSampleRate != nullptr) {
-            const std::string job = JobName(Preset::SampleRate, "FormatValue", "Int64", false);
-            check(job + id, sampleRate.FormatValue(sampleRateValue), peer.formatSampleRate(44100));
-            Register(job + id, [format = peer.formatSampleRate] { return format(44100); }, false);
-        }
-        if (peer.parseSampleRate != nullptr) {
-            const std::string job = JobName(Preset::SampleRate, "Parse", "Int64", false);
-            check(job + id, Canonical(sampleRate.Parse(sampleRateText, PropertyTypes::Int64)),
-                  Canonical(Property(peer.parseSampleRate(sampleRateText))));
-            Register(job + id, [parse = peer.parseSampleRate, sampleRateText] { return Property(parse(sampleRateText)); },
-                     false);
-        }
-        if (peer.formatBitrate != nullptr) {
-            const std::string job = JobName(Preset::Bitrate, "FormatValue", "Int64", false);
-            check(job + id, bitrate.FormatValue(bitrateValue), peer.formatBitrate(128500));
-            Register(job + id, [format = peer.formatBitrate] { return format(128500); }, false);
-        }
-        if (peer.parseBitrate != nullptr) {
-            const std::string job = JobName(Preset::Bitrate, "Parse", "Int64", false);
-            check(job + id, Canonical(bitrate.Parse(bitrateText, PropertyTypes::Int64)),
-                  Canonical(Property(peer.parseBitrate(bitrateText))));
-            Register(job + id, [parse = peer.parseBitrate, bitrateText] { return Property(parse(bitrateText)); }, false);
-        }
+        addJobs(id, Preset::SampleRate, 44100, "44 100", peer.formatSampleRate, peer.parseSampleRate);
+        addJobs(id, Preset::Bitrate, 128500, "128.5", peer.formatBitrate, peer.parseBitrate);
     }
 }
 
