@@ -129,11 +129,7 @@ Property SettingControl::GetValue() const
 void SettingControl::SetEnabled(bool enabled)
 {
     enabled_ = enabled;
-    for (QWidget* widget : {static_cast<QWidget*>(label_.data()), field_.data()}) {
-        if (widget != nullptr) {
-            widget->setEnabled(enabled);
-        }
-    }
+    ForEachWidget([enabled](QWidget& widget) { widget.setEnabled(enabled); });
 }
 
 bool SettingControl::IsEnabled() const
@@ -144,11 +140,7 @@ bool SettingControl::IsEnabled() const
 void SettingControl::SetVisible(bool visible)
 {
     visible_ = visible;
-    for (QWidget* widget : {static_cast<QWidget*>(label_.data()), field_.data()}) {
-        if (widget != nullptr) {
-            widget->setVisible(visible);
-        }
-    }
+    ForEachWidget([visible](QWidget& widget) { widget.setVisible(visible); });
 }
 
 bool SettingControl::IsVisible() const
@@ -159,11 +151,7 @@ bool SettingControl::IsVisible() const
 int SettingControl::GetPreferredHeight() const
 {
     int height = 0;
-    for (const QWidget* widget : {static_cast<const QWidget*>(label_.data()), static_cast<const QWidget*>(field_.data())}) {
-        if (widget != nullptr) {
-            height = std::max(height, widget->sizeHint().height());
-        }
-    }
+    ForEachWidget([&height](const QWidget& widget) { height = std::max(height, widget.sizeHint().height()); });
     return height;
 }
 

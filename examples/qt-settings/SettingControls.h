@@ -130,6 +130,15 @@ private:
     void Mark(const QString& problem);
     void Unmark();
     void UpdateLabel();
+    // Calls `visit` with the label and with the field, each that Qt has not
+    // deleted yet.
+    template <typename Visit>
+    void ForEachWidget(Visit visit) const
+    {
+        for (QWidget* widget : {static_cast<QWidget*>(label_.data()), field_.data()})
+            if (widget != nullptr)
+                visit(*widget);
+    }
 
     Description description_;
     Quillon::PropertyTypes kind_;
