@@ -177,7 +177,7 @@ in_root apt-get install -y -qq --no-install-recommends "${debs[@]}" g++ cmake ma
   { tail -20 build/package/logs/apt.log >&2; exit 1; }
 echo "package: packages installed in the chroot after $((SECONDS - start)) s"
 
-expected=$'128.5\n44 100\n44100\nbad_lexical_cast'
+expected=$(<tests/consumer/expected-output.txt)
 in_root cmake -S /tmp/consumer -B /tmp/consumer/build -DCMAKE_BUILD_TYPE=Release >/dev/null
 in_root cmake --build /tmp/consumer/build >/dev/null
 output=$(in_root /tmp/consumer/build/consumer)

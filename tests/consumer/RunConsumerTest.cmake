@@ -9,13 +9,7 @@ set(prefix "${WORK_DIR}/prefix")
 set(consumer_build "${WORK_DIR}/build")
 file(REMOVE_RECURSE "${WORK_DIR}")
 
-function(run)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
-  if(NOT result EQUAL 0)
-    message(FATAL_ERROR "failed (${result}): ${ARGN}\n${output}\n${errors}")
-  endif()
-  set(run_output "${output}" PARENT_SCOPE)
-endfunction()
+include("${CMAKE_CURRENT_LIST_DIR}/ConsumerRun.cmake")
 
 run(${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${prefix}")
 
@@ -57,8 +51,5 @@ run(${CMAKE_COMMAND} -S "${SOURCE_DIR}" -B "${consumer_build}" -G "${GENERATOR}"
 run(${CMAKE_COMMAND} --build "${consumer_build}")
 run(${EMULATOR} "${consumer_build}/consumer${EXE_SUFFIX}")
 
-set(expected "128.5\n44 100\n44100\nbad_lexical_cast\n")
-if(NOT run_output STREQUAL expected)
-  message(FATAL_ERROR "consumer printed:\n${run_output}\nexpected:\n${expected}")
-endif()
+expect_consumer_output("${run_output}")
 message(STATUS "consumer built and ran against ${prefix}")

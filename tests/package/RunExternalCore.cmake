@@ -12,13 +12,7 @@ file(REMOVE_RECURSE "${WORK_DIR}")
 set(core_prefix "${WORK_DIR}/core-prefix")
 set(prefix "${WORK_DIR}/prefix")
 
-function(run)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
-  if(NOT result EQUAL 0)
-    message(FATAL_ERROR "failed (${result}): ${ARGN}\n${output}\n${errors}")
-  endif()
-  set(run_output "${output}" PARENT_SCOPE)
-endfunction()
+include("${CMAKE_CURRENT_LIST_DIR}/../consumer/ConsumerRun.cmake")
 
 set(common -G "${GENERATOR}" -DCMAKE_CXX_COMPILER=${CXX_COMPILER} -DCMAKE_BUILD_TYPE=Release
     -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF)
@@ -49,7 +43,4 @@ run("${CMAKE_COMMAND}" -S "${CONSUMER_SOURCE}" -B "${WORK_DIR}/consumer" ${commo
     "-DCMAKE_PREFIX_PATH=${prefix}\;${core_prefix}")
 run("${CMAKE_COMMAND}" --build "${WORK_DIR}/consumer")
 run("${WORK_DIR}/consumer/consumer")
-set(expected "128.5\n44 100\n44100\nbad_lexical_cast\n")
-if(NOT run_output STREQUAL expected)
-  message(FATAL_ERROR "consumer printed:\n${run_output}\nexpected:\n${expected}")
-endif()
+expect_consumer_output("${run_output}")

@@ -11,13 +11,7 @@ set(prefix "${WORK_DIR}/prefix")
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
 
-function(run)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
-  if(NOT result EQUAL 0)
-    message(FATAL_ERROR "failed (${result}): ${ARGN}\n${output}\n${errors}")
-  endif()
-  set(run_output "${output}" PARENT_SCOPE)
-endfunction()
+include("${CMAKE_CURRENT_LIST_DIR}/../consumer/ConsumerRun.cmake")
 
 run("${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${prefix}")
 
@@ -40,7 +34,4 @@ run("${CXX_COMPILER}" ${sanitize_flags} "${SOURCE}" ${flags} -o "${WORK_DIR}/con
 set(ENV{LD_LIBRARY_PATH} "${prefix}/${LIBDIR}")
 run("${WORK_DIR}/consumer")
 
-set(expected "128.5\n44 100\n44100\nbad_lexical_cast\n")
-if(NOT run_output STREQUAL expected)
-  message(FATAL_ERROR "consumer printed:\n${run_output}\nexpected:\n${expected}")
-endif()
+expect_consumer_output("${run_output}")
