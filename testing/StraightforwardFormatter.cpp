@@ -105,8 +105,9 @@ std::string CDecimalMark()
 }
 
 // What the stream writes for a double: the digits "%g" gives, then the global
-// locale's decimal mark and digit groups in the integer part.
-std::string StreamText(double value)
+// locale's decimal mark and, unless `grouped` is false, digit groups in the
+// integer part.
+std::string StreamText(double value, bool grouped = true)
 {
     if (std::isnan(value)) {
         // Left to the platform's stream.
@@ -121,7 +122,18 @@ std::string StreamText(double value)
     const std::string cMark = CDecimalMark();
     if (rest.compare(0, cMark.size(), cMark) == 0)
         rest.replace(0, cMark.size(), 1, GlobalPunctuation().decimal_point());
-    return StreamInteger(printed.substr(0, digitsEnd)) + rest;
+    return (grouped ? StreamInteger(printed.substr(0, digitsEnd)) : printed.substr(0, digitsEnd)) + rest;
+}
+
+// True when `point` is the very character the global locale groups digits
+// with: in "1.234" it could be either. DoScale then writes no groups, and
+// UndoScale reads that character as the point where one was put in.
+bool PointGroupsDigits(const std::string& point)
+{
+    const auto& punct = GlobalPunctuation();
+    const std::string grouping = punct.grouping();
+    return point == std::string(1, punct.thousands_sep()) && !grouping.empty() && GroupSize(grouping, 0) > 0 &&
+           punct.decimal_point() != punct.thousands_sep() && std::locale() != std::locale::classic();
 }
 
 std::string StreamText(std::int64_t value)
@@ -391,7 +403,7 @@ std::string StraightforwardFormatter::DoScale(const std::string& text, PropertyT
         double value = 0;
         if (!ReadStreamText(text, value))
             return text;
-        return StreamText(DividedByPowerOfTen(value, scale_));
+        return StreamText(DividedByPowerOfTen(value, scale_), !PointGroupsDigits(scalePoint_));
     }
 
     const auto& punct = GlobalPunctuation();
@@ -423,16 +435,13 @@ std::string StraightforwardFormatter::UndoScale(const std::string& text, Propert
         return text;
 
     std::string number = text.empty() ? "0" : text;
-    // DoScale wrote the point; where the global locale groups digits with
-    // that very character, and the text has no decimal mark of the locale's
-    // own, it is still the point.
-    const auto& punct = GlobalPunctuation();
-    const std::string grouping = punct.grouping();
-    const std::string localeMark(1, punct.decimal_point());
-    const bool pointGroupsDigits = scalePoint_ == std::string(1, punct.thousands_sep()) && !grouping.empty() &&
-                                   GroupSize(grouping, 0) > 0 && punct.decimal_point() != punct.thousands_sep() &&
-                                   std::locale() != std::locale::classic();
-    if (pointGroupsDigits && number.find(localeMark) == std::string::npos && number.find(scalePoint_) != std::string::npos)
+    // Where DoScale put a point in (a scale above 0) and the global locale
+    // groups digits with that very character, it is still the point in a
+    // text without the locale's own decimal mark. With no point put in, the
+    // text is the locale's notation.
+    const std::string localeMark(1, GlobalPunctuation().decimal_point());
+    if (scale_ > 0 && PointGroupsDigits(scalePoint_) && number.find(localeMark) == std::string::npos &&
+        number.find(scalePoint_) != std::string::npos)
         number.replace(number.find(scalePoint_), 1, localeMark);
 
     double value = 0;

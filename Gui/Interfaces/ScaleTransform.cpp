@@ -3,6 +3,7 @@
 #include <Gui/Interfaces/UIValueFormatter.h>
 
 #include "detail/NumberText.h"
+#include "detail/ScalePoint.h"
 #include "detail/ScaleTexts.h"
 
 #include <boost/lexical_cast.hpp>
@@ -105,38 +106,6 @@ std::string GlobalDecimalMark()
     return std::string(1, std::use_facet<std::numpunct<char>>(std::locale()).decimal_point());
 }
 
-// The global locale's decimal mark when `point` is the one character the
-// locale groups digits with (and not its decimal mark); otherwise empty.
-std::string DecimalMarkForAmbiguousPoint(const std::string& point)
-{
-    if (point.size() != 1 || detail::GlobalLocaleIsClassic())
-        return {};
-    const auto& punct = std::use_facet<std::numpunct<char>>(std::locale());
-    if (punct.grouping().empty() || punct.grouping().front() <= 0 || point.front() != punct.thousands_sep() ||
-        punct.decimal_point() == punct.thousands_sep())
-        return {};
-    return std::string(1, punct.decimal_point());
-}
-
-// An Int64 text as FormatValue writes it under a global locale other than
-// the classic one, less any digit-group separators that locale put in, so
-// that positions count digits.
-std::string UngroupedInteger(const std::string& text)
-{
-    const auto& punct = std::use_facet<std::numpunct<char>>(std::locale());
-    if (punct.grouping().empty())
-        return text;
-    std::string digits;
-    digits.reserve(text.size());
-    // The sign stays, even where the locale groups with "-".
-    const std::size_t signLength = !text.empty() && text.front() == '-' ? 1 : 0;
-    digits.append(text, 0, signLength);
-    for (std::size_t i = signLength; i < text.size(); ++i)
-        if (text[i] != punct.thousands_sep())
-            digits.push_back(text[i]);
-    return digits;
-}
-
 } // namespace
 
 namespace detail {
@@ -210,14 +179,21 @@ std::string UIValueFormatter::DoScale(const std::string& text, PropertyTypes kin
         double value = 0;
         if (!detail::TryReadDouble(text, value))
             return text;
-        return detail::StreamForm(DivideByPowerOfTen(value, scale));
+        std::string shown = detail::StreamForm(DivideByPowerOfTen(value, scale));
+        if (detail::GlobalLocaleIsClassic())
+            return shown;
+        const detail::LocaleMarks marks = detail::MarksOf(std::locale());
+        if (detail::WritesUngrouped(marks, scale, scalePoint))
+            return detail::WithoutDigitGroups(shown, marks);
+        return shown;
     }
 
-    // The classic locale groups nothing, so the text is used as it is.
+    // The classic locale groups nothing, so the text is used as it is. The
+    // point moves by digits, so any other locale's groups go first.
     std::string ungrouped;
     std::string_view integer = text;
     if (!detail::GlobalLocaleIsClassic()) {
-        ungrouped = UngroupedInteger(text);
+        ungrouped = detail::WithoutDigitGroups(text, detail::MarksOf(std::locale()));
         integer = ungrouped;
     }
     // The global locale's decimal mark is looked up only where a point goes
@@ -249,13 +225,14 @@ std::string UIValueFormatter::UndoScale(const std::string& text, PropertyTypes k
     std::string number = text.empty() ? detail::kScaleZero : text;
     // A locale that groups digits with the very character DoScale put in as
     // the point would read the shown "1.234" as the grouped integer 1234, a
-    // thousand times the value. Without the locale's own mark in the text,
-    // that character is the scale's point.
-    if (const std::string mark = DecimalMarkForAmbiguousPoint(scalePoint);
-        !mark.empty() && number.find(mark) == std::string::npos) {
-        const auto at = number.find(scalePoint);
-        if (at != std::string::npos)
-            number.replace(at, scalePoint.size(), mark);
+    // thousand times the value.
+    if (!detail::GlobalLocaleIsClassic()) {
+        const detail::LocaleMarks marks = detail::MarksOf(std::locale());
+        if (detail::ReadsPointAsDecimalMark(marks, scale, scalePoint, number)) {
+            const auto at = number.find(scalePoint);
+            if (at != std::string::npos)
+                number[at] = marks.decimalMark;
+        }
     }
     double value = 0;
     if (!detail::TryReadDouble(number, value)) {

@@ -4,6 +4,7 @@
 
 #include "detail/NumberText.h"
 #include "detail/Patterns.h"
+#include "detail/ScalePoint.h"
 #include "detail/ScaleTexts.h"
 #include "detail/ScaledReading.h"
 
@@ -264,10 +265,11 @@ Core::Property UIValueFormatter::Parse(const std::string& text, PropertyTypes ki
             if (punct == nullptr || separator.find(punct->decimalPoint) != std::string::npos ||
                 separator.find(punct->thousandsSeparator) != std::string::npos)
                 return std::nullopt;
-            // Without its own mark in the text, a locale that groups with
-            // the scale's point reads that point as the decimal mark.
-            if (scalePoint.size() == 1 && !punct->grouping.empty() && scalePoint.front() == punct->thousandsSeparator &&
-                text.find(punct->decimalPoint) == std::string::npos)
+            // UndoScale's point rule: where the scale's point is the group
+            // separator, that point may stand for the decimal mark.
+            const detail::LocaleMarks marks =
+                detail::MarksOf(punct->decimalPoint, punct->thousandsSeparator, punct->grouping);
+            if (detail::ReadsPointAsDecimalMark(marks, scale, scalePoint, text))
                 return punct->thousandsSeparator;
             return punct->decimalPoint;
         };

@@ -1,0 +1,59 @@
+#include "ScalePoint.h"
+
+#include "NumberText.h"
+
+namespace Quillon::Gui::detail {
+
+LocaleMarks MarksOf(char decimalMark, char groupSeparator, const std::string& grouping)
+{
+    return LocaleMarks{decimalMark, groupSeparator, !grouping.empty(), !grouping.empty() && grouping.front() > 0};
+}
+
+LocaleMarks MarksOf(const std::locale& locale)
+{
+    if (IsClassic(locale))
+        return LocaleMarks{};
+    if (const IntegerPunct* punct = StandardIntegerPunct(locale))
+        return MarksOf(punct->decimalPoint, punct->thousandsSeparator, punct->grouping);
+    const auto& punct = std::use_facet<std::numpunct<char>>(locale);
+    return MarksOf(punct.decimal_point(), punct.thousands_sep(), punct.grouping());
+}
+
+bool PointIsGroupSeparator(const LocaleMarks& marks, std::string_view point)
+{
+    return point.size() == 1 && marks.groupsDigits && point.front() == marks.groupSeparator &&
+           marks.decimalMark != marks.groupSeparator;
+}
+
+bool WritesUngrouped(const LocaleMarks& marks, std::int32_t scale, std::string_view point)
+{
+    return scale != 0 && PointIsGroupSeparator(marks, point);
+}
+
+bool ReadsPointAsDecimalMark(const LocaleMarks& marks, std::int32_t scale, std::string_view point,
+                             std::string_view text)
+{
+    return scale > 0 && PointIsGroupSeparator(marks, point) && text.find(marks.decimalMark) == std::string_view::npos;
+}
+
+std::string WithoutDigitGroups(std::string_view text, const LocaleMarks& marks)
+{
+    if (!marks.hasGrouping)
+        return std::string(text);
+    std::string result;
+    result.reserve(text.size());
+    const std::size_t signLength = !text.empty() && (text.front() == '-' || text.front() == '+') ? 1 : 0;
+    result.append(text.substr(0, signLength));
+    std::size_t i = signLength;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9')
+            result.push_back(c);
+        else if (c != marks.groupSeparator)
+            break;
+    }
+    result.append(text.substr(i));
+    return result;
+}
+
+} // namespace Quillon::Gui::detail

@@ -1,0 +1,55 @@
+#pragma once
+
+// Which character of a scaled number text is its point, under the global
+// locale's punctuation. The one place where the writer (DoScale) and every
+// reader (UndoScale, Parse's shortcut) decide it, so that what one writes the
+// other reads as it was meant.
+
+#include <cstdint>
+#include <locale>
+#include <string>
+#include <string_view>
+
+namespace Quillon::Gui::detail {
+
+// The marks of a locale's numpunct that number texts depend on.
+struct LocaleMarks {
+    char decimalMark = '.';
+    char groupSeparator = ',';
+    // The grouping is not empty: the stream may put `groupSeparator` between
+    // digits, and the readers pass over it.
+    bool hasGrouping = false;
+    // The first group size is positive: the stream does group.
+    bool groupsDigits = false;
+};
+
+// The marks of `locale`; the classic locale's without a facet lookup.
+LocaleMarks MarksOf(const std::locale& locale);
+// The marks of numpunct values already read.
+LocaleMarks MarksOf(char decimalMark, char groupSeparator, const std::string& grouping);
+
+// True when `point` is the one character the locale groups digits with, and
+// not its decimal mark (German-style punctuation with the point "."). A text
+// such as "1.234" is then either 1.234 with the point or 1234 grouped.
+bool PointIsGroupSeparator(const LocaleMarks& marks, std::string_view point);
+
+// The writer's half: DoScale at a scale other than 0 writes no digit groups
+// where the point is the group separator, so that character in its text is
+// only ever the point.
+bool WritesUngrouped(const LocaleMarks& marks, std::int32_t scale, std::string_view point);
+
+// The reader's half: at a scale above 0, where the point is the group
+// separator, a text without the locale's decimal mark has its first point
+// read as that mark ("1.001" at scale 3 is 1001). At a scale of 0 or below
+// DoScale put no point in, and the text is read in the locale's own notation,
+// grouping included ("548.000" at scale 0 is 548000).
+bool ReadsPointAsDecimalMark(const LocaleMarks& marks, std::int32_t scale, std::string_view point,
+                             std::string_view text);
+
+// `text` without the group separators in the digit run behind its sign, where
+// the locale has a grouping: "-1.234.567,5" gives "-1234567,5". The sign
+// stays even where the locale groups with "-"; nothing behind the digits
+// (decimal mark, fraction, exponent) is touched.
+std::string WithoutDigitGroups(std::string_view text, const LocaleMarks& marks);
+
+} // namespace Quillon::Gui::detail
