@@ -12,11 +12,11 @@
 set -euo pipefail
 
 demo=(g++ cmake ninja-build libboost-dev libgoogle-glog-dev libcli11-dev)
-test=("${demo[@]}" googletest libgtest-dev libgmock-dev pkg-config)
+test=("${demo[@]}" googletest libgtest-dev libgmock-dev pkg-config locales)
 sanitize=("${test[@]}" clang libclang-rt-14-dev)
-fuzz=(clang libclang-rt-14-dev "${demo[@]}")
+fuzz=(clang libclang-rt-14-dev locales "${demo[@]}")
 windows=(cmake ninja-build g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev googletest libboost-dev libcli11-dev)
-bench=("${demo[@]}" libbenchmark-dev libicu-dev libfmt-dev qt6-base-dev)
+bench=("${demo[@]}" libbenchmark-dev libicu-dev libfmt-dev qt6-base-dev locales)
 qt=("${test[@]}" qt6-base-dev fonts-dejavu-core)
 package=("${demo[@]}" abigail-tools pkg-config dpkg-dev file debootstrap)
 
@@ -45,16 +45,19 @@ for name in $(printf '%s\n' "${wanted[@]}" | sort -u); do
   fi
 done
 
-if ((${#missing[@]} == 0)); then
-  exit 0
-fi
-
 as_root=()
 if [[ $(id -u) -ne 0 ]]; then
   as_root=(sudo)
 fi
 
-echo "setup: installing ${missing[*]}" >&2
-export DEBIAN_FRONTEND=noninteractive
-"${as_root[@]}" apt-get update -qq
-"${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+if ((${#missing[@]} > 0)); then
+  echo "setup: installing ${missing[*]}" >&2
+  export DEBIAN_FRONTEND=noninteractive
+  "${as_root[@]}" apt-get update -qq
+  "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# The user locales that number texts are tested under, made where missing.
+if printf '%s\n' "${wanted[@]}" | grep -qx locales; then
+  "${as_root[@]}" "$(dirname "$0")/locales.sh"
+fi

@@ -4,8 +4,12 @@
 // number punctuation, and a guard that installs one for a while. Free of test
 // frameworks on purpose.
 
+#include <array>
 #include <locale>
+#include <optional>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace testsupport {
@@ -34,6 +38,40 @@ inline std::locale NumpunctLocale(char decimalPoint, char thousandsSeparator, st
 {
     return std::locale(std::locale::classic(), new CustomNumpunct(decimalPoint, thousandsSeparator, std::move(grouping)));
 }
+
+// The user locales whose number punctuation the tests and fuzz targets cover,
+// by language and territory: groups of "." (de_DE ... da_DK), of "," (en_US,
+// hi_IN with groups of three and two), of "'" (de_CH) and of a blank (fr_FR
+// ... pl_PL). scripts/locales.sh makes them on Linux.
+inline constexpr std::array<std::string_view, 13> kUserLocales = {
+    "de_DE", "es_ES", "it_IT", "nl_NL", "pt_BR", "da_DK", "en_US",
+    "hi_IN", "de_CH", "fr_FR", "ru_RU", "sv_SE", "pl_PL"};
+
+// The system's locale for a language and territory such as "de_DE": glibc
+// names it "de_DE.UTF-8", Windows "de-DE". None where the platform's library
+// has no such locale (MinGW's knows only "C").
+inline std::optional<std::locale> SystemLocale(std::string_view languageTerritory)
+{
+    std::string windowsName(languageTerritory);
+    if (const auto underscore = windowsName.find('_'); underscore != std::string::npos)
+        windowsName[underscore] = '-';
+    for (const std::string& name : {std::string(languageTerritory) + ".UTF-8", windowsName}) {
+        try {
+            return std::locale(name);
+        } catch (const std::runtime_error&) {
+        }
+    }
+    return std::nullopt;
+}
+
+// True where the system locales are expected to exist, so that a missing one
+// is a fault of the machine's setup rather than of the platform.
+inline constexpr bool kSystemLocalesExpected =
+#if defined(__GLIBC__)
+    true;
+#else
+    false;
+#endif
 
 // Installs `locale` as the global C++ locale for its lifetime, then puts the
 // previous one back.

@@ -446,8 +446,13 @@ std::string StraightforwardFormatter::UndoScale(const std::string& text, Propert
 
     double value = 0;
     if (!boost::conversion::try_lexical_convert(number, value)) {
+        // The point becomes ",", unless "," is how the global locale groups
+        // digits: then it becomes that locale's decimal mark.
+        std::string retryMark = ",";
+        if (PointGroupsDigits(","))
+            retryMark = std::string(1, GlobalPunctuation().decimal_point());
         if (!scalePoint_.empty() && number.find(scalePoint_) != std::string::npos)
-            number.replace(number.find(scalePoint_), scalePoint_.size(), ",");
+            number.replace(number.find(scalePoint_), scalePoint_.size(), retryMark);
         number.erase(std::remove_if(number.begin(), number.end(),
                                     [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }),
                      number.end());

@@ -244,7 +244,7 @@ std::string UIValueFormatter::UndoScale(const std::string& text, PropertyTypes k
         if (!scalePoint.empty()) {
             const auto at = number.find(scalePoint);
             if (at != std::string::npos)
-                number.replace(at, scalePoint.size(), detail::kScaleRetryPoint);
+                number.replace(at, scalePoint.size(), 1, detail::SecondReadingMark(detail::MarksOf(std::locale())));
         }
         std::erase_if(number, [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; });
         value = detail::ReadDouble(number);

@@ -1,6 +1,7 @@
 #include "ScalePoint.h"
 
 #include "NumberText.h"
+#include "ScaleTexts.h"
 
 namespace Quillon::Gui::detail {
 
@@ -34,6 +35,14 @@ bool ReadsPointAsDecimalMark(const LocaleMarks& marks, std::int32_t scale, std::
                              std::string_view text)
 {
     return scale > 0 && PointIsGroupSeparator(marks, point) && text.find(marks.decimalMark) == std::string_view::npos;
+}
+
+char SecondReadingMark(const LocaleMarks& marks)
+{
+    const char retry = kScaleRetryPoint.front();
+    if (marks.groupsDigits && marks.groupSeparator == retry && marks.decimalMark != retry)
+        return marks.decimalMark;
+    return retry;
 }
 
 std::string WithoutDigitGroups(std::string_view text, const LocaleMarks& marks)

@@ -46,6 +46,13 @@ bool WritesUngrouped(const LocaleMarks& marks, std::int32_t scale, std::string_v
 bool ReadsPointAsDecimalMark(const LocaleMarks& marks, std::int32_t scale, std::string_view point,
                              std::string_view text);
 
+// What UndoScale's second reading puts in for the point: "," (so that a text
+// shown with "." reads under a locale whose mark is ","), except under a
+// locale that groups digits with ",": there that "," would be read as a digit
+// group ("1. 001" at scale 3 as 1001000), so the point becomes the locale's
+// own decimal mark.
+char SecondReadingMark(const LocaleMarks& marks);
+
 // `text` without the group separators in the digit run behind its sign, where
 // the locale has a grouping: "-1.234.567,5" gives "-1234567,5". The sign
 // stays even where the locale groups with "-"; nothing behind the digits

@@ -1,0 +1,301 @@
+// Every text a formatter shows under a user's locale reads back as the value
+// it came from, or fails loudly: never silently another value.
+
+#include "support/TestSupport.h"
+
+#include <boost/lexical_cast.hpp>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+using Quillon::PropertyTypes;
+using Quillon::Core::Property;
+using Quillon::Gui::CreateBitrateUIValueFormatter;
+using Quillon::Gui::CreateSampleRateUIValueFormatter;
+using Quillon::Gui::UIValueFormatter;
+using testsupport::GlobalLocaleGuard;
+using testsupport::NumpunctLocale;
+
+namespace {
+
+constexpr auto kDouble = PropertyTypes::Double;
+constexpr auto kInt64 = PropertyTypes::Int64;
+
+#if defined(GUIINT_DIFFERENTIAL_FEWER_CASES)
+constexpr int kGeneratedValues = 40;
+#else
+constexpr int kGeneratedValues = 160;
+#endif
+
+// Overrides nothing, so that its calls take the staged virtual path.
+class StagedFormatter : public UIValueFormatter {
+public:
+    using UIValueFormatter::UIValueFormatter;
+    explicit StagedFormatter(const UIValueFormatter& settings) : UIValueFormatter(settings) {}
+};
+
+struct Setup {
+    std::string name;
+    std::int32_t scale;
+    std::string point;
+    std::shared_ptr<const UIValueFormatter> formatter;
+};
+
+// Both presets and plain formatters over scales -3 to 6 with points of one
+// and two characters, the locale's own group separator among them; each
+// plain and staged.
+std::vector<Setup> Setups(char groupSeparator)
+{
+    std::vector<Setup> setups;
+    const auto add = [&](std::string name, std::int32_t scale, std::string point,
+                         std::shared_ptr<UIValueFormatter> formatter) {
+        setups.push_back({name, scale, point, formatter});
+        setups.push_back({name + ", staged", scale, point, std::make_shared<StagedFormatter>(*formatter)});
+    };
+    add("bit rate", 3, ".", std::shared_ptr<UIValueFormatter>(CreateBitrateUIValueFormatter()));
+    add("sample rate", 0, "", std::shared_ptr<UIValueFormatter>(CreateSampleRateUIValueFormatter()));
+    std::vector<std::string> points = {".", ",", "", ". ", ",,"};
+    if (const std::string own(1, groupSeparator); std::find(points.begin(), points.end(), own) == points.end())
+        points.push_back(own);
+    for (std::int32_t scale = -3; scale <= 6; ++scale) {
+        for (const auto& point : points) {
+            auto formatter = std::make_shared<UIValueFormatter>();
+            formatter->SetScale(scale, point);
+            add("scale " + std::to_string(scale) + " point \"" + point + '"', scale, point, formatter);
+        }
+    }
+    return setups;
+}
+
+std::vector<std::int64_t> Int64Values()
+{
+    std::vector<std::int64_t> values = {0,       1,       -1,       999,          1000,
+                                        1001,    -1001,   548000,   1234000,      1234567,
+                                        128500,  44100,   100000,   128000000,    -128000,
+                                        std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::min()};
+    std::mt19937_64 engine(17);
+    std::uniform_int_distribution<int> digits(1, 18);
+    for (int i = 0; i < kGeneratedValues; ++i) {
+        const auto bound = static_cast<std::int64_t>(std::pow(10.0, digits(engine)));
+        std::uniform_int_distribution<std::int64_t> within(-bound, bound);
+        values.push_back(within(engine));
+    }
+    return values;
+}
+
+std::vector<double> DoubleValues()
+{
+    std::vector<double> values = {0.0, 1.0, -1.5, 1234000.0, 128000000.0, 100000.0, 123456.0, 1000.0, 0.001, 44100.0};
+    std::mt19937_64 engine(29);
+    std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+    std::uniform_int_distribution<int> exponent(-8, 12);
+    std::uniform_int_distribution<std::int64_t> whole(-10'000'000, 10'000'000);
+    for (int i = 0; i < kGeneratedValues; ++i) {
+        values.push_back((i % 2 == 0 ? 1 : -1) * mantissa(engine) * std::pow(10.0, exponent(engine)));
+        // Whole numbers: the stream groups their digits.
+        values.push_back(static_cast<double>(whole(engine) * (i % 3 == 0 ? 1000 : 1)));
+    }
+    return values;
+}
+
+// Where an Int64 text with a point may not read back at all: the point is
+// neither the locale's decimal mark nor its group separator, and the second
+// reading's "," is not the locale's mark either (the point "," under the
+// classic locale). Such a text fails loudly.
+bool MayFailToReadBack(const std::numpunct<char>& punct, bool classic, const Setup& setup)
+{
+    const char mark = punct.decimal_point();
+    const bool groups = !classic && !punct.grouping().empty() && punct.grouping().front() > 0;
+    const bool pointIsMark = setup.point.size() == 1 && setup.point.front() == mark;
+    const bool pointIsGroupSeparator = groups && setup.point.size() == 1 && setup.point.front() == punct.thousands_sep();
+    return setup.scale > 0 && !setup.point.empty() && !pointIsMark && !pointIsGroupSeparator && mark != ',';
+}
+
+// A test name of letters, digits and "_" for a description.
+std::string TestName(const std::string& description)
+{
+    std::string name;
+    for (const char c : description) {
+        if (std::isalnum(static_cast<unsigned char>(c)) != 0)
+            name += c;
+        else if (c == '-')
+            name += "minus";
+        else if (!name.empty() && name.back() != '_')
+            name += '_';
+    }
+    return name;
+}
+
+struct LocaleCase {
+    std::string name;
+    std::function<std::optional<std::locale>()> make;
+};
+
+void PrintTo(const LocaleCase& locale, std::ostream* out)
+{
+    *out << locale.name;
+}
+
+class LocaleRoundTrip : public ::testing::TestWithParam<LocaleCase> {
+protected:
+    void SetUp() override
+    {
+        locale_ = GetParam().make();
+        if (!locale_ && !testsupport::kSystemLocalesExpected)
+            GTEST_SKIP() << "no locale " << GetParam().name << " on this platform";
+        ASSERT_TRUE(locale_) << "locale " << GetParam().name << " is missing: scripts/setup-deps.sh test makes it";
+    }
+
+    std::optional<std::locale> locale_;
+};
+
+// Every fault is counted, and the first few are shown, so that one run tells
+// how much of a locale is affected.
+class Faults {
+public:
+    void Add(const std::string& description)
+    {
+        if (count_++ < kShown)
+            shown_ += description + '\n';
+    }
+    std::size_t Count() const { return count_; }
+    const std::string& Shown() const { return shown_; }
+
+private:
+    static constexpr std::size_t kShown = 8;
+    std::size_t count_ = 0;
+    std::string shown_;
+};
+
+TEST_P(LocaleRoundTrip, EveryShownTextReadsBackAsItsValue)
+{
+    GlobalLocaleGuard guard(*locale_);
+    const auto& punct = std::use_facet<std::numpunct<char>>(*locale_);
+    const bool classic = *locale_ == std::locale::classic();
+    const auto int64Values = Int64Values();
+    const auto doubleValues = DoubleValues();
+    Faults faults;
+    std::size_t trips = 0;
+    for (const auto& setup : Setups(punct.thousands_sep())) {
+        const bool mayFail = MayFailToReadBack(punct, classic, setup);
+        const auto where = [&](const std::string& text) { return setup.name + ": shown as \"" + text + "\" "; };
+        for (const std::int64_t value : int64Values) {
+            ++trips;
+            const std::string text = setup.formatter->FormatValue(value);
+            try {
+                if (const auto back = setup.formatter->Parse(text, kInt64).GetInt64(); back != value)
+                    faults.Add(where(text) + std::to_string(value) + " reads back as " + std::to_string(back));
+            } catch (const boost::bad_lexical_cast&) {
+                if (!(mayFail && text.find(setup.point) != std::string::npos))
+                    faults.Add(where(text) + std::to_string(value) + " does not read back");
+            }
+        }
+        for (const double value : doubleValues) {
+            ++trips;
+            const std::string text = setup.formatter->FormatValue(value);
+            try {
+                const double back = setup.formatter->Parse(text, kDouble).GetDouble();
+                // Six significant digits both ways, the factor's own rounding
+                // aside.
+                if (!(std::abs(back - value) <= std::abs(value) * 5.2e-6))
+                    faults.Add(where(text) + testsupport::Describe(Property(value)) + " reads back as " +
+                               testsupport::Describe(Property(back)));
+            } catch (const boost::bad_lexical_cast&) {
+                faults.Add(where(text) + testsupport::Describe(Property(value)) + " does not read back");
+            }
+        }
+    }
+    // Counts as plain digits: the message stream follows the global locale.
+    EXPECT_EQ(faults.Count(), 0u) << "of " << std::to_string(trips) << " round trips; the first:\n" << faults.Shown();
+}
+
+// Texts that came back as other values under the locale's own grouping,
+// shown and read back one by one.
+struct ShownCase {
+    std::string locale;
+    std::string formatter; // "bit rate", or "scale N point P"
+    Property value;
+    std::string shown;
+};
+
+void PrintTo(const ShownCase& c, std::ostream* out)
+{
+    *out << c.locale << ' ' << c.formatter << ' ' << testsupport::Describe(c.value);
+}
+
+class ShownUnderLocale : public ::testing::TestWithParam<ShownCase> {};
+
+TEST_P(ShownUnderLocale, ReadsBackAsItsValue)
+{
+    const ShownCase& c = GetParam();
+    const auto locale = testsupport::SystemLocale(c.locale);
+    if (!locale && !testsupport::kSystemLocalesExpected)
+        GTEST_SKIP() << "no locale " << c.locale << " on this platform";
+    ASSERT_TRUE(locale) << "locale " << c.locale << " is missing: scripts/setup-deps.sh test makes it";
+    GlobalLocaleGuard guard(*locale);
+    std::unique_ptr<UIValueFormatter> formatter(CreateBitrateUIValueFormatter());
+    if (c.formatter != "bit rate") {
+        std::int32_t scale = 0;
+        char point[8] = {};
+        ASSERT_EQ(std::sscanf(c.formatter.c_str(), "scale %d point %7s", &scale, point), 2);
+        formatter = std::make_unique<UIValueFormatter>();
+        formatter->SetScale(scale, point);
+    }
+    EXPECT_EQ(formatter->FormatValue(c.value), c.shown);
+    EXPECT_EQ(testsupport::Describe(formatter->Parse(c.shown, c.value.Type())), testsupport::Describe(c.value));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShownUnderLocale,
+    ::testing::Values(
+        // Doubles at a scale: no groups where the point is the separator.
+        ShownCase{"de_DE", "bit rate", Property(1234000.0), "1234"},
+        ShownCase{"de_DE", "bit rate", Property(128000000.0), "128000"},
+        ShownCase{"de_DE", "bit rate", Property(1234500.0), "1234,5"},
+        ShownCase{"de_DE", "scale -2 point .", Property(1000.0), "100000"},
+        ShownCase{"en_US", "scale 2 point ,", Property(100000.0), "1000"},
+        // At a scale of 0 no point goes in: the locale's own notation.
+        ShownCase{"de_DE", "scale 0 point .", Property(std::int64_t{548000}), "548.000"},
+        ShownCase{"de_DE", "scale 0 point .", Property(std::int64_t{1234567}), "1.234.567"},
+        // A point that DoScale put in is still read as the point.
+        ShownCase{"de_DE", "bit rate", Property(std::int64_t{1001}), "1.001"},
+        ShownCase{"de_DE", "bit rate", Property(std::int64_t{1234567}), "1234.567"},
+        ShownCase{"en_US", "scale 2 point ,", Property(std::int64_t{100050}), "1000,5"},
+        // The second reading under a locale that groups with ",".
+        ShownCase{"en_US", "scale 3 point ..", Property(std::int64_t{1001}), "1..001"}),
+    [](const ::testing::TestParamInfo<ShownCase>& info) {
+        return TestName(info.param.locale + " " + info.param.formatter + " shows " + info.param.shown);
+    });
+
+std::vector<LocaleCase> Locales()
+{
+    std::vector<LocaleCase> locales = {{"C", [] { return std::optional(std::locale::classic()); }}};
+    for (const std::string_view name : testsupport::kUserLocales)
+        locales.push_back({std::string(name), [name] { return testsupport::SystemLocale(name); }});
+    // Punctuation of the same kinds, the point on the group separator, as a
+    // host's own facet gives it.
+    const auto custom = [&](std::string name, char mark, char separator, std::string grouping) {
+        locales.push_back({name, [=] { return std::optional(NumpunctLocale(mark, separator, grouping)); }});
+    };
+    custom("custom comma mark, dot groups", ',', '.', "\3");
+    custom("custom dot mark, comma groups of 3 and 2", '.', ',', "\3\2");
+    custom("custom dot mark, apostrophe groups", '.', '\'', "\3");
+    custom("custom comma mark, blank groups", ',', ' ', "\3");
+    return locales;
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, LocaleRoundTrip, ::testing::ValuesIn(Locales()),
+                         [](const ::testing::TestParamInfo<LocaleCase>& info) { return TestName(info.param.name); });
+
+} // namespace
