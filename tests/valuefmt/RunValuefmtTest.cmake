@@ -184,6 +184,17 @@ elseif(CASE STREQUAL "locale")
          STDERR_HAS "valuefmt: locale \"xx_NO.SUCH-LOCALE\" is not available on this machine")
   expect(ARGS demo --locale xx_NO.SUCH-LOCALE STATUS 2 STDOUT STDERR_HAS "is not available")
   expect(ARGS format --locale C --kind double --regional 0.1 STDOUT "0.10000000000000001\n")
+  # glibc's user locales (scripts/locales.sh): where the group separator is
+  # the scale's point, every shown text still reads back as its value.
+  if(NOT EMULATOR)
+    set(de --locale de_DE.UTF-8 --check)
+    expect(ARGS format ${de} --preset bitrate --kind double 1234000 128000000 1234500 STDOUT "1234\n128000\n1234,5\n")
+    expect(ARGS format ${de} --preset bitrate 1001 128500 STDOUT "1.001\n128.5\n")
+    expect(ARGS format ${de} --scale 0 --point . 548000 1234567 STDOUT "548.000\n1.234.567\n")
+    expect(ARGS format ${de} --scale -2 --point . --kind double 1000 STDOUT "100000\n")
+    expect(ARGS format --locale en_US.UTF-8 --check --scale 2 --point , --kind double 100000 STDOUT "1000\n")
+    expect(ARGS parse --locale de_DE.UTF-8 --scale 0 --point . 1.234.567 STDOUT "int64 1234567\n")
+  endif()
 
 elseif(CASE STREQUAL "help")
   expect(ARGS --help STDOUT_HAS "format" "parse" "demo" "Examples:")
