@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -274,7 +275,18 @@ const LocaleCase kLocales[] = {
     {"DotDecimalCommaGroups", 100, [] { return std::optional(testsupport::NumpunctLocale('.', ',', "\3")); }},
     {"CommaDecimalSpaceGroups", 100, [] { return std::optional(testsupport::NumpunctLocale(',', ' ', "\3\2")); }},
     {"CommaDecimalNoGrouping", 100, [] { return std::optional(testsupport::NumpunctLocale(',', '.', "")); }},
+    // glibc's own user locales, as a host installs them.
+    {"de_DE", 40, [] { return testsupport::SystemLocale("de_DE"); }},
+    {"en_US", 40, [] { return testsupport::SystemLocale("en_US"); }},
+    {"hi_IN", 40, [] { return testsupport::SystemLocale("hi_IN"); }},
+    {"fr_FR", 40, [] { return testsupport::SystemLocale("fr_FR"); }},
+    {"de_CH", 40, [] { return testsupport::SystemLocale("de_CH"); }},
 };
+
+bool IsSystemLocale(const LocaleCase& locale)
+{
+    return std::islower(static_cast<unsigned char>(locale.name[0])) != 0;
+}
 
 // One shard of one locale's cases.
 struct Shard {
@@ -305,7 +317,13 @@ TEST_P(Differential, MatchesTheReference)
 {
     const Shard& shard = GetParam();
     std::optional<testsupport::GlobalLocaleGuard> guard;
-    if (const auto locale = shard.locale->make())
+    const auto locale = shard.locale->make();
+    if (IsSystemLocale(*shard.locale) && !locale) {
+        if (!testsupport::kSystemLocalesExpected)
+            GTEST_SKIP() << "no locale " << shard.locale->name << " on this platform";
+        FAIL() << "locale " << shard.locale->name << " is missing: scripts/setup-deps.sh test makes it";
+    }
+    if (locale)
         guard.emplace(*locale);
 
     Generator generate(0x9e3779b97f4a7c15ULL ^ std::hash<std::string>{}(shard.locale->name) ^
