@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <limits>
 #include <sstream>
+#include <string_view>
 
 namespace fuzzing {
 namespace {
@@ -156,18 +157,49 @@ std::string ShortText(InputReader& input, const std::vector<std::string>& choice
     return input.Bytes(4);
 }
 
+// The custom locales first; the system's user locales, those this machine
+// has, after them.
+constexpr std::size_t kCustomLocales = 7;
+
 const std::vector<std::locale>& Locales()
 {
-    static const std::vector<std::locale> locales = {
-        std::locale::classic(),
-        std::locale(std::locale::classic(), new std::numpunct<char>()),
-        testsupport::NumpunctLocale('.', ',', "\3"),
-        testsupport::NumpunctLocale(',', '.', "\3"),
-        testsupport::NumpunctLocale('.', '\'', "\1\2"),
-        testsupport::NumpunctLocale(',', ' ', std::string("\3\0", 2)),
-        testsupport::NumpunctLocale('.', ',', "\3\x7f"),
-    };
+    static const std::vector<std::locale> locales = [] {
+        std::vector<std::locale> all = {
+            std::locale::classic(),
+            std::locale(std::locale::classic(), new std::numpunct<char>()),
+            testsupport::NumpunctLocale('.', ',', "\3"),
+            testsupport::NumpunctLocale(',', '.', "\3"),
+            testsupport::NumpunctLocale('.', '\'', "\1\2"),
+            testsupport::NumpunctLocale(',', ' ', std::string("\3\0", 2)),
+            testsupport::NumpunctLocale('.', ',', "\3\x7f"),
+        };
+        for (const std::string_view name : testsupport::kUserLocales)
+            if (auto locale = testsupport::SystemLocale(name))
+                all.push_back(*std::move(locale));
+        return all;
+    }();
     return locales;
+}
+
+// Where every shown text reads back: the classic locale, the plain custom
+// punctuation and the system's locales. The others have groupings that the
+// standard library itself writes and reads differently.
+bool RoundTripsHoldUnder(std::size_t index)
+{
+    return index == 0 || index == 2 || index == 3 || index >= kCustomLocales;
+}
+
+// A text with a point that is neither the locale's mark nor its group
+// separator, where the second reading's "," is not the mark either (the point
+// "," under the classic locale), may not read back; it fails loudly then.
+bool MayFailToReadBack(std::int32_t scale, const std::string& point)
+{
+    const std::locale global;
+    const auto& punct = std::use_facet<std::numpunct<char>>(global);
+    const bool groups = global != std::locale::classic() && !punct.grouping().empty() && punct.grouping().front() > 0;
+    const bool isMark = point.size() == 1 && point.front() == punct.decimal_point();
+    const bool isSeparator = groups && point.size() == 1 && point.front() == punct.thousands_sep();
+    return scale > 0 && !point.empty() && !isMark && !isSeparator && punct.decimal_point() != ',';
 }
 
 bool StartsWith(const std::string& text, const std::string& piece)
@@ -210,12 +242,14 @@ testsupport::StraightforwardFormatter ConfigureReference(const Settings& setting
 
 // Formats `value` and parses the text back as an Int64; both must succeed and
 // give the value back.
-void ExpectInt64Back(const char* what, const UIValueFormatter& formatter, std::int64_t value)
+void ExpectInt64Back(const char* what, const UIValueFormatter& formatter, std::int64_t value, bool mayFail = false)
 {
     const Outcome shown = Run(what, [&] { return formatter.FormatValue(Property(value)); });
     if (shown.kind != Outcome::Kind::Text)
         Fail(what, "FormatValue of Int64 " + std::to_string(value) + " gave " + Describe(shown));
     const Outcome back = Run(what, [&] { return formatter.Parse(shown.text, PropertyTypes::Int64); });
+    if (mayFail && back.kind == Outcome::Kind::BadLexicalCast)
+        return;
     if (back.kind != Outcome::Kind::Value || back.value.Type() != PropertyTypes::Int64 ||
         back.value.GetInt64() != value)
         Fail(what, "Int64 " + std::to_string(value) + " shows as " + Quoted(shown.text) + " and reads back as " +
@@ -472,8 +506,9 @@ void CheckInt64RoundTrip(const Settings& settings, std::int64_t value)
     ExpectInt64Back("Int64 round trip, sample-rate preset with prefix and suffix",
                     DecoratedFormatter(*sampleRate, settings.prefix, settings.suffix), value);
 
-    // Any scale with "." as the point (or none, which means the locale's
-    // mark), grouped by separators that cannot be taken for part of a number.
+    // Any scale with a point of one or two characters, or none (which means
+    // the locale's mark), grouped by separators that cannot be taken for
+    // part of a number.
     static const std::pair<std::string, std::string> kGroupings[] = {
         {"(.+)", ""},
         {R"(\d{1,3}(?=(?:\d{3})*$))", " "},
@@ -482,10 +517,15 @@ void CheckInt64RoundTrip(const Settings& settings, std::int64_t value)
         {R"(\d{1,2}(?=(?:\d{2})+$))", "\xc2\xa0"},
     };
     const auto& grouping = kGroupings[settings.separator.size() % std::size(kGroupings)];
+    static const std::string kPoints[] = {".", ",", "'", " ", ". ", ",,"};
+    const std::string point = settings.point.empty() ? "" : kPoints[settings.point.size() % std::size(kPoints)];
     UIValueFormatter scaled;
-    scaled.SetScale(settings.scale, settings.point.empty() ? "" : ".");
+    scaled.SetScale(settings.scale, point);
     scaled.SetSeparator(grouping.first, grouping.second);
-    ExpectInt64Back("Int64 round trip, any scale", scaled, value);
+    // A point that shares a character with the separator is the caller's
+    // own ambiguity: removing the separator takes the point with it.
+    if (grouping.second.empty() || point.find_first_of(grouping.second) == std::string::npos)
+        ExpectInt64Back("Int64 round trip, any scale", scaled, value, MayFailToReadBack(settings.scale, point));
 
     bitrate->UseRegionalSettings(true);
     sampleRate->UseRegionalSettings(true);
@@ -531,10 +571,14 @@ void CheckDoubleRoundTrip(double value)
 
 void CheckRoundTrips(const Settings& settings, const Property& value)
 {
+    // Under the decoded locale where round trips hold there, else the
+    // classic one.
+    InstallLocale(RoundTripsHoldUnder(settings.locale) ? settings.locale : 0);
     if (value.Type() == PropertyTypes::Int64)
         CheckInt64RoundTrip(settings, value.GetInt64());
     if (value.Type() == PropertyTypes::Double)
         CheckDoubleRoundTrip(value.GetDouble());
+    InstallLocale(0);
 }
 
 void InitializeHarness()
