@@ -3,11 +3,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <boost/lexical_cast.hpp>
+
+#include <clocale>
 #include <cmath>
 #include <limits>
 #include <memory>
 #include <regex>
 #include <sstream>
+#include <string>
 
 using Quillon::PropertyTypes;
 using Quillon::Core::Property;
@@ -241,6 +245,57 @@ TEST(FormatValue, LocaleDecimalMarkAndIrregularGrouping)
     formatter.UseRegionalSettings(true);
     EXPECT_EQ(formatter.FormatValue(Property(123456789)), "12.34.56.789");
     EXPECT_EQ(formatter.FormatValue(Property(2.5)), "2.5");
+}
+
+// Puts the C library's numeric locale and the global std::locale back as
+// they were.
+class SavedLocales {
+public:
+    SavedLocales() : numeric_(std::setlocale(LC_NUMERIC, nullptr)), global_() {}
+    ~SavedLocales()
+    {
+        std::locale::global(global_);
+        std::setlocale(LC_NUMERIC, numeric_.c_str());
+    }
+    SavedLocales(const SavedLocales&) = delete;
+    SavedLocales& operator=(const SavedLocales&) = delete;
+
+private:
+    std::string numeric_;
+    std::locale global_;
+};
+
+// The two process-wide settings set apart: the full-precision form of a
+// double follows the C library's numeric locale, every other number text the
+// global std::locale.
+TEST(FormatValue, FullPrecisionDoubleFollowsTheCNumericLocale)
+{
+    const auto german = testsupport::SystemLocale("de_DE");
+    if (!german && !testsupport::kSystemLocalesExpected)
+        GTEST_SKIP() << "no locale de_DE on this platform";
+    ASSERT_TRUE(german) << "locale de_DE is missing: scripts/setup-deps.sh test makes it";
+    const SavedLocales saved;
+    UIValueFormatter regional;
+    regional.UseRegionalSettings(true);
+    const UIValueFormatter plain;
+
+    // Installing a named global locale sets the C locale too; "C" is put
+    // back for everything but the numbers.
+    std::locale::global(*german);
+    const std::string germanNumeric = std::setlocale(LC_NUMERIC, nullptr);
+    std::locale::global(std::locale::classic());
+    ASSERT_NE(std::setlocale(LC_NUMERIC, germanNumeric.c_str()), nullptr);
+    EXPECT_EQ(regional.FormatValue(Property(2.5)), "2,5");
+    EXPECT_EQ(regional.FormatValue(Property(2.5)), boost::lexical_cast<std::string>(2.5));
+    EXPECT_EQ(regional.FormatValue(Property(1234567)), "1234567");
+    EXPECT_EQ(plain.FormatValue(Property(2.5)), "2.5");
+
+    std::locale::global(*german);
+    ASSERT_NE(std::setlocale(LC_NUMERIC, "C"), nullptr);
+    EXPECT_EQ(regional.FormatValue(Property(2.5)), "2.5");
+    EXPECT_EQ(regional.FormatValue(Property(1234567)), "1.234.567");
+    EXPECT_EQ(plain.FormatValue(Property(2.5)), "2,5");
+    EXPECT_EQ(plain.FormatValue(Property(1234567)), "1.234.567");
 }
 
 class ThrowingSuffix : public UIValueFormatter {

@@ -9,6 +9,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <new>
 #include <string>
 #include <typeinfo>
 
@@ -361,12 +362,17 @@ TEST(UndoScale, DoubleFactorIsTheWidenedFloatPower)
         // exact product 100000501000 lies above.
         {"1.00000501", 11, "1e+11"},
         {"1", 38, "1e+38"},
+        // Next to a rounding boundary at the last scales a float holds: the
+        // float factor rounds the product down, 10^38 and 10^-37 in double
+        // precision would round it up.
+        {"1.000005", 38, "1e+38"},
         {"1", 39, "1e+39"},
         {"1", 300, "1e+300"},
         {"1e-300", 400, "1e+100"},
         {"1", std::numeric_limits<std::int32_t>::max(), "inf"},
         {"-1", std::numeric_limits<std::int32_t>::max(), "-inf"},
         {"1", -37, "1e-37"},
+        {"1.0000050001", -37, "1e-37"},
         {"1", -38, "1e-38"},
         {"1", -46, "1e-46"},
         {"1e300", -400, "1e-100"},
@@ -375,6 +381,42 @@ TEST(UndoScale, DoubleFactorIsTheWidenedFloatPower)
     };
     for (const auto& c : cases)
         EXPECT_EQ(Scaled(c.scale, "").UndoScale(c.text, kDouble), c.expected) << c.text << " at " << c.scale;
+}
+
+// DoScale divides by the factor UndoScale multiplies by, also at the ends of
+// the scale's range, where -scale does not fit an int32.
+TEST(DoScale, DoubleAtTheOutermostScales)
+{
+    constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
+    constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
+    EXPECT_EQ(Scaled(kMax, ".").DoScale("5", kDouble), "0");
+    EXPECT_EQ(Scaled(kMin, ".").DoScale("5", kDouble), "inf");
+    EXPECT_EQ(Scaled(kMin, ".").DoScale("-5", kDouble), "-inf");
+    EXPECT_EQ(Scaled(kMax, ".").DoScale("1e+300", kDouble), "0");
+    EXPECT_EQ(Scaled(kMin, ".").DoScale("1e-300", kDouble), "inf");
+}
+
+// An Int64 at a scale of millions would be a text of millions of zeros:
+// refused as an allocation failure, at once, past 16 MiB of them.
+TEST(DoScale, Int64TextOfTooManyZerosIsAnAllocationFailure)
+{
+    constexpr std::int32_t kMostZeros = 16 << 20;
+    for (const std::int32_t scale : {std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::min(),
+                                     kMostZeros + 1, -kMostZeros - 1}) {
+        const auto formatter = Scaled(scale, ".");
+        EXPECT_THROW(formatter.DoScale("5", kInt64), std::bad_alloc) << scale;
+        EXPECT_THROW(formatter.FormatValue(Quillon::Core::Property(std::int64_t{5})), std::bad_alloc) << scale;
+        EXPECT_EQ(formatter.DoScale("0", kInt64), "0");
+        EXPECT_EQ(formatter.FormatValue(Quillon::Core::Property(std::string("5"))), "5");
+    }
+    // Up to the limit the text is exact and reads back.
+    const auto formatter = Scaled(kMostZeros, ".");
+    const std::string shown = formatter.FormatValue(Quillon::Core::Property(std::int64_t{5}));
+    EXPECT_EQ(shown.size(), std::size_t{kMostZeros} + 1);
+    EXPECT_EQ(shown.front(), '.');
+    EXPECT_EQ(shown.back(), '5');
+    EXPECT_EQ(formatter.Parse(shown, kInt64).GetInt64(), 5);
+    EXPECT_EQ(Scaled(-kMostZeros, "").FormatValue(Quillon::Core::Property(std::int64_t{-5})).size(), std::size_t{kMostZeros} + 2);
 }
 
 TEST(UndoScale, FailureIsABadLexicalCastOfTheTextType)

@@ -335,9 +335,8 @@ std::size_t LongestSearchedText(const ExposedFormatter& formatter, char filler)
 // every text up to kAlwaysSearchedText bytes, is searched.
 TEST(DoSeparator, TextsTheEngineTakesFitASmallStack)
 {
-    const std::string patterns[] = {"[a-z0-9]+",     R"(\d*)",           R"((\d)\d)",
-                                    R"(^\d|\d\d)",     R"((?:\d{3})|(\d))", "(.+) ",
-                                    R"(((a|b|c|\d)+))", R"(\d{1,3}(?=(\d{3})*$))", R"((?:(?:(\d))+)+)"};
+    const std::string patterns[] = {"[a-z0-9]+", R"(\d*)", "(.+) ", R"(((a|b|c|\d)+))", R"(\d{1,3}(?=(\d{3})*$))",
+                                    R"((?:(?:(\d))+)+)", R"((\d)\1)", R"(\d{1,4000})"};
     const char fillers[] = {'7', 'a', ' '};
     for (const std::string& pattern : patterns) {
         const auto formatter = Separated(pattern, "-");
@@ -371,7 +370,28 @@ TEST(DoSeparator, TextsTheEngineTakesFitASmallStack)
     EXPECT_EQ(results[0].size(), digits.size() + digits.size() / 3);
     EXPECT_TRUE(results[1] == digits);
     // The refusal reaches the caller of FormatValue.
-    EXPECT_THROW(Separated(R"((\d)\d)", "-").FormatValue(Property(std::string(1 << 20, '1'))), std::regex_error);
+    EXPECT_THROW(Separated(R"((\d)+)", "-").FormatValue(Property(std::string(1 << 20, '1'))), std::regex_error);
+}
+
+// Where no single attempt can consume more than a few characters, the
+// engine's depth does not grow with the text, and texts of any length are
+// searched: "(\d)\d" over 257 characters was refused once.
+TEST(DoSeparator, PatternsOfBoundedMatchesTakeTextsOfAnyLength)
+{
+    const std::string patterns[] = {R"((\d)\d)", R"(^\d|\d\d)", R"((?:\d{3})|(\d))", R"(\d{2}(?=\d{0,3}))", "[0-9a]{1,3}"};
+    for (const std::string& pattern : patterns) {
+        const auto formatter = Separated(pattern, "-");
+        const std::string texts[] = {std::string(257, '1'), std::string(300'000, '7'),
+                                     std::string(300'000, '7').replace(0, 150'000, 150'000, 'a')};
+        std::vector<std::string> results(std::size(texts));
+        RunOnStackOf(kSmallStack, [&] {
+            for (std::size_t i = 0; i < std::size(texts); ++i)
+                results[i] = formatter.DoSeparator(texts[i]);
+        });
+        for (std::size_t i = 0; i < std::size(texts); ++i)
+            EXPECT_TRUE(results[i] == ReferenceJoin(texts[i], pattern, "-")) << pattern << ", " << texts[i].size() << " bytes";
+    }
+    EXPECT_EQ(Separated(R"((\d)\d)", "-").FormatValue(Property(std::string(257, '1'))).size(), 257u + 127u);
 }
 
 // The two preset patterns run without the engine, so texts of any length

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <locale>
+#include <new>
 #include <string_view>
 #include <utility>
 
@@ -150,6 +151,13 @@ std::string ScaleIntegerText(std::string_view integer, std::int32_t scale, std::
 {
     if (scale == 0 || integer.empty() || integer == kScaleZero)
         return std::string(integer);
+    // Beyond this the text is nearly all zeros that no control can show, and
+    // building gigabytes of them (a scale near INT32_MAX) would take seconds
+    // and may exhaust memory: refused the way a failed allocation is, before
+    // anything is allocated.
+    constexpr std::uint64_t kMostZeros = std::uint64_t{16} << 20;
+    if (static_cast<std::uint64_t>(std::abs(static_cast<std::int64_t>(scale))) > kMostZeros)
+        throw std::bad_alloc();
     if (scale < 0) {
         // Shown in a smaller unit: the value times 10^-scale, exactly.
         std::string result(integer);

@@ -2,6 +2,7 @@
 
 #include <Gui/Interfaces/UIValueFormatter.h>
 
+#include "detail/MatchLength.h"
 #include "detail/NumberText.h"
 #include "detail/Patterns.h"
 #include "detail/PublishedCache.h"
@@ -63,16 +64,17 @@ private:
 
 constinit ExpressionCache expressionCache;
 
-// libstdc++'s matcher recurses for every character a match or an assertion
-// consumes, and more deeply for every group and alternative it passes
-// through: measured at about 320 bytes a character for "(.+)" and up to
-// 1.5 KiB for four nested groups. A text long enough to exhaust the stack
-// crashes the host, and a Windows thread has only 1 MiB. So the general
-// engine gets texts up to the length at which a pessimistic 512 bytes for
-// each character, times one more than the number of groups and alternatives
-// in the pattern, stays within a quarter of that stack. Longer texts get the
-// engine's own error for a search too complex to run.
-std::size_t LongestSafeText(const std::string& pattern)
+// libstdc++'s matcher recurses for every character one attempt at a match
+// or an assertion consumes, and more deeply for every group and alternative
+// it passes through: measured at about 320 bytes a character for "(.+)" and
+// up to 1.5 KiB for four nested groups. Each search starts afresh, so the
+// depth follows the longest single attempt, not the text. An attempt long
+// enough to exhaust the stack crashes the host, and a Windows thread has
+// only 1 MiB. So the general engine may consume up to the length at which a
+// pessimistic 512 bytes for each character, times one more than the number
+// of groups and alternatives in the pattern, stays within a quarter of that
+// stack.
+std::size_t LongestSafeAttempt(const std::string& pattern)
 {
     constexpr std::size_t kStackBudget = 256 * 1024;
     constexpr std::size_t kBytesPerCharacter = 512;
@@ -223,8 +225,14 @@ std::string UIValueFormatter::DoSeparator(const std::string& text) const
         if (expression == nullptr)
             expression = &*compiled;
     }
-    if (text.size() > LongestSafeText(separatorPattern))
-        throw std::regex_error(std::regex_constants::error_complexity);
+    // A text longer than that is searched only where no attempt can grow
+    // with it ("(\d)\d" takes two characters at a time); otherwise it gets
+    // the engine's own error for a search too complex to run.
+    if (const std::size_t safe = LongestSafeAttempt(separatorPattern); text.size() > safe) {
+        const auto longest = detail::LongestMatch(separatorPattern);
+        if (!longest || *longest > safe)
+            throw std::regex_error(std::regex_constants::error_complexity);
+    }
     return JoinMatches(text, *expression, separator);
 }
 

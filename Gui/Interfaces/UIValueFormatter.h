@@ -106,15 +106,18 @@ protected:
     // Joins the groups that the separator pattern finds with the separator.
     // Characters outside every group stay where they are. Throws
     // std::regex_error for an invalid pattern, or with error_complexity for a
-    // pattern longer than 1024 characters or a text too long to search safely
-    // under a pattern other than the two the presets use.
+    // pattern longer than 1024 characters or, under a pattern other than the
+    // two the presets use whose single match can grow with the text, a text
+    // too long to search safely.
     virtual std::string DoSeparator(const std::string& text) const;
     // Removes every occurrence of the separator, left to right.
     virtual std::string UndoSeparator(const std::string& text) const;
     // Moves the decimal point of a number text `scale` places to the left
     // (Int64 128500 at scale 3 with "." gives "128.5"; a Double is divided by
     // 10^scale). String texts pass unchanged; another kind is logged as
-    // "Unknown property type = N" and passes unchanged.
+    // "Unknown property type = N" and passes unchanged. Throws std::bad_alloc
+    // at once where an Int64's text would need more than 16 MiB of zeros
+    // (a scale beyond +-16777216).
     virtual std::string DoScale(const std::string& text, PropertyTypes kind) const;
     // Reads a shown number (empty reads as 0) and writes it multiplied by
     // 10^scale as number text; a failed first reading is logged and retried
