@@ -254,9 +254,16 @@ void ExpectInt64Back(const char* what, const UIValueFormatter& formatter, std::i
     if (mayFail && back.kind == Outcome::Kind::BadLexicalCast)
         return;
     if (back.kind != Outcome::Kind::Value || back.value.Type() != PropertyTypes::Int64 ||
-        back.value.GetInt64() != value)
+        back.value.GetInt64() != value) {
+        std::int32_t scale = 0;
+        std::string pattern;
+        const std::string point = formatter.GetScale(&scale);
+        const std::string separator = formatter.GetSeparator(&pattern);
         Fail(what, "Int64 " + std::to_string(value) + " shows as " + Quoted(shown.text) + " and reads back as " +
-                       Describe(back));
+                       Describe(back) + " (scale " + std::to_string(scale) + " point " + Quoted(point) +
+                       " pattern " + Quoted(pattern) + " separator " + Quoted(separator) + " under the locale " +
+                       std::locale().name() + ")");
+    }
 }
 
 class RecordChecker : public google::LogSink {
@@ -526,8 +533,11 @@ void CheckInt64RoundTrip(const Settings& settings, std::int64_t value)
     scaled.SetScale(settings.scale, point);
     scaled.SetSeparator(grouping.first, grouping.second);
     // A point that shares a character with the separator is the caller's
-    // own ambiguity: removing the separator takes the point with it.
-    if (grouping.second.empty() || point.find_first_of(grouping.second) == std::string::npos)
+    // own ambiguity: removing the separator takes the point with it. No
+    // point means the locale's decimal mark.
+    const std::string shownPoint =
+        point.empty() ? std::string(1, std::use_facet<std::numpunct<char>>(std::locale()).decimal_point()) : point;
+    if (grouping.second.empty() || shownPoint.find_first_of(grouping.second) == std::string::npos)
         ExpectInt64Back("Int64 round trip, any scale", scaled, value, MayFailToReadBack(settings.scale, point));
 
     bitrate->UseRegionalSettings(true);
