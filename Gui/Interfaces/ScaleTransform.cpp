@@ -2,11 +2,14 @@
 
 #include <Gui/Interfaces/UIValueFormatter.h>
 
-#include "detail/NumberText.h"
+#include "detail/NumberReading.h"
 #include "detail/ScalePoint.h"
 #include "detail/ScaleTexts.h"
+#include "detail/ScaleTransform.h"
+#include "detail/TextForms.h"
 
 #include <boost/lexical_cast.hpp>
+#include <boost/throw_exception.hpp>
 #include <glog/logging.h>
 
 #include <algorithm>
@@ -15,13 +18,14 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <locale>
+#include <limits>
 #include <new>
 #include <string_view>
 #include <utility>
 
 namespace Quillon::Gui {
 namespace {
+
 
 bool IsNumberKind(PropertyTypes kind)
 {
@@ -98,13 +102,45 @@ double DivideByPowerOfTen(double value, std::int32_t scale)
                                            : -scale);
 }
 
-// The decimal mark of the global locale, used where no scale point is set so
-// that the shown text reads back in the same locale.
-std::string GlobalDecimalMark()
+// The point DoScale puts in: the formatter's, or where it names none the
+// locale's decimal mark, so that the shown text reads back in that locale.
+std::string_view PointOrMark(const std::string& point, const detail::NumberLocale& numbers)
 {
-    if (detail::GlobalLocaleIsClassic())
-        return detail::kScaleDot;
-    return std::string(1, std::use_facet<std::numpunct<char>>(std::locale()).decimal_point());
+    return point.empty() ? std::string_view(&numbers.Marks().decimalMark, 1) : std::string_view(point);
+}
+
+// UndoScale's reading of a shown number, Int64 and Double alike: the point
+// rule, then the first reading and, where it fails, the second. `number` is
+// left as the text that was read, for the exact Int64 reading.
+double ReadShownNumber(std::string& number, const std::string& point, std::int32_t scale,
+                       const detail::NumberLocale& numbers)
+{
+    if (number.empty())
+        number = detail::kScaleZero;
+    // A locale that groups digits with the very character DoScale put in as
+    // the point would read the shown "1.234" as the grouped integer 1234, a
+    // thousand times the value.
+    const detail::LocaleMarks& marks = numbers.Marks();
+    if (detail::ReadsPointAsDecimalMark(marks, scale, point, number)) {
+        const auto at = number.find(point);
+        if (at != std::string::npos)
+            number[at] = marks.decimalMark;
+    }
+    double value = 0;
+    if (detail::TryReadDouble(number, numbers, value))
+        return value;
+    // The first reading failed: record why (the exception it would have
+    // raised), then retry with the point as "," (a text shown with "." under
+    // a locale whose mark is ",") and without the blanks a user may have
+    // typed inside the number.
+    LOG(INFO) << detail::FailedDoubleReadingDiagnostic() << '\n';
+    if (!point.empty()) {
+        const auto at = number.find(point);
+        if (at != std::string::npos)
+            number.replace(at, point.size(), 1, detail::SecondReadingMark(marks));
+    }
+    std::erase_if(number, [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; });
+    return detail::ReadDouble(number, numbers);
 }
 
 } // namespace
@@ -167,9 +203,9 @@ std::string ScaleIntegerText(std::string_view integer, std::int32_t scale, std::
     return ShiftIntegerLeft(integer, static_cast<std::size_t>(scale), point);
 }
 
-} // namespace detail
 
-std::string UIValueFormatter::DoScale(const std::string& text, PropertyTypes kind) const
+std::string ScaleText(const std::string& text, PropertyTypes kind, std::int32_t scale, const std::string& point,
+                      const NumberLocale& numbers)
 {
     if (kind == PropertyTypes::String)
         return text;
@@ -179,39 +215,57 @@ std::string UIValueFormatter::DoScale(const std::string& text, PropertyTypes kin
     }
     if (scale == 0)
         return text;
-
     if (kind == PropertyTypes::Double) {
         // The text is the six-digit stream form; it is shown divided by the
-        // power of ten, in the same form. A text that is no number (from an
+        // power of ten, in the same form, without digit groups where those
+        // could be taken for the point. A text that is no number (from an
         // override) passes unchanged.
         double value = 0;
-        if (!detail::TryReadDouble(text, value))
+        if (!TryReadDouble(text, numbers, value))
             return text;
-        std::string shown = detail::StreamForm(DivideByPowerOfTen(value, scale));
-        if (detail::GlobalLocaleIsClassic())
-            return shown;
-        const detail::LocaleMarks marks = detail::MarksOf(std::locale());
-        if (detail::WritesUngrouped(marks, scale, scalePoint))
-            return detail::WithoutDigitGroups(shown, marks);
+        std::string shown = StreamForm(DivideByPowerOfTen(value, scale), numbers);
+        if (WritesUngrouped(numbers.Marks(), scale, point))
+            return WithoutDigitGroups(shown, numbers.Marks());
         return shown;
     }
-
-    // The classic locale groups nothing, so the text is used as it is. The
-    // point moves by digits, so any other locale's groups go first.
-    std::string ungrouped;
-    std::string_view integer = text;
-    if (!detail::GlobalLocaleIsClassic()) {
-        ungrouped = detail::WithoutDigitGroups(text, detail::MarksOf(std::locale()));
-        integer = ungrouped;
-    }
-    // The global locale's decimal mark is looked up only where a point goes
-    // in and the formatter names none.
-    if (scale > 0 && scalePoint.empty() && !integer.empty() && integer != detail::kScaleZero)
-        return detail::ScaleIntegerText(integer, scale, GlobalDecimalMark());
-    return detail::ScaleIntegerText(integer, scale, scalePoint);
+    // The point moves by digits, so the locale's groups go first; the
+    // classic locale has none.
+    if (numbers.IsClassic())
+        return ScaleIntegerText(text, scale, PointOrMark(point, numbers));
+    return ScaleIntegerText(WithoutDigitGroups(text, numbers.Marks()), scale, PointOrMark(point, numbers));
 }
 
-std::string UIValueFormatter::UndoScale(const std::string& text, PropertyTypes kind) const
+std::string ScaleInt64(std::int64_t value, std::int32_t scale, const std::string& point, const NumberLocale& numbers)
+{
+    // Where the locale's stream form is known, its digits without groups are
+    // what to_chars writes, which ScaleText would read out of it again.
+    if (scale == 0 || numbers.form() == NumberLocale::Form::Streams)
+        return ScaleText(StreamForm(value, numbers), PropertyTypes::Int64, scale, point, numbers);
+    char digits[24];
+    const char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    return ScaleIntegerText(std::string_view(digits, static_cast<std::size_t>(end - digits)), scale,
+                            PointOrMark(point, numbers));
+}
+
+std::int64_t UnscaleInt64(const std::string& text, std::int32_t scale, const std::string& point,
+                          const NumberLocale& numbers)
+{
+    // Texts as DoScale writes them and users type them, read once where the
+    // locale view says how: the point rule decides which character is the
+    // mark.
+    const LocaleMarks& marks = numbers.Marks();
+    const char mark = ReadsPointAsDecimalMark(marks, scale, point, text) ? marks.groupSeparator : marks.decimalMark;
+    if (const auto value = TryReadScaledInt64(text, scale, mark, numbers))
+        return *value;
+
+    std::string number = text;
+    if (!std::isfinite(ReadShownNumber(number, point, scale, numbers)))
+        boost::throw_exception(boost::bad_lexical_cast(typeid(std::string), typeid(std::int64_t)));
+    return ScaledInt64(number, scale, numbers);
+}
+
+std::string UnscaleText(const std::string& text, PropertyTypes kind, std::int32_t scale, const std::string& point,
+                        const NumberLocale& numbers)
 {
     if (kind == PropertyTypes::String)
         return text;
@@ -219,51 +273,22 @@ std::string UIValueFormatter::UndoScale(const std::string& text, PropertyTypes k
         LogUnknownKind(kind);
         return text;
     }
+    if (kind == PropertyTypes::Int64)
+        return StreamForm(UnscaleInt64(text, scale, point, numbers), numbers);
+    std::string number = text;
+    return StreamForm(MultiplyByPowerOfTen(ReadShownNumber(number, point, scale, numbers), scale), numbers);
+}
 
-    // Number texts as DoScale writes them and users type them, in the
-    // classic locale: read and written back without the general path's
-    // separate reading, scaling and writing, each with its own locale check.
-    if (kind == PropertyTypes::Int64) {
-        if (auto scaled = detail::ClassicScaledInt64Text(text, scale))
-            return *std::move(scaled);
-    } else if (double read = 0; !text.empty() && detail::TryReadClassicDouble(text, read)) {
-        return detail::ClassicStreamForm(MultiplyByPowerOfTen(read, scale));
-    }
+} // namespace detail
 
-    std::string number = text.empty() ? detail::kScaleZero : text;
-    // A locale that groups digits with the very character DoScale put in as
-    // the point would read the shown "1.234" as the grouped integer 1234, a
-    // thousand times the value.
-    if (!detail::GlobalLocaleIsClassic()) {
-        const detail::LocaleMarks marks = detail::MarksOf(std::locale());
-        if (detail::ReadsPointAsDecimalMark(marks, scale, scalePoint, number)) {
-            const auto at = number.find(scalePoint);
-            if (at != std::string::npos)
-                number[at] = marks.decimalMark;
-        }
-    }
-    double value = 0;
-    if (!detail::TryReadDouble(number, value)) {
-        // The first reading failed: record why (the exception it would have
-        // raised), then retry with the point as "," (a text shown with "."
-        // under a locale whose mark is ",") and without the blanks a user may
-        // have typed inside the number.
-        LOG(INFO) << detail::FailedDoubleReadingDiagnostic() << '\n';
-        if (!scalePoint.empty()) {
-            const auto at = number.find(scalePoint);
-            if (at != std::string::npos)
-                number.replace(at, scalePoint.size(), 1, detail::SecondReadingMark(detail::MarksOf(std::locale())));
-        }
-        std::erase_if(number, [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; });
-        value = detail::ReadDouble(number);
-    }
+std::string UIValueFormatter::DoScale(const std::string& text, PropertyTypes kind) const
+{
+    return detail::ScaleText(text, kind, scale, scalePoint, detail::NumberLocale::Global());
+}
 
-    if (kind == PropertyTypes::Double)
-        return detail::StreamForm(MultiplyByPowerOfTen(value, scale));
-
-    if (!std::isfinite(value))
-        boost::throw_exception(boost::bad_lexical_cast(typeid(std::string), typeid(std::int64_t)));
-    return detail::StreamForm(detail::ScaledInt64(number, scale));
+std::string UIValueFormatter::UndoScale(const std::string& text, PropertyTypes kind) const
+{
+    return detail::UnscaleText(text, kind, scale, scalePoint, detail::NumberLocale::Global());
 }
 
 } // namespace Quillon::Gui

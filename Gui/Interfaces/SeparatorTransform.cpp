@@ -3,8 +3,8 @@
 #include <Gui/Interfaces/UIValueFormatter.h>
 
 #include "detail/MatchLength.h"
-#include "detail/NumberText.h"
 #include "detail/Patterns.h"
+#include "detail/SeparatorTransform.h"
 #include "detail/PublishedCache.h"
 
 #include <algorithm>
@@ -175,68 +175,60 @@ std::string JoinTrailingRun(std::string_view text, std::size_t runStart, std::st
     return result;
 }
 
+} // namespace
+
 // The sample-rate pattern without the engine. Its matches can only lie in the
 // run of digits that ends the text (the look-ahead needs digits up to the
 // end), and there they cut that run into a first group of one to three
 // digits and groups of three: exactly what the engine finds, in linear time
-// and constant stack. Digits are what the global locale's ctype calls digits,
-// as for the engine's "\d".
-std::string JoinDigitTriples(const std::string& text, const std::string& separator)
-{
-    if (detail::GlobalLocaleIsClassic())
-        return detail::JoinClassicDigitTriples(text, separator);
-    return detail::JoinDigitTriples(text, separator, std::use_facet<std::ctype<char>>(std::locale()));
-}
-
-} // namespace
-
-std::string detail::JoinClassicDigitTriples(std::string_view text, std::string_view separator)
+// and constant stack.
+std::string detail::JoinDigitTriples(std::string_view text, std::string_view separator, const NumberLocale& numbers)
 {
     std::size_t runStart = text.size();
-    while (runStart > 0 && text[runStart - 1] >= '0' && text[runStart - 1] <= '9')
-        --runStart;
+    if (numbers.IsClassic()) {
+        while (runStart > 0 && text[runStart - 1] >= '0' && text[runStart - 1] <= '9')
+            --runStart;
+    } else {
+        const std::ctype<char>& ctype = numbers.Plain() != nullptr ? *numbers.Plain()->ctype
+                                                                   : std::use_facet<std::ctype<char>>(std::locale());
+        while (runStart > 0 && ctype.is(std::ctype_base::digit, text[runStart - 1]))
+            --runStart;
+    }
     return JoinTrailingRun(text, runStart, separator);
 }
 
-std::string detail::JoinDigitTriples(std::string_view text, std::string_view separator, const std::ctype<char>& ctype)
-{
-    std::size_t runStart = text.size();
-    while (runStart > 0 && ctype.is(std::ctype_base::digit, text[runStart - 1]))
-        --runStart;
-    return JoinTrailingRun(text, runStart, separator);
-}
-
-std::string UIValueFormatter::DoSeparator(const std::string& text) const
+std::string detail::JoinGroups(const std::string& text, const std::string& pattern, const std::string& separator,
+                               const NumberLocale& numbers)
 {
     // Under the default pattern every match is a whole line, so no two
     // matches ever touch and the text comes back as it is.
-    if (separatorPattern == detail::kWholeLinePattern)
+    if (pattern == kWholeLinePattern)
         return text;
-    if (separatorPattern == detail::kDigitTriplesPattern)
-        return JoinDigitTriples(text, separator);
+    if (pattern == kDigitTriplesPattern)
+        return JoinDigitTriples(text, separator, numbers);
 
-    if (separatorPattern.size() > kLongestSafePattern)
+    if (pattern.size() > kLongestSafePattern)
         throw std::regex_error(std::regex_constants::error_complexity);
-    const std::regex* expression = expressionCache.Find(separatorPattern, std::locale());
+    const std::regex* expression = expressionCache.Find(pattern, std::locale());
     std::optional<std::regex> compiled;
     if (expression == nullptr) {
-        compiled.emplace(separatorPattern, std::regex::ECMAScript);
-        expression = expressionCache.Keep(separatorPattern, *compiled);
+        compiled.emplace(pattern, std::regex::ECMAScript);
+        expression = expressionCache.Keep(pattern, *compiled);
         if (expression == nullptr)
             expression = &*compiled;
     }
     // A text longer than that is searched only where no attempt can grow
     // with it ("(\d)\d" takes two characters at a time); otherwise it gets
     // the engine's own error for a search too complex to run.
-    if (const std::size_t safe = LongestSafeAttempt(separatorPattern); text.size() > safe) {
-        const auto longest = detail::LongestMatch(separatorPattern);
+    if (const std::size_t safe = LongestSafeAttempt(pattern); text.size() > safe) {
+        const auto longest = LongestMatch(pattern);
         if (!longest || *longest > safe)
             throw std::regex_error(std::regex_constants::error_complexity);
     }
     return JoinMatches(text, *expression, separator);
 }
 
-std::string UIValueFormatter::UndoSeparator(const std::string& text) const
+std::string detail::RemoveSeparator(const std::string& text, const std::string& separator)
 {
     if (separator.empty())
         return text;
@@ -259,6 +251,16 @@ std::string UIValueFormatter::UndoSeparator(const std::string& text) const
     }
     result.append(text, position);
     return result;
+}
+
+std::string UIValueFormatter::DoSeparator(const std::string& text) const
+{
+    return detail::JoinGroups(text, separatorPattern, separator, detail::NumberLocale::Global());
+}
+
+std::string UIValueFormatter::UndoSeparator(const std::string& text) const
+{
+    return detail::RemoveSeparator(text, separator);
 }
 
 } // namespace Quillon::Gui

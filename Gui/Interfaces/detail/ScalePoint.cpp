@@ -1,24 +1,8 @@
 #include "ScalePoint.h"
 
-#include "NumberText.h"
 #include "ScaleTexts.h"
 
 namespace Quillon::Gui::detail {
-
-LocaleMarks MarksOf(char decimalMark, char groupSeparator, const std::string& grouping)
-{
-    return LocaleMarks{decimalMark, groupSeparator, !grouping.empty(), !grouping.empty() && grouping.front() > 0};
-}
-
-LocaleMarks MarksOf(const std::locale& locale)
-{
-    if (IsClassic(locale))
-        return LocaleMarks{};
-    if (const IntegerPunct* punct = StandardIntegerPunct(locale))
-        return MarksOf(punct->decimalPoint, punct->thousandsSeparator, punct->grouping);
-    const auto& punct = std::use_facet<std::numpunct<char>>(locale);
-    return MarksOf(punct.decimal_point(), punct.thousands_sep(), punct.grouping());
-}
 
 bool PointIsGroupSeparator(const LocaleMarks& marks, std::string_view point)
 {

@@ -5,28 +5,13 @@
 // reader (UndoScale, Parse's shortcut) decide it, so that what one writes the
 // other reads as it was meant.
 
+#include "NumberLocale.h"
+
 #include <cstdint>
-#include <locale>
 #include <string>
 #include <string_view>
 
 namespace Quillon::Gui::detail {
-
-// The marks of a locale's numpunct that number texts depend on.
-struct LocaleMarks {
-    char decimalMark = '.';
-    char groupSeparator = ',';
-    // The grouping is not empty: the stream may put `groupSeparator` between
-    // digits, and the readers pass over it.
-    bool hasGrouping = false;
-    // The first group size is positive: the stream does group.
-    bool groupsDigits = false;
-};
-
-// The marks of `locale`; the classic locale's without a facet lookup.
-LocaleMarks MarksOf(const std::locale& locale);
-// The marks of numpunct values already read.
-LocaleMarks MarksOf(char decimalMark, char groupSeparator, const std::string& grouping);
 
 // True when `point` is the one character the locale groups digits with, and
 // not its decimal mark (German-style punctuation with the point "."). A text

@@ -1,0 +1,72 @@
+#pragma once
+
+// The number punctuation of the global locale, looked up once per call of
+// FormatValue, Parse or a transform and handed to every stage that writes or
+// reads a number. Each stage keeps its fast path next to its general one and
+// chooses between them by this view alone:
+//
+//   classic   the classic locale: digits, "-" and "." only;
+//   plain     a locale whose number texts follow from its numpunct values
+//             (decimal mark, group separator, grouping), written and read by
+//             the standard facets;
+//   streams   anything else (derived ctype, num_put or num_get facets, marks
+//             that are digits or signs, groupings the streams treat
+//             specially): the streams and boost::lexical_cast decide.
+
+#include <locale>
+#include <string>
+
+namespace Quillon::Gui::detail {
+
+// The marks of a locale's numpunct that number texts depend on.
+struct LocaleMarks {
+    char decimalMark = '.';
+    char groupSeparator = ',';
+    // The grouping is not empty: the stream may put `groupSeparator` between
+    // digits, and the readers pass over it.
+    bool hasGrouping = false;
+    // The first group size is positive: the stream does group.
+    bool groupsDigits = false;
+};
+
+// A plain locale's punctuation: marks that are neither digits, signs,
+// exponent letters nor white space, and differ; group sizes from 1 to 18;
+// the standard library's own ctype, num_put and num_get.
+struct PlainPunct {
+    char decimalMark;
+    char groupSeparator;
+    std::string grouping;
+    const std::ctype<char>* ctype; // the locale's, for the digit class
+};
+
+class NumberLocale {
+public:
+    enum class Form { Classic, Plain, Streams };
+
+    // The global locale as it is at the moment of the call.
+    static NumberLocale Global();
+    // `locale`, a copy of the global one. The punctuation of each locale seen
+    // is read once and kept for the library's lifetime, with a copy of the
+    // locale that keeps its facets alive.
+    static NumberLocale Of(const std::locale& locale);
+
+    Form form() const { return form_; }
+    bool IsClassic() const { return form_ == Form::Classic; }
+    // The punctuation of a plain locale; null for the classic one and where
+    // the streams decide.
+    const PlainPunct* Plain() const { return plain_; }
+    // The marks, for every form.
+    const LocaleMarks& Marks() const { return marks_; }
+
+private:
+    NumberLocale(Form form, const LocaleMarks& marks, const PlainPunct* plain)
+        : form_(form), marks_(marks), plain_(plain)
+    {
+    }
+
+    Form form_;
+    LocaleMarks marks_;
+    const PlainPunct* plain_;
+};
+
+} // namespace Quillon::Gui::detail

@@ -1,0 +1,335 @@
+#include "NumberReading.h"
+
+#include <boost/exception/diagnostic_information.hpp>
+#include <boost/lexical_cast.hpp>
+#include <boost/throw_exception.hpp>
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+#include <system_error>
+#include <typeinfo>
+
+namespace Quillon::Gui::detail {
+namespace {
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// The texts the istream extraction behind lexical_cast<double> accepts
+// without digit groups, leaving out the inf and nan forms: an optional sign,
+// digits with at most one `mark`, at least one digit before any exponent, and
+// an exponent "e"/"E" with an optional sign and at least one digit.
+bool IsPlainDecimal(const char* first, const char* last, char mark)
+{
+    const char* p = first;
+    if (p != last && (*p == '+' || *p == '-'))
+        ++p;
+    bool digits = false;
+    while (p != last && IsDigit(*p)) {
+        ++p;
+        digits = true;
+    }
+    if (p != last && *p == mark) {
+        ++p;
+        while (p != last && IsDigit(*p)) {
+            ++p;
+            digits = true;
+        }
+    }
+    if (!digits)
+        return false;
+    if (p != last && (*p == 'e' || *p == 'E')) {
+        ++p;
+        if (p != last && (*p == '+' || *p == '-'))
+            ++p;
+        if (p == last || !IsDigit(*p))
+            return false;
+        while (p != last && IsDigit(*p))
+            ++p;
+    }
+    return p == last;
+}
+
+// The decimal mark of a locale whose readers the fast paths follow, or none.
+std::optional<char> FastMark(const NumberLocale& numbers)
+{
+    if (numbers.IsClassic())
+        return '.';
+    if (const PlainPunct* punct = numbers.Plain())
+        return punct->decimalMark;
+    return std::nullopt;
+}
+
+// Reads a double without a stream. Answers only when the result is certain
+// to equal lexical_cast's: both from_chars and the stream's strtod round
+// correctly, and every text the stream would reject, or where the two might
+// disagree (a leading "+" aside, out-of-range values, digit groups), is left
+// to the caller. Another locale's mark stands in for "." in a copy.
+bool FastReadDouble(const std::string& text, const NumberLocale& numbers, double& value)
+{
+    const auto mark = FastMark(numbers);
+    if (!mark)
+        return false;
+    const char* first = text.data();
+    const char* last = first + text.size();
+    if (!IsPlainDecimal(first, last, *mark))
+        return false;
+    if (*first == '+')
+        ++first;
+    if (*mark == '.') {
+        const auto result = std::from_chars(first, last, value, std::chars_format::general);
+        return result.ec == std::errc() && result.ptr == last;
+    }
+    constexpr std::size_t kShortText = 64;
+    const auto length = static_cast<std::size_t>(last - first);
+    if (length > kShortText)
+        return false;
+    char copy[kShortText];
+    std::replace_copy(first, last, copy, *mark, '.');
+    const auto result = std::from_chars(copy, copy + length, value, std::chars_format::general);
+    return result.ec == std::errc() && result.ptr == copy + length;
+}
+
+bool FastReadInt64(const std::string& text, const NumberLocale& numbers, std::int64_t& value)
+{
+    // Digits and a sign read the same under every classic or plain locale.
+    if (!FastMark(numbers))
+        return false;
+    const char* first = text.data();
+    const char* last = first + text.size();
+    // One sign at most: from_chars reads a "-" of its own, so a "-" behind a
+    // skipped "+" ("+-5") would otherwise be taken.
+    const char* digits = first;
+    if (digits != last && (*digits == '+' || *digits == '-'))
+        ++digits;
+    if (digits == last || !IsDigit(*digits))
+        return false;
+    if (*first == '+')
+        ++first;
+    const auto result = std::from_chars(first, last, value);
+    return result.ec == std::errc() && result.ptr == last;
+}
+
+// True when the digits and separators of `integer` stand exactly where the
+// plain locale's stream puts them for those digits.
+bool InStreamGroups(std::string_view integer, const PlainPunct& punct)
+{
+    std::size_t digitCount = 0;
+    for (const char c : integer)
+        digitCount += IsDigit(c) ? 1 : 0;
+    // From the right: each group's digits, then a separator while more
+    // digits are left than the group holds.
+    std::size_t at = integer.size();
+    std::size_t left = digitCount;
+    std::size_t size = 0;
+    while (!punct.grouping.empty() && left > static_cast<std::size_t>(punct.grouping[size])) {
+        const auto group = static_cast<std::size_t>(punct.grouping[size]);
+        for (std::size_t i = 0; i < group; ++i)
+            if (at == 0 || !IsDigit(integer[--at]))
+                return false;
+        if (at == 0 || integer[--at] != punct.groupSeparator)
+            return false;
+        left -= group;
+        if (size + 1 < punct.grouping.size())
+            ++size;
+    }
+    return at == left;
+}
+
+} // namespace
+
+double ReadDouble(const std::string& text, const NumberLocale& numbers)
+{
+    double value = 0;
+    if (FastReadDouble(text, numbers, value))
+        return value;
+    return boost::lexical_cast<double>(text);
+}
+
+std::int64_t ReadInt64(const std::string& text, const NumberLocale& numbers)
+{
+    std::int64_t value = 0;
+    if (FastReadInt64(text, numbers, value))
+        return value;
+    return boost::lexical_cast<std::int64_t>(text);
+}
+
+bool TryReadDouble(const std::string& text, const NumberLocale& numbers, double& value)
+{
+    return FastReadDouble(text, numbers, value) || boost::conversion::try_lexical_convert(text, value);
+}
+
+std::optional<std::int64_t> TryReadScaledInt64(std::string_view text, std::int32_t scale, char mark,
+                                               const NumberLocale& numbers)
+{
+    constexpr std::int32_t kLargestScale = 18;
+    if (scale < 0 || scale > kLargestScale || !FastMark(numbers))
+        return std::nullopt;
+    // Digit groups only where the stream writes them, and never where the
+    // mark is the group separator (the point rule made it the mark).
+    const PlainPunct* punct = numbers.Plain();
+    const bool groups = punct != nullptr && !punct->grouping.empty() && mark != punct->groupSeparator;
+    const char separator = groups ? punct->groupSeparator : '\0';
+
+    // The digits up to `scale` places behind the mark, padded with zeros to
+    // `scale` places. Up to eighteen of them stay below 10^18, inside the
+    // 64-bit range, and such a text always reads as a finite double; longer
+    // numbers take the general path, which knows where the range ends.
+    constexpr int kMostDigits = 18;
+    std::uint64_t magnitude = 0;
+    std::size_t taken = 0;
+    bool separated = false;
+    const char* p = text.data();
+    const char* const last = p + text.size();
+    if (p == last)
+        return std::nullopt;
+    const bool negative = *p == '-';
+    if (*p == '+' || *p == '-')
+        ++p;
+    const char* const integerStart = p;
+    // Digits first: they are what a number text is mostly made of. Past
+    // eighteen digits the magnitude wraps, but such a text gets no answer.
+    for (; p != last; ++p) {
+        const auto digit = static_cast<unsigned>(static_cast<unsigned char>(*p)) - unsigned{'0'};
+        if (digit <= 9) {
+            ++taken;
+            magnitude = magnitude * 10 + digit;
+        } else if (groups && *p == separator) {
+            separated = true;
+        } else {
+            break;
+        }
+    }
+    if (separated && !InStreamGroups(std::string_view(integerStart, static_cast<std::size_t>(p - integerStart)), *punct))
+        return std::nullopt;
+    bool digits = taken != 0;
+    std::int32_t places = scale;
+    if (p != last && *p == mark) {
+        for (++p; p != last; ++p) {
+            const auto digit = static_cast<unsigned>(static_cast<unsigned char>(*p)) - unsigned{'0'};
+            if (digit > 9)
+                break;
+            digits = true;
+            if (places == 0)
+                continue;
+            ++taken;
+            magnitude = magnitude * 10 + digit;
+            --places;
+        }
+    }
+    if (p != last || !digits || static_cast<std::int64_t>(taken) + places > kMostDigits)
+        return std::nullopt;
+    static constexpr std::uint64_t kPowersOfTen[] = {1,
+                                                    10,
+                                                    100,
+                                                    1000,
+                                                    10000,
+                                                    100000,
+                                                    1000000,
+                                                    10000000,
+                                                    100000000,
+                                                    1000000000,
+                                                    10000000000,
+                                                    100000000000,
+                                                    1000000000000,
+                                                    10000000000000,
+                                                    100000000000000,
+                                                    1000000000000000,
+                                                    10000000000000000,
+                                                    100000000000000000,
+                                                    1000000000000000000};
+    const auto result = static_cast<std::int64_t>(magnitude * kPowersOfTen[static_cast<std::size_t>(places)]);
+    return negative ? -result : result;
+}
+
+std::int64_t ScaledInt64(const std::string& text, std::int32_t scale, const NumberLocale& numbers)
+{
+    const LocaleMarks& marks = numbers.Marks();
+    const char point = marks.decimalMark;
+    const bool grouped = marks.hasGrouping;
+    const char groupSeparator = marks.groupSeparator;
+
+    // value = digits * 10^exponent, digits without leading zeros.
+    std::string digits;
+    std::int64_t exponent = 0;
+    bool negative = false;
+    bool afterPoint = false;
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (IsDigit(c)) {
+            if (!(digits.empty() && c == '0'))
+                digits.push_back(c);
+            if (afterPoint)
+                --exponent;
+        } else if (c == point && !afterPoint) {
+            afterPoint = true;
+        } else if (grouped && c == groupSeparator && !afterPoint) {
+            continue;
+        } else {
+            break;
+        }
+    }
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        bool negativeExponent = false;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+            negativeExponent = text[i++] == '-';
+        // Saturate: far beyond any length a text can have, the result is 0 or
+        // out of range either way.
+        constexpr std::int64_t kExponentLimit = std::int64_t{1} << 50;
+        std::int64_t written = 0;
+        for (; i < text.size() && IsDigit(text[i]); ++i)
+            written = std::min(kExponentLimit, written * 10 + (text[i] - '0'));
+        exponent += negativeExponent ? -written : written;
+    }
+    exponent += scale;
+
+    const auto outOfRange = [] {
+        boost::throw_exception(boost::bad_lexical_cast(typeid(std::string), typeid(std::int64_t)));
+    };
+    std::size_t integerDigits = digits.size();
+    if (exponent < 0) {
+        const auto dropped = static_cast<std::uint64_t>(-exponent);
+        integerDigits = dropped >= digits.size() ? 0 : digits.size() - static_cast<std::size_t>(dropped);
+        exponent = 0;
+    }
+    // 10^19 already exceeds every int64 magnitude.
+    if (integerDigits + static_cast<std::uint64_t>(exponent) > 19 && integerDigits != 0)
+        outOfRange();
+    std::uint64_t magnitude = 0;
+    for (std::size_t d = 0; d < integerDigits; ++d)
+        magnitude = magnitude * 10 + static_cast<std::uint64_t>(digits[d] - '0');
+    for (std::int64_t e = 0; e < exponent && integerDigits != 0; ++e) {
+        if (magnitude > std::numeric_limits<std::uint64_t>::max() / 10)
+            outOfRange();
+        magnitude *= 10;
+    }
+    constexpr std::uint64_t kMaxMagnitude = std::uint64_t{1} << 63;
+    if (magnitude > kMaxMagnitude || (!negative && magnitude == kMaxMagnitude))
+        outOfRange();
+    if (negative)
+        return magnitude == kMaxMagnitude ? std::numeric_limits<std::int64_t>::min()
+                                          : -static_cast<std::int64_t>(magnitude);
+    return static_cast<std::int64_t>(magnitude);
+}
+
+const std::string& FailedDoubleReadingDiagnostic()
+{
+    static const std::string diagnostic = [] {
+        try {
+            (void)boost::lexical_cast<double>(std::string());
+        } catch (const boost::bad_lexical_cast& error) {
+            return boost::diagnostic_information(error);
+        }
+        return std::string();
+    }();
+    return diagnostic;
+}
+
+} // namespace Quillon::Gui::detail

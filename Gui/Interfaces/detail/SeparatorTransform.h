@@ -1,0 +1,26 @@
+#pragma once
+
+// The separator stage, as DoSeparator and UndoSeparator run it and as
+// FormatValue and Parse call it directly for a plain formatter
+// (SeparatorTransform.cpp).
+
+#include "NumberLocale.h"
+
+#include <string>
+#include <string_view>
+
+namespace Quillon::Gui::detail {
+
+// DoSeparator: the groups `pattern` finds in `text` joined by `separator`.
+std::string JoinGroups(const std::string& text, const std::string& pattern, const std::string& separator,
+                       const NumberLocale& numbers);
+
+// What the regex engine gives under the sample-rate pattern, without it: the
+// run of digits that ends `text` cut into one to three digits and groups of
+// three. Digits are what the locale's ctype calls digits, as for "\d".
+std::string JoinDigitTriples(std::string_view text, std::string_view separator, const NumberLocale& numbers);
+
+// UndoSeparator: every occurrence of `separator` removed, left to right.
+std::string RemoveSeparator(const std::string& text, const std::string& separator);
+
+} // namespace Quillon::Gui::detail

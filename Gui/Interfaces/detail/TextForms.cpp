@@ -1,0 +1,126 @@
+#include "TextForms.h"
+
+#include <boost/lexical_cast.hpp>
+
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+#if defined(_WIN32)
+#  include <clocale>
+#else
+#  include <langinfo.h>
+#endif
+
+namespace Quillon::Gui::detail {
+namespace {
+
+// Longest text std::to_chars writes for a double in general notation with
+// precision 17 ("-2.2250738585072014e-308") or for an int64, with room to spare.
+constexpr std::size_t kNumberBufferSize = 32;
+
+template <typename... Args>
+std::string ToChars(Args... args)
+{
+    char buffer[kNumberBufferSize];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, args...);
+    return std::string(buffer, result.ptr);
+}
+
+// %.17g writes the C numeric locale's decimal mark and never groups, so it
+// equals std::to_chars exactly when that mark is ".".
+bool CNumericDecimalPointIsDot()
+{
+#if defined(_WIN32)
+    const char* point = std::localeconv()->decimal_point;
+#else
+    // nl_langinfo reads the calling thread's locale (uselocale included) and,
+    // unlike localeconv, writes no shared buffer.
+    const char* point = nl_langinfo(RADIXCHAR);
+#endif
+    return point != nullptr && point[0] == '.' && point[1] == '\0';
+}
+
+template <typename Number>
+std::string PlatformStreamForm(Number value)
+{
+    std::ostringstream stream;
+    stream << value;
+    return std::move(stream).str();
+}
+
+// The digits of `value` in the groups `punct` asks for, as libstdc++'s
+// num_put writes them: from the right, groups of the first size, then of each
+// next one, the last size repeating, while more digits are left than the
+// group holds; the sign in front of them all.
+std::string GroupedInteger(std::int64_t value, const PlainPunct& punct)
+{
+    char digitBuffer[kNumberBufferSize];
+    const char* const first = digitBuffer;
+    const char* last = std::to_chars(digitBuffer, digitBuffer + sizeof digitBuffer, Magnitude(value)).ptr;
+    char text[2 * kNumberBufferSize];
+    char* const end = text + sizeof text;
+    char* out = end;
+    std::size_t size = 0;
+    while (!punct.grouping.empty() && last - first > punct.grouping[size]) {
+        for (char left = punct.grouping[size]; left > 0; --left)
+            *--out = *--last;
+        *--out = punct.groupSeparator;
+        if (size + 1 < punct.grouping.size())
+            ++size;
+    }
+    while (last != first)
+        *--out = *--last;
+    if (value < 0)
+        *--out = '-';
+    return std::string(out, end);
+}
+
+} // namespace
+
+std::string StreamForm(double value, const NumberLocale& numbers)
+{
+    // For finite values every platform's stream writes what std::to_chars
+    // does in the classic locale. Infinities and NaNs are spelt by the C
+    // library behind the stream, and those differ (glibc writes a negative
+    // NaN as "-nan", MinGW-w64 as "nan"), so they always come from the stream.
+    if (numbers.IsClassic() && std::isfinite(value))
+        return ToChars(value, std::chars_format::general, 6);
+    return PlatformStreamForm(value);
+}
+
+std::string StreamForm(std::int64_t value, const NumberLocale& numbers)
+{
+    if (numbers.IsClassic())
+        return ToChars(value);
+    if (const PlainPunct* punct = numbers.Plain())
+        return GroupedInteger(value, *punct);
+    return PlatformStreamForm(value);
+}
+
+std::string LexicalForm(double value)
+{
+    // Spelt here, by the sign bit, as lexical_cast spells them: not every
+    // to_chars does (one writes a NaN's payload class behind it).
+    if (std::isnan(value))
+        return std::signbit(value) ? "-nan" : "nan";
+    if (std::isinf(value))
+        return value < 0 ? "-inf" : "inf";
+    if (CNumericDecimalPointIsDot())
+        return ToChars(value, std::chars_format::general, 17);
+    return boost::lexical_cast<std::string>(value);
+}
+
+std::string LexicalForm(std::int64_t value, const NumberLocale& numbers)
+{
+    if (numbers.IsClassic())
+        return ToChars(value);
+    return boost::lexical_cast<std::string>(value);
+}
+
+std::string KindNumber(PropertyTypes kind)
+{
+    return ToChars(static_cast<int>(kind));
+}
+
+} // namespace Quillon::Gui::detail
