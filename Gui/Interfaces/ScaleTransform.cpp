@@ -237,9 +237,12 @@ std::string ScaleText(const std::string& text, PropertyTypes kind, std::int32_t 
 
 std::string ScaleInt64(std::int64_t value, std::int32_t scale, const std::string& point, const NumberLocale& numbers)
 {
-    // Where the locale's stream form is known, its digits without groups are
-    // what to_chars writes, which ScaleText would read out of it again.
-    if (scale == 0 || numbers.form() == NumberLocale::Form::Streams)
+    // A scale of 0 leaves the stream form as it is. Where that form is known,
+    // its digits without groups are what to_chars writes, which ScaleText
+    // would read out of it again.
+    if (scale == 0)
+        return StreamForm(value, numbers);
+    if (numbers.form() == NumberLocale::Form::Streams)
         return ScaleText(StreamForm(value, numbers), PropertyTypes::Int64, scale, point, numbers);
     char digits[24];
     const char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;

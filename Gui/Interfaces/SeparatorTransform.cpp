@@ -132,25 +132,15 @@ std::string JoinMatches(const std::string& text, const std::regex& expression, c
     return result;
 }
 
-// The digits that end `text` from `runStart` on, cut into a first group of
-// one to three digits and groups of three joined by `separator`.
-std::string JoinTrailingRun(std::string_view text, std::size_t runStart, std::string_view separator)
+// Writes the groups into `out`, which holds exactly the result's length:
+// byte by byte, since a library call per group of three costs more than the
+// group itself.
+void WriteTrailingRun(std::string_view text, std::size_t head, std::size_t laterGroups, std::string_view separator,
+                      char* out)
 {
-    const std::size_t runLength = text.size() - runStart;
-    if (runLength == 0)
-        return std::string(text);
-    const std::size_t firstGroup = runLength % 3 == 0 ? 3 : runLength % 3;
-    const std::size_t laterGroups = (runLength - firstGroup) / 3;
-    // Sized once and written in place: no capacity or bounds check per group.
-    std::string result(text.size() + laterGroups * separator.size(), '\0');
-    char* out = result.data();
     const char* in = text.data();
-    const std::size_t head = runStart + firstGroup;
-    std::copy(in, in + head, out);
-    out += head;
-    in += head;
-    // Byte by byte: a library call per group of three costs more than the
-    // group itself.
+    for (std::size_t i = 0; i < head; ++i)
+        *out++ = *in++;
     if (separator.size() == 1) {
         const char only = separator.front();
         for (std::size_t group = 0; group < laterGroups; ++group) {
@@ -161,7 +151,7 @@ std::string JoinTrailingRun(std::string_view text, std::size_t runStart, std::st
             out += 4;
             in += 3;
         }
-        return result;
+        return;
     }
     for (std::size_t group = 0; group < laterGroups; ++group) {
         for (const char c : separator)
@@ -172,6 +162,29 @@ std::string JoinTrailingRun(std::string_view text, std::size_t runStart, std::st
         out += 3;
         in += 3;
     }
+}
+
+// The digits that end `text` from `runStart` on, cut into a first group of
+// one to three digits and groups of three joined by `separator`.
+std::string JoinTrailingRun(std::string_view text, std::size_t runStart, std::string_view separator)
+{
+    const std::size_t runLength = text.size() - runStart;
+    if (runLength == 0)
+        return std::string(text);
+    const std::size_t firstGroup = runLength % 3 == 0 ? 3 : runLength % 3;
+    const std::size_t laterGroups = (runLength - firstGroup) / 3;
+    const std::size_t head = runStart + firstGroup;
+    const std::size_t length = text.size() + laterGroups * separator.size();
+    // A shown number is written on the stack and copied into its text once;
+    // a long text is sized once and written in place.
+    constexpr std::size_t kShortText = 64;
+    if (length <= kShortText) {
+        char buffer[kShortText];
+        WriteTrailingRun(text, head, laterGroups, separator, buffer);
+        return std::string(buffer, length);
+    }
+    std::string result(length, '\0');
+    WriteTrailingRun(text, head, laterGroups, separator, result.data());
     return result;
 }
 
@@ -197,7 +210,7 @@ std::string detail::JoinDigitTriples(std::string_view text, std::string_view sep
     return JoinTrailingRun(text, runStart, separator);
 }
 
-std::string detail::JoinGroups(const std::string& text, const std::string& pattern, const std::string& separator,
+std::string detail::JoinGroups(std::string text, const std::string& pattern, const std::string& separator,
                                const NumberLocale& numbers)
 {
     // Under the default pattern every match is a whole line, so no two
@@ -234,9 +247,20 @@ std::string detail::RemoveSeparator(const std::string& text, const std::string& 
         return text;
     if (separator.size() == 1) {
         // Every occurrence of one character, as the pass below removes them,
-        // in one copy and one sweep.
+        // in one sweep: a typed number on the stack, copied into its text
+        // once, a long text in one copy.
+        const char removed = separator.front();
+        constexpr std::size_t kShortText = 64;
+        if (text.size() <= kShortText) {
+            char buffer[kShortText];
+            std::size_t length = 0;
+            for (const char c : text)
+                if (c != removed)
+                    buffer[length++] = c;
+            return std::string(buffer, length);
+        }
         std::string result = text;
-        std::erase(result, separator.front());
+        std::erase(result, removed);
         return result;
     }
     // One pass, left to right, dropping non-overlapping occurrences. For

@@ -91,11 +91,10 @@ std::string UIValueFormatter::FormatValue(const Core::Property& value) const
     // The same stages as direct calls, with the locale read once: nothing can
     // see the texts between them. An Int64 goes to the scale stage as a
     // number; DoPrefix and DoSuffix return their argument.
-    const std::string scaled =
-        kind == PropertyTypes::Int64
-            ? detail::ScaleInt64(value.GetInt64(), scale, scalePoint, numbers)
-            : detail::ScaleText(NumberText(value, false, numbers), kind, scale, scalePoint, numbers);
-    return detail::JoinGroups(scaled, separatorPattern, separator, numbers);
+    std::string scaled = kind == PropertyTypes::Int64
+                             ? detail::ScaleInt64(value.GetInt64(), scale, scalePoint, numbers)
+                             : detail::ScaleText(NumberText(value, false, numbers), kind, scale, scalePoint, numbers);
+    return detail::JoinGroups(std::move(scaled), separatorPattern, separator, numbers);
 }
 
 // preparsed lookup -> UndoSuffix -> UndoPrefix -> UndoSeparator -> UndoScale -> conversion

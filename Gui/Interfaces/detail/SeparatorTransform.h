@@ -12,7 +12,7 @@
 namespace Quillon::Gui::detail {
 
 // DoSeparator: the groups `pattern` finds in `text` joined by `separator`.
-std::string JoinGroups(const std::string& text, const std::string& pattern, const std::string& separator,
+std::string JoinGroups(std::string text, const std::string& pattern, const std::string& separator,
                        const NumberLocale& numbers);
 
 // What the regex engine gives under the sample-rate pattern, without it: the
