@@ -147,62 +147,56 @@ double ReadShownNumber(std::string& number, const std::string& point, std::int32
 
 namespace detail {
 
-// Moves the point of an integer text `scale` places to the left: "128500" at 3
-// gives "128.5", "100" gives ".1", "50" gives ".05", "1000" gives "1". No zero
-// is put in front of the point; zeros behind it are trimmed, and the point
-// with them when nothing else is left behind it. The result is built in
-// place, without intermediate texts.
-std::string ShiftIntegerLeft(std::string_view text, std::size_t places, std::string_view point)
+// Writes `bytes` into `out` byte by byte: a library call costs more than the
+// few bytes of a shown number.
+char* Put(std::string_view bytes, char* out)
 {
-    const std::size_t signLength = !text.empty() && text.front() == '-' ? 1 : 0;
-    const std::size_t digitCount = text.size() - signLength;
-    // The integer part ends where the last `places` digits begin; a shorter
-    // number keeps only its sign there and gets zeros in front of its digits.
-    const std::size_t integerEnd = digitCount >= places ? text.size() - places : signLength;
-    const std::size_t padding = digitCount >= places ? 0 : places - digitCount;
-    std::string_view fraction = text.substr(integerEnd);
-    const auto lastKept = fraction.find_last_not_of(detail::kScaleZero.front());
-    if (lastKept == std::string_view::npos)
-        return std::string(text.substr(0, integerEnd));
-    fraction = fraction.substr(0, lastKept + 1);
-    const std::size_t length = integerEnd + point.size() + padding + fraction.size();
-    const auto write = [&](char* out) {
-        out = std::copy_n(text.data(), integerEnd, out);
-        out = std::copy(point.begin(), point.end(), out);
-        out = std::fill_n(out, padding, detail::kScaleZero.front());
-        std::copy(fraction.begin(), fraction.end(), out);
-    };
-    // A shown number fits on the stack and is copied into its text once.
-    char shortText[64];
-    if (length <= sizeof shortText) {
-        write(shortText);
-        return std::string(shortText, length);
-    }
-    std::string result(length, '\0');
-    write(result.data());
-    return result;
+    for (const char c : bytes)
+        *out++ = c;
+    return out;
 }
 
-std::string ScaleIntegerText(std::string_view integer, std::int32_t scale, std::string_view point)
+void ScaleIntegerText(std::string_view integer, std::int32_t scale, std::string_view point, StageText& out)
 {
-    if (scale == 0 || integer.empty() || integer == kScaleZero)
-        return std::string(integer);
+    if (scale == 0 || integer.empty() || integer == kScaleZero) {
+        Put(integer, out.Reserve(integer.size()));
+        return;
+    }
     // Beyond this the text is nearly all zeros that no control can show, and
     // building gigabytes of them (a scale near INT32_MAX) would take seconds
     // and may exhaust memory: refused the way a failed allocation is, before
     // anything is allocated.
     constexpr std::uint64_t kMostZeros = std::uint64_t{16} << 20;
-    if (static_cast<std::uint64_t>(std::abs(static_cast<std::int64_t>(scale))) > kMostZeros)
+    const auto places = static_cast<std::size_t>(std::abs(static_cast<std::int64_t>(scale)));
+    if (places > kMostZeros)
         throw std::bad_alloc();
+    const char zero = kScaleZero.front();
     if (scale < 0) {
         // Shown in a smaller unit: the value times 10^-scale, exactly.
-        std::string result(integer);
-        result.append(static_cast<std::size_t>(-static_cast<std::int64_t>(scale)), kScaleZero.front());
-        return result;
+        char* const written = Put(integer, out.Reserve(integer.size() + places));
+        std::fill_n(written, places, zero);
+        return;
     }
-    return ShiftIntegerLeft(integer, static_cast<std::size_t>(scale), point);
+    // "128500" at 3 gives "128.5", "100" gives ".1", "50" gives ".05", "1000"
+    // gives "1": the integer part ends where the last `places` digits begin,
+    // and a shorter number keeps only its sign there and gets zeros in front
+    // of its digits. No zero is put in front of the point.
+    const std::size_t signLength = integer.front() == '-' ? 1 : 0;
+    const std::size_t digitCount = integer.size() - signLength;
+    const std::size_t integerEnd = digitCount >= places ? integer.size() - places : signLength;
+    const std::size_t padding = digitCount >= places ? 0 : places - digitCount;
+    std::string_view fraction = integer.substr(integerEnd);
+    const auto lastKept = fraction.find_last_not_of(zero);
+    if (lastKept == std::string_view::npos) {
+        Put(integer.substr(0, integerEnd), out.Reserve(integerEnd));
+        return;
+    }
+    fraction = fraction.substr(0, lastKept + 1);
+    char* written = out.Reserve(integerEnd + point.size() + padding + fraction.size());
+    written = Put(point, Put(integer.substr(0, integerEnd), written));
+    written = std::fill_n(written, padding, zero);
+    Put(fraction, written);
 }
-
 
 std::string ScaleText(const std::string& text, PropertyTypes kind, std::int32_t scale, const std::string& point,
                       const NumberLocale& numbers)
@@ -230,27 +224,35 @@ std::string ScaleText(const std::string& text, PropertyTypes kind, std::int32_t 
     }
     // The point moves by digits, so the locale's groups go first; the
     // classic locale has none.
+    StageText scaled;
     if (numbers.IsClassic())
-        return ScaleIntegerText(text, scale, PointOrMark(point, numbers));
-    return ScaleIntegerText(WithoutDigitGroups(text, numbers.Marks()), scale, PointOrMark(point, numbers));
+        ScaleIntegerText(text, scale, PointOrMark(point, numbers), scaled);
+    else
+        ScaleIntegerText(WithoutDigitGroups(text, numbers.Marks()), scale, PointOrMark(point, numbers), scaled);
+    return std::string(scaled.View());
 }
 
-std::string ScaleInt64(std::int64_t value, std::int32_t scale, const std::string& point, const NumberLocale& numbers)
+void ScaleInt64(std::int64_t value, std::int32_t scale, const std::string& point, const NumberLocale& numbers,
+                StageText& out)
 {
     // A scale of 0 leaves the stream form as it is. Where that form is known,
     // its digits without groups are what to_chars writes, which ScaleText
     // would read out of it again.
-    if (scale == 0)
-        return StreamForm(value, numbers);
-    if (numbers.form() == NumberLocale::Form::Streams)
-        return ScaleText(StreamForm(value, numbers), PropertyTypes::Int64, scale, point, numbers);
+    if (scale == 0) {
+        StreamForm(value, numbers, out);
+        return;
+    }
+    if (numbers.form() == NumberLocale::Form::Streams) {
+        out.Assign(ScaleText(StreamForm(value, numbers), PropertyTypes::Int64, scale, point, numbers));
+        return;
+    }
     char digits[24];
     const char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    return ScaleIntegerText(std::string_view(digits, static_cast<std::size_t>(end - digits)), scale,
-                            PointOrMark(point, numbers));
+    ScaleIntegerText(std::string_view(digits, static_cast<std::size_t>(end - digits)), scale, PointOrMark(point, numbers),
+                     out);
 }
 
-std::int64_t UnscaleInt64(const std::string& text, std::int32_t scale, const std::string& point,
+std::int64_t UnscaleInt64(std::string_view text, std::int32_t scale, const std::string& point,
                           const NumberLocale& numbers)
 {
     // Texts as DoScale writes them and users type them, read once where the
@@ -261,7 +263,7 @@ std::int64_t UnscaleInt64(const std::string& text, std::int32_t scale, const std
     if (const auto value = TryReadScaledInt64(text, scale, mark, numbers))
         return *value;
 
-    std::string number = text;
+    std::string number(text);
     if (!std::isfinite(ReadShownNumber(number, point, scale, numbers)))
         boost::throw_exception(boost::bad_lexical_cast(typeid(std::string), typeid(std::int64_t)));
     return ScaledInt64(number, scale, numbers);

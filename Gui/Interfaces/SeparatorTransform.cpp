@@ -210,13 +210,13 @@ std::string detail::JoinDigitTriples(std::string_view text, std::string_view sep
     return JoinTrailingRun(text, runStart, separator);
 }
 
-std::string detail::JoinGroups(std::string text, const std::string& pattern, const std::string& separator,
+std::string detail::JoinGroups(std::string_view text, const std::string& pattern, const std::string& separator,
                                const NumberLocale& numbers)
 {
     // Under the default pattern every match is a whole line, so no two
     // matches ever touch and the text comes back as it is.
     if (pattern == kWholeLinePattern)
-        return text;
+        return std::string(text);
     if (pattern == kDigitTriplesPattern)
         return JoinDigitTriples(text, separator, numbers);
 
@@ -238,43 +238,46 @@ std::string detail::JoinGroups(std::string text, const std::string& pattern, con
         if (!longest || *longest > safe)
             throw std::regex_error(std::regex_constants::error_complexity);
     }
-    return JoinMatches(text, *expression, separator);
+    return JoinMatches(std::string(text), *expression, separator);
+}
+
+std::string_view detail::RemoveSeparator(const std::string& text, const std::string& separator, StageText& out)
+{
+    if (separator.empty())
+        return text;
+    char* const first = out.Reserve(text.size());
+    char* written = first;
+    if (separator.size() == 1) {
+        // Every byte is written, and the next one written over it where it
+        // was the separator: no branch a byte.
+        const char removed = separator.front();
+        for (const char c : text) {
+            *written = c;
+            written += c != removed ? 1 : 0;
+        }
+    } else {
+        // One pass, left to right, dropping non-overlapping occurrences. For
+        // texts whose separator characters all stand in whole occurrences
+        // this is what removing them one at a time from the start gives, in
+        // linear time.
+        std::size_t position = 0;
+        for (auto hit = text.find(separator); hit != std::string::npos; hit = text.find(separator, position)) {
+            written = std::copy(text.begin() + static_cast<std::ptrdiff_t>(position),
+                                text.begin() + static_cast<std::ptrdiff_t>(hit), written);
+            position = hit + separator.size();
+        }
+        written = std::copy(text.begin() + static_cast<std::ptrdiff_t>(position), text.end(), written);
+    }
+    out.Shrink(static_cast<std::size_t>(written - first));
+    return out.View();
 }
 
 std::string detail::RemoveSeparator(const std::string& text, const std::string& separator)
 {
     if (separator.empty())
         return text;
-    if (separator.size() == 1) {
-        // Every occurrence of one character, as the pass below removes them,
-        // in one sweep: a typed number on the stack, copied into its text
-        // once, a long text in one copy.
-        const char removed = separator.front();
-        constexpr std::size_t kShortText = 64;
-        if (text.size() <= kShortText) {
-            char buffer[kShortText];
-            std::size_t length = 0;
-            for (const char c : text)
-                if (c != removed)
-                    buffer[length++] = c;
-            return std::string(buffer, length);
-        }
-        std::string result = text;
-        std::erase(result, removed);
-        return result;
-    }
-    // One pass, left to right, dropping non-overlapping occurrences. For
-    // texts whose separator characters all stand in whole occurrences this is
-    // what removing them one at a time from the start gives, in linear time.
-    std::string result;
-    result.reserve(text.size());
-    std::size_t position = 0;
-    for (auto hit = text.find(separator); hit != std::string::npos; hit = text.find(separator, position)) {
-        result.append(text, position, hit - position);
-        position = hit + separator.size();
-    }
-    result.append(text, position);
-    return result;
+    StageText removed;
+    return std::string(RemoveSeparator(text, separator, removed));
 }
 
 std::string UIValueFormatter::DoSeparator(const std::string& text) const

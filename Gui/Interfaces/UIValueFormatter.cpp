@@ -91,10 +91,13 @@ std::string UIValueFormatter::FormatValue(const Core::Property& value) const
     // The same stages as direct calls, with the locale read once: nothing can
     // see the texts between them. An Int64 goes to the scale stage as a
     // number; DoPrefix and DoSuffix return their argument.
-    std::string scaled = kind == PropertyTypes::Int64
-                             ? detail::ScaleInt64(value.GetInt64(), scale, scalePoint, numbers)
-                             : detail::ScaleText(NumberText(value, false, numbers), kind, scale, scalePoint, numbers);
-    return detail::JoinGroups(std::move(scaled), separatorPattern, separator, numbers);
+    if (kind == PropertyTypes::Int64) {
+        detail::StageText scaled;
+        detail::ScaleInt64(value.GetInt64(), scale, scalePoint, numbers, scaled);
+        return detail::JoinGroups(scaled.View(), separatorPattern, separator, numbers);
+    }
+    return detail::JoinGroups(detail::ScaleText(NumberText(value, false, numbers), kind, scale, scalePoint, numbers),
+                              separatorPattern, separator, numbers);
 }
 
 // preparsed lookup -> UndoSuffix -> UndoPrefix -> UndoSeparator -> UndoScale -> conversion
@@ -114,9 +117,12 @@ Core::Property UIValueFormatter::Parse(const std::string& text, PropertyTypes ki
     // Direct calls, without UndoSuffix and UndoPrefix, which return their
     // argument. The scale stage hands an Int64 over as the number its text
     // would be read as.
-    std::string withoutSeparators = detail::RemoveSeparator(text, separator);
-    if (kind == PropertyTypes::Int64)
+    if (kind == PropertyTypes::Int64) {
+        detail::StageText removed;
+        const std::string_view withoutSeparators = detail::RemoveSeparator(text, separator, removed);
         return Core::Property(detail::UnscaleInt64(withoutSeparators, scale, scalePoint, numbers));
+    }
+    const std::string withoutSeparators = detail::RemoveSeparator(text, separator);
     return ConvertText(detail::UnscaleText(withoutSeparators, kind, scale, scalePoint, numbers), kind, numbers);
 }
 

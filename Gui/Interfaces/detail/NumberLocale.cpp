@@ -66,16 +66,9 @@ struct KeptLocale {
 // A host installs one user locale; a few slots cover changing it.
 constinit PublishedCache<KeptLocale, 4, 32> keptLocales;
 
-bool IsClassicLocale(const std::locale& locale)
-{
-    // libstdc++ and the MSVC library copy the classic global locale without a
-    // lock and compare locales by their implementation pointer first; a copy
-    // made once spares classic()'s initialisation check on every call.
-    static const std::locale classic = std::locale::classic();
-    return locale == classic;
-}
-
 } // namespace
+
+const std::locale NumberLocale::kClassic = std::locale::classic();
 
 NumberLocale NumberLocale::Of(const std::locale& locale)
 {
@@ -92,9 +85,5 @@ NumberLocale NumberLocale::Of(const std::locale& locale)
     return NumberLocale(Form::Streams, kept->marks, nullptr);
 }
 
-NumberLocale NumberLocale::Global()
-{
-    return Of(std::locale());
-}
 
 } // namespace Quillon::Gui::detail

@@ -44,7 +44,13 @@ public:
     enum class Form { Classic, Plain, Streams };
 
     // The global locale as it is at the moment of the call.
-    static NumberLocale Global();
+    static NumberLocale Global()
+    {
+        const std::locale global;
+        if (IsClassicLocale(global))
+            return NumberLocale(Form::Classic, LocaleMarks{}, nullptr);
+        return Of(global);
+    }
     // `locale`, a copy of the global one. The punctuation of each locale seen
     // is read once and kept for the library's lifetime, with a copy of the
     // locale that keeps its facets alive.
@@ -59,6 +65,15 @@ public:
     const LocaleMarks& Marks() const { return marks_; }
 
 private:
+    // libstdc++ and the MSVC library copy the classic global locale without
+    // a lock and compare locales by their implementation pointer first; a
+    // copy made once spares classic()'s initialisation check on every call.
+    static bool IsClassicLocale(const std::locale& locale)
+    {
+        return locale == kClassic;
+    }
+    static const std::locale kClassic;
+
     NumberLocale(Form form, const LocaleMarks& marks, const PlainPunct* plain)
         : form_(form), marks_(marks), plain_(plain)
     {

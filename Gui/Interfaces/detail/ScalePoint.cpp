@@ -4,23 +4,6 @@
 
 namespace Quillon::Gui::detail {
 
-bool PointIsGroupSeparator(const LocaleMarks& marks, std::string_view point)
-{
-    return point.size() == 1 && marks.groupsDigits && point.front() == marks.groupSeparator &&
-           marks.decimalMark != marks.groupSeparator;
-}
-
-bool WritesUngrouped(const LocaleMarks& marks, std::int32_t scale, std::string_view point)
-{
-    return scale != 0 && PointIsGroupSeparator(marks, point);
-}
-
-bool ReadsPointAsDecimalMark(const LocaleMarks& marks, std::int32_t scale, std::string_view point,
-                             std::string_view text)
-{
-    return scale > 0 && PointIsGroupSeparator(marks, point) && text.find(marks.decimalMark) == std::string_view::npos;
-}
-
 char SecondReadingMark(const LocaleMarks& marks)
 {
     const char retry = kScaleRetryPoint.front();

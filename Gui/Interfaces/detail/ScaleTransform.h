@@ -4,6 +4,7 @@
 // Parse call it directly for a plain formatter (ScaleTransform.cpp).
 
 #include "NumberLocale.h"
+#include "StageText.h"
 
 #include <Quillon/PropertyTypes.h>
 
@@ -18,26 +19,24 @@ namespace Quillon::Gui::detail {
 std::string ScaleText(const std::string& text, PropertyTypes kind, std::int32_t scale, const std::string& point,
                       const NumberLocale& numbers);
 // DoScale of the text FormatValue writes for `value`, without writing it
-// first where no override can see it.
-std::string ScaleInt64(std::int64_t value, std::int32_t scale, const std::string& point, const NumberLocale& numbers);
+// first, into `out`, where no override can see it.
+void ScaleInt64(std::int64_t value, std::int32_t scale, const std::string& point, const NumberLocale& numbers,
+                StageText& out);
 
 // UndoScale: the shown number read and written back times 10^scale.
 std::string UnscaleText(const std::string& text, PropertyTypes kind, std::int32_t scale, const std::string& point,
                         const NumberLocale& numbers);
 // The Int64 that UndoScale's text of kind Int64 stands for, without writing
 // it.
-std::int64_t UnscaleInt64(const std::string& text, std::int32_t scale, const std::string& point,
+std::int64_t UnscaleInt64(std::string_view text, std::int32_t scale, const std::string& point,
                           const NumberLocale& numbers);
 
-// DoScale of an Int64 text without group separators, other than "" and "0",
-// for a scale of at least 1: `point` put in front of the last `places`
-// digits, zeros behind it trimmed.
-std::string ShiftIntegerLeft(std::string_view text, std::size_t places, std::string_view point);
-
-// DoScale of an Int64 text without group separators: "", "0" and a scale of
-// 0 leave it as it is, a negative scale appends zeros, a positive one puts
-// `point` in (ShiftIntegerLeft). Throws std::bad_alloc where that would take
+// DoScale of an Int64 text without group separators, into `out`: "", "0"
+// and a scale of 0 leave it as it is, a negative scale appends zeros, a
+// positive one puts `point` in front of the last `scale` digits (zeros in
+// front of a shorter number), trims the zeros behind it, and the point with
+// them when nothing else is left. Throws std::bad_alloc where that would take
 // more than 16 MiB of zeros.
-std::string ScaleIntegerText(std::string_view integer, std::int32_t scale, std::string_view point);
+void ScaleIntegerText(std::string_view integer, std::int32_t scale, std::string_view point, StageText& out);
 
 } // namespace Quillon::Gui::detail

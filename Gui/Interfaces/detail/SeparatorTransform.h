@@ -5,6 +5,7 @@
 // (SeparatorTransform.cpp).
 
 #include "NumberLocale.h"
+#include "StageText.h"
 
 #include <string>
 #include <string_view>
@@ -12,7 +13,7 @@
 namespace Quillon::Gui::detail {
 
 // DoSeparator: the groups `pattern` finds in `text` joined by `separator`.
-std::string JoinGroups(std::string text, const std::string& pattern, const std::string& separator,
+std::string JoinGroups(std::string_view text, const std::string& pattern, const std::string& separator,
                        const NumberLocale& numbers);
 
 // What the regex engine gives under the sample-rate pattern, without it: the
@@ -22,5 +23,8 @@ std::string JoinDigitTriples(std::string_view text, std::string_view separator, 
 
 // UndoSeparator: every occurrence of `separator` removed, left to right.
 std::string RemoveSeparator(const std::string& text, const std::string& separator);
+// The same as a view: of `text` itself where it holds no separator, else of
+// `out`, which the text without them is written into.
+std::string_view RemoveSeparator(const std::string& text, const std::string& separator, StageText& out);
 
 } // namespace Quillon::Gui::detail

@@ -2,6 +2,7 @@
 
 #include <boost/lexical_cast.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <sstream>
@@ -53,27 +54,28 @@ std::string PlatformStreamForm(Number value)
 // num_put writes them: from the right, groups of the first size, then of each
 // next one, the last size repeating, while more digits are left than the
 // group holds; the sign in front of them all.
-std::string GroupedInteger(std::int64_t value, const PlainPunct& punct)
+void WriteGroupedInteger(std::int64_t value, const PlainPunct& punct, StageText& out)
 {
     char digitBuffer[kNumberBufferSize];
     const char* const first = digitBuffer;
     const char* last = std::to_chars(digitBuffer, digitBuffer + sizeof digitBuffer, Magnitude(value)).ptr;
     char text[2 * kNumberBufferSize];
     char* const end = text + sizeof text;
-    char* out = end;
+    char* written = end;
     std::size_t size = 0;
     while (!punct.grouping.empty() && last - first > punct.grouping[size]) {
         for (char left = punct.grouping[size]; left > 0; --left)
-            *--out = *--last;
-        *--out = punct.groupSeparator;
+            *--written = *--last;
+        *--written = punct.groupSeparator;
         if (size + 1 < punct.grouping.size())
             ++size;
     }
     while (last != first)
-        *--out = *--last;
+        *--written = *--last;
     if (value < 0)
-        *--out = '-';
-    return std::string(out, end);
+        *--written = '-';
+    const auto length = static_cast<std::size_t>(end - written);
+    std::copy(written, end, out.Reserve(length));
 }
 
 } // namespace
@@ -89,13 +91,25 @@ std::string StreamForm(double value, const NumberLocale& numbers)
     return PlatformStreamForm(value);
 }
 
+void StreamForm(std::int64_t value, const NumberLocale& numbers, StageText& out)
+{
+    if (numbers.IsClassic()) {
+        char* const first = out.Reserve(kNumberBufferSize);
+        out.Shrink(static_cast<std::size_t>(std::to_chars(first, first + kNumberBufferSize, value).ptr - first));
+    } else if (const PlainPunct* punct = numbers.Plain()) {
+        WriteGroupedInteger(value, *punct, out);
+    } else {
+        out.Assign(PlatformStreamForm(value));
+    }
+}
+
 std::string StreamForm(std::int64_t value, const NumberLocale& numbers)
 {
     if (numbers.IsClassic())
         return ToChars(value);
-    if (const PlainPunct* punct = numbers.Plain())
-        return GroupedInteger(value, *punct);
-    return PlatformStreamForm(value);
+    StageText text;
+    StreamForm(value, numbers, text);
+    return std::string(text.View());
 }
 
 std::string LexicalForm(double value)

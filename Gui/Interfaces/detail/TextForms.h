@@ -6,6 +6,7 @@
 // text where the locale view says they can.
 
 #include "NumberLocale.h"
+#include "StageText.h"
 
 #include <Quillon/PropertyTypes.h>
 
@@ -19,6 +20,8 @@ namespace Quillon::Gui::detail {
 // locale asks for them).
 std::string StreamForm(double value, const NumberLocale& numbers);
 std::string StreamForm(std::int64_t value, const NumberLocale& numbers);
+// The same, into `out`.
+void StreamForm(std::int64_t value, const NumberLocale& numbers, StageText& out);
 
 // The lexical form: what boost::lexical_cast<std::string> writes (doubles:
 // %.17g in the C numeric locale; integers grouped by a non-classic global

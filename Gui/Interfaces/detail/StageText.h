@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstddef>
+#include <utility>
+#include <string>
+#include <string_view>
+
+namespace Quillon::Gui::detail {
+
+// The text one stage hands the next where no override can see it: written
+// into the caller's stack when it is as short as a shown number, into a
+// string otherwise, so that a plain formatter's call builds one string, its
+// result.
+class StageText {
+public:
+    StageText() = default;
+    StageText(const StageText&) = delete;
+    StageText& operator=(const StageText&) = delete;
+
+    // Room for `length` bytes, to be written in full or given back with
+    // Shrink.
+    char* Reserve(std::size_t length)
+    {
+        length_ = length;
+        inString_ = length > kShort;
+        if (!inString_)
+            return short_;
+        long_.assign(length, '\0');
+        return long_.data();
+    }
+    // Keeps the first `length` bytes of those reserved.
+    void Shrink(std::size_t length)
+    {
+        if (inString_)
+            long_.resize(length);
+        length_ = length;
+    }
+    void Assign(std::string text)
+    {
+        long_ = std::move(text);
+        length_ = long_.size();
+        inString_ = true;
+    }
+
+    std::string_view View() const { return inString_ ? std::string_view(long_) : std::string_view(short_, length_); }
+
+private:
+    static constexpr std::size_t kShort = 96;
+    char short_[kShort];
+    std::size_t length_ = 0;
+    bool inString_ = false;
+    std::string long_;
+};
+
+} // namespace Quillon::Gui::detail
