@@ -38,7 +38,8 @@ jobs=$(nproc)
 ((jobs <= 8)) || jobs=8
 
 # The Debian packages. The copy holds what git tracks, and the files it does
-# not ignore, as they are in the working tree.
+# not ignore, as they are in the working tree (a tracked file deleted there
+# stays out).
 start=$SECONDS
 version=$(dpkg-parsechangelog -l debian/changelog -S Version)
 project_version=$(sed -n '/^project(GuiInt/,/)/{s/^ *VERSION \([0-9.]*\).*/\1/p}' CMakeLists.txt)
@@ -52,7 +53,9 @@ mkdir -p "$debian_dir/guiint-$version"
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
   git ls-files -z --cached --others --exclude-standard |
     while IFS= read -r -d '' file; do
-      [[ -e $file || -L $file ]] && printf '%s\0' "$file"
+      if [[ -e $file || -L $file ]]; then
+        printf '%s\0' "$file"
+      fi
     done |
     tar --null -T - -cf - | tar -xf - -C "$debian_dir/guiint-$version"
 else
