@@ -18,7 +18,8 @@ public:
     /// Assigns nothing (the interface holds no state); returns this object.
     IPlaybackControlPanelEventObserver& operator=(const IPlaybackControlPanelEventObserver&) = default;
 
-    // The operations in the order of their slots.
+    /// @name Operations, in the order of their virtual slots
+    /// @{
 
     /// Play was pressed: start, or resume after a pause.
     virtual void OnPlay() = 0;
@@ -38,6 +39,7 @@ public:
     virtual void OnMuteChanged(bool muted) = 0;
     /// The repeat mode changed: 0 off, 1 the current item, 2 the whole playlist.
     virtual void OnRepeatModeChanged(int mode) = 0;
+    /// @}
 
     /// Destroys the observer. Declared after the operations, so it takes the last slot.
     virtual ~IPlaybackControlPanelEventObserver();

@@ -17,7 +17,8 @@ public:
     /// Assigns nothing (the interface holds no state); returns this object.
     IPlaylistEventObserver& operator=(const IPlaylistEventObserver&) = default;
 
-    // The operations in the order of their slots.
+    /// @name Operations, in the order of their virtual slots
+    /// @{
 
     /// `count` items were inserted, the first of them at `firstIndex`.
     virtual void OnItemsInserted(int firstIndex, int count) = 0;
@@ -39,6 +40,7 @@ public:
     virtual void OnBeginUpdate() = 0;
     /// The batch begun by OnBeginUpdate is complete.
     virtual void OnEndUpdate() = 0;
+    /// @}
 
 protected:
     /// Destroys the observer. Declared after the operations, so it takes the last slot.

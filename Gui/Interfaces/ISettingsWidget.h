@@ -39,7 +39,8 @@ public:
     /// Assigns the IRefCountable part once; the counts stay each object's own.
     ISettingsWidget& operator=(const ISettingsWidget& other);
 
-    // The operations in the order of their slots.
+    /// @name Operations, in the order of their virtual slots
+    /// @{
 
     /// Sets one entry of the control's description, e.g. KEY_CONTROL_TYPE_ID to CONTROL_TYPE_SPIN.
     virtual void SetDescription(const std::string& key, const std::string& value) = 0;
@@ -64,6 +65,7 @@ public:
     virtual int GetPreferredHeight() const = 0;
     /// Where user edits are reported; null disconnects. The sink is not owned.
     virtual void SetNotificationSink(ISettingsWidgetNotificationSink* sink) = 0;
+    /// @}
 
 protected:
     /// Destroys the object. Overrides the destructor of IRefCountable, so

@@ -22,7 +22,8 @@ public:
     /// once.
     ISettingsWidgetFormat& operator=(const ISettingsWidgetFormat& other);
 
-    // The operations in the order of their slots.
+    /// @name Operations, in the order of their virtual slots
+    /// @{
 
     /// Sets the output format whose parameter the widget edits; the widget adapts its choices to it.
     virtual void SetFormatId(const std::string& formatId) = 0;
@@ -30,6 +31,7 @@ public:
     virtual std::string GetFormatId() const = 0;
     /// Where format switches are reported; null disconnects. The sink is not owned.
     virtual void SetFormatNotificationSink(ISettingsWidgetFormatNotificationSink* sink) = 0;
+    /// @}
 
 protected:
     /// Destroys the object. Overrides the destructor of IRefCountable, so

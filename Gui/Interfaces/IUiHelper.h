@@ -18,7 +18,8 @@ public:
     /// Assigns the IRefCountable part once; the counts stay each object's own.
     IUiHelper& operator=(const IUiHelper& other);
 
-    // The operations in the order of their slots.
+    /// @name Operations, in the order of their virtual slots
+    /// @{
 
     /// Shows a modal message with the given button set; returns the button the user chose.
     virtual int ShowMessage(const std::string& caption, const std::string& text, int buttons) = 0;
@@ -26,6 +27,7 @@ public:
     virtual std::string BrowseForFile(const std::string& caption, const std::string& filter, bool forSaving) = 0;
     /// The text in the user's language for a label identifier (a KEY_LABEL_LID value).
     virtual std::string GetLocalizedText(const std::string& labelLid) const = 0;
+    /// @}
 
 protected:
     /// Destroys the object. Overrides the destructor of IRefCountable, so

@@ -21,7 +21,8 @@ public:
     /// Assigns the IRefCountable part once; the counts stay each object's own.
     IUiHelperFormat& operator=(const IUiHelperFormat& other);
 
-    // The operations in the order of their slots.
+    /// @name Operations, in the order of their virtual slots
+    /// @{
 
     /// The text shown for `value` of the parameter `parameterId`.
     virtual std::string FormatParameterValue(const std::string& parameterId, const Core::Property& value) const = 0;
@@ -30,6 +31,7 @@ public:
     /// (boost::bad_lexical_cast); a control keeps its value and shows the problem.
     virtual Core::Property ParseParameterValue(const std::string& parameterId, const std::string& text,
                                                PropertyTypes kind) const = 0;
+    /// @}
 
 protected:
     /// Destroys the object. Overrides the destructor of IRefCountable, so

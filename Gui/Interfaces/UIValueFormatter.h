@@ -95,9 +95,11 @@ public:
     bool AreRegionalSettingsUsed() const;
 
 protected:
-    // The transforms, in the order of their virtual slots. Each returns a new
-    // text and changes nothing in the formatter. A derived class may replace
-    // any of them; FormatValue and Parse always call them virtually.
+    /// @name Transforms, in the order of their virtual slots
+    /// Each returns a new text and changes nothing in the formatter. A derived
+    /// class may replace any of them; FormatValue and Parse always call them
+    /// virtually.
+    /// @{
 
     /// Appends a suffix to the shown text; returns `text` unchanged here.
     virtual std::string DoSuffix(const std::string& text) const;
@@ -126,6 +128,7 @@ protected:
     /// boost::bad_lexical_cast when the text is no number, or, for Int64, when
     /// the result lies outside the 64-bit range.
     virtual std::string UndoScale(const std::string& text, PropertyTypes kind) const;
+    /// @}
 
 private:
     std::vector<std::pair<Core::Property, std::string>> markerValues;
