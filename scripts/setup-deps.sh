@@ -8,7 +8,8 @@
 # sanitize (the ASan/UBSan and TSan builds), fuzz (libFuzzer targets),
 # windows (the MinGW-w64 cross build, run under Wine), bench (benchmarks and
 # the libraries they compare with), qt (the Qt settings example), package
-# (pkg-config, the binary-interface check and the distribution packages).
+# (pkg-config, the binary-interface check, the Debian packages with debhelper
+# and lintian, the API reference with Doxygen, and the .tar.gz).
 set -euo pipefail
 
 demo=(g++ cmake ninja-build libboost-dev libgoogle-glog-dev libcli11-dev)
@@ -18,7 +19,7 @@ fuzz=(clang libclang-rt-14-dev locales "${demo[@]}")
 windows=(cmake ninja-build g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev googletest libboost-dev libcli11-dev)
 bench=("${demo[@]}" libbenchmark-dev libicu-dev libfmt-dev qt6-base-dev locales)
 qt=("${test[@]}" qt6-base-dev fonts-dejavu-core)
-package=("${demo[@]}" abigail-tools pkg-config dpkg-dev file debootstrap)
+package=("${demo[@]}" abigail-tools pkg-config dpkg-dev file debootstrap debhelper lintian doxygen)
 
 purposes=("$@")
 ((${#purposes[@]} > 0)) || purposes=(test)
