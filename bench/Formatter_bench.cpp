@@ -5,6 +5,7 @@
 // is measured the three are run once and must give the same result.
 
 #include "HandWritten.h"
+#include "testing/Locales.h"
 #include "testing/StraightforwardFormatter.h"
 #include "TableReporter.h"
 #include "peers/Peers.h"
@@ -19,6 +20,7 @@
 #include <cstdlib>
 #include <locale>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
@@ -139,6 +141,10 @@ void Register(const std::string& name, Call call, bool threads, std::int64_t byt
         state.SetItemsProcessed(state.iterations());
         if (bytes != 0)
             state.SetBytesProcessed(state.iterations() * bytes);
+        // A system locale sets the C library's locale too, which the
+        // reporters print their figures in.
+        if (state.thread_index() == 0)
+            UseGlobalLocale(nullptr);
     });
     benchmark->Unit(benchmark::kNanosecond)->UseRealTime();
     if (threads)
@@ -470,6 +476,33 @@ void RegisterOtherJobs()
     // mutex and counts a shared reference for each copy.
     Register("GlobalLocale.Read/library", [] { return std::locale(); }, true);
     Register("GlobalLocale.Read.grouping/library", [] { return std::locale(); }, true, 0, grouping);
+
+    // The same under glibc's own German locale, as a desktop application
+    // installs it: "." groups digits, "," is the mark. The sample-rate
+    // preset shows 44100 as "44.100", which its Parse reads back.
+    static const std::optional<std::locale> german = testsupport::SystemLocale("de_DE");
+    if (!german) {
+        std::fprintf(stderr, "no locale de_DE.UTF-8 (scripts/setup-deps.sh bench makes it): its jobs are left out\n");
+        return;
+    }
+    const std::locale* user = &*german;
+    const std::string germanSampleRateText = "44.100";
+    only("SampleRate.FormatValue.Int64.off.de_DE", [&sampleRate, sampleRateValue] { return sampleRate.FormatValue(sampleRateValue); },
+         [&sampleRateReference, sampleRateValue] { return sampleRateReference.FormatValue(sampleRateValue); }, true,
+         user);
+    only("SampleRate.Parse.Int64.off.de_DE",
+         [&sampleRate, germanSampleRateText] { return sampleRate.Parse(germanSampleRateText, PropertyTypes::Int64); },
+         [&sampleRateReference, germanSampleRateText] {
+             return sampleRateReference.Parse(germanSampleRateText, PropertyTypes::Int64);
+         },
+         true, user);
+    only("BitRate.FormatValue.Int64.off.de_DE", [&bitrate, bitrateValue] { return bitrate.FormatValue(bitrateValue); },
+         [&bitrateReference, bitrateValue] { return bitrateReference.FormatValue(bitrateValue); }, true, user);
+    only("BitRate.Parse.Int64.off.de_DE",
+         [&bitrate, bitrateText] { return bitrate.Parse(bitrateText, PropertyTypes::Int64); },
+         [&bitrateReference, bitrateText] { return bitrateReference.Parse(bitrateText, PropertyTypes::Int64); }, true,
+         user);
+    Register("GlobalLocale.Read.de_DE/library", [] { return std::locale(); }, true, 0, user);
 }
 
 std::string RandomText(std::size_t length, const char* alphabet, std::size_t alphabetSize)

@@ -31,6 +31,6 @@ if [[ ${1:-} == --one-core ]]; then
   shift
   core=$(($(nproc) - 1))
   exec taskset -c "$core" "${run[@]}" --benchmark_repetitions=10 --benchmark_min_time=0.05 \
-    '--benchmark_filter=^((SampleRate|BitRate)\.(FormatValue|Parse)\.Int64\.off[.a-z]*/(library|limit|icu|qt|fmt|libc)|GlobalLocale\.[.a-zA-Z]*/library)/real_time(/threads:1)?$' "$@"
+    '--benchmark_filter=^((SampleRate|BitRate)\.(FormatValue|Parse)\.Int64\.off[._a-zA-Z]*/(library|limit|icu|qt|fmt|libc)|GlobalLocale\.[._a-zA-Z]*/library)/real_time(/threads:1)?$' "$@"
 fi
 exec "${run[@]}" --benchmark_repetitions=5 --benchmark_min_time=0.1 "$@"
