@@ -13,7 +13,7 @@
 # STL_DIR is a checkout of Microsoft's STL (the folder holding stl/).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-prefix=$1
+prefix=$(mkdir -p "$1" && cd "$1" && pwd)
 stl=$(cd "$2" && pwd)/stl
 [[ -f $stl/inc/yvals_core.h ]] || { echo "kit.sh: no Microsoft STL in $2" >&2; exit 1; }
 wine_dlls=/usr/lib/x86_64-linux-gnu/wine/x86_64-windows
@@ -43,7 +43,7 @@ for arg in "\$@"; do
     /dll | -dll | /DLL | -DLL) entry="/entry:_DllMainCRTStartup \$lib/guiint-crt-dll.lib" ;;
   esac
 done
-exec $llvm/lld-link /nodefaultlib "\$@" \$entry "\$lib/guiint-crt.lib" "\$lib/guiint-stl-static.lib" \\
+exec $llvm/lld-link /nodefaultlib /libpath:"\$lib" "\$@" \$entry "\$lib/guiint-crt.lib" "\$lib/guiint-stl-static.lib" \\
   "\$lib/msvcp140.lib" "\$lib/msvcp140_1.lib" "\$lib/msvcp140_2.lib" "\$lib/msvcp140_atomic_wait.lib" \\
   "\$lib/vcruntime140.lib" "\$lib/vcruntime140_1.lib" "\$lib/ucrtbase.lib" \\
   "\$lib/kernel32.lib" "\$lib/ntdll.lib" "\$lib/user32.lib" "\$lib/advapi32.lib" "\$lib/dbghelp.lib" \\

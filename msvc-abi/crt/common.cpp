@@ -50,14 +50,15 @@ void __cdecl __security_check_cookie(uintptr_t cookie) {
     }
 }
 
-// The TLS directory: the loader copies .tls$ between these markers into each
-// thread and stores the module's slot in _tls_index.
+// The TLS directory: the loader copies what lies between these markers (the
+// compiler's .tls$ sections sort between .tls and .tls$ZZZ) into each thread
+// and stores the module's slot in _tls_index.
 ULONG _tls_index = 0;
-#pragma section(".tls$AAA", long, read, write)
+#pragma section(".tls", long, read, write)
 #pragma section(".tls$ZZZ", long, read, write)
 #pragma section(".CRT$XLA", long, read)
 #pragma section(".CRT$XLZ", long, read)
-__declspec(allocate(".tls$AAA")) char _tls_start = 0;
+__declspec(allocate(".tls")) char _tls_start = 0;
 __declspec(allocate(".tls$ZZZ")) char _tls_end = 0;
 __declspec(allocate(".CRT$XLA")) PIMAGE_TLS_CALLBACK __xl_a = nullptr;
 __declspec(allocate(".CRT$XLZ")) PIMAGE_TLS_CALLBACK __xl_z = nullptr;
@@ -196,3 +197,7 @@ void __cdecl operator delete(void* block, size_t, std::align_val_t) noexcept { _
 void __cdecl operator delete[](void* block, std::align_val_t) noexcept { _aligned_free(block); }
 void __cdecl operator delete[](void* block, std::align_val_t, std::nothrow_t const&) noexcept { _aligned_free(block); }
 void __cdecl operator delete[](void* block, size_t, std::align_val_t) noexcept { _aligned_free(block); }
+
+// The instruction-set level the STL's run-time dispatch reads; 0 is the
+// x64 baseline, which every path supports.
+extern "C" int __isa_available = 0;

@@ -14,3 +14,12 @@ static __inline int __cdecl vscanf(const char* _Fmt, va_list _A) {
     return __stdio_common_vfscanf(_CRT_INTERNAL_LOCAL_SCANF_OPTIONS, stdin, _Fmt, NULL, _A);
 }
 _CRT_END_C_HEADER
+
+// POSIX names Wine's header adds and Microsoft's does not have.
+#undef STDIN_FILENO
+#undef STDOUT_FILENO
+#undef STDERR_FILENO
+
+_CRT_BEGIN_C_HEADER
+_ACRTIMP errno_t __cdecl _get_stream_buffer_pointers(FILE*, char***, char***, int**);
+_CRT_END_C_HEADER

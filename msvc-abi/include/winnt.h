@@ -5,3 +5,14 @@
 #define _InterlockedCompareExchange128 __wine_InterlockedCompareExchange128
 #include_next <winnt.h>
 #undef _InterlockedCompareExchange128
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+__declspec(dllimport) WORD WINAPI RtlCaptureStackBackTrace(DWORD, DWORD, PVOID*, PDWORD);
+#ifdef __cplusplus
+}
+#endif
+#ifndef CaptureStackBackTrace
+#define CaptureStackBackTrace RtlCaptureStackBackTrace
+#endif
