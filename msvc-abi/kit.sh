@@ -23,13 +23,14 @@ llvm=/usr/lib/llvm-19/bin
 rm -rf "$prefix"
 mkdir -p "$prefix/bin" "$prefix/lib" "$prefix/obj"
 
-# The compiler: cl's options as an MSVC build gives them, Microsoft's STL,
+# The compiler: cl's options as CMake gives an MSVC build (C++ exceptions
+# included, for a project that empties CMAKE_CXX_FLAGS), Microsoft's STL,
 # this folder's headers over Wine's MSVC-mode C runtime headers. The STL's
 # vectorised algorithms need assembler this route lacks.
 cat >"$prefix/bin/clang-cl" <<SH
 #!/bin/sh
 exec $llvm/clang --driver-mode=cl --target=x86_64-pc-windows-msvc -fms-compatibility-version=19.44 \\
-  /Zc:__cplusplus /X -D_USE_STD_VECTOR_ALGORITHMS=0 -DWINE_UNICODE_NATIVE \\
+  /Zc:__cplusplus /EHsc /X -D_USE_STD_VECTOR_ALGORITHMS=0 -DWINE_UNICODE_NATIVE \\
   -imsvc "$here/include" -imsvc "$stl/inc" -imsvc "$wine_include/msvcrt" -imsvc "$wine_include/windows" "\$@"
 SH
 # The linker: the start-up objects for a DLL or a program, the STL's static

@@ -452,9 +452,34 @@ std::string StraightforwardFormatter::UndoScale(const std::string& text, Propert
     return ScaledIntegerText(number, scale_);
 }
 
+std::regex ContractRegex(const std::string& pattern)
+{
+#if defined(_MSVC_STL_VERSION)
+    std::string rewritten;
+    std::size_t classDepth = 0;
+    for (auto c = pattern.begin(); c != pattern.end(); ++c) {
+        if (*c == '\\' && c + 1 != pattern.end()) {
+            rewritten.append(c, c + 2);
+            ++c;
+        } else if (*c == '$' && classDepth == 0) {
+            rewritten += "(?![\\s\\S])";
+        } else {
+            if (*c == '[')
+                classDepth = 1;
+            else if (*c == ']')
+                classDepth = 0;
+            rewritten += *c;
+        }
+    }
+    return std::regex(rewritten, std::regex::ECMAScript);
+#else
+    return std::regex(pattern, std::regex::ECMAScript);
+#endif
+}
+
 std::regex StraightforwardFormatter::CompileSeparatorPattern(const std::string& pattern) const
 {
-    return std::regex(pattern, std::regex::ECMAScript);
+    return ContractRegex(pattern);
 }
 
 std::string StraightforwardFormatter::DoSeparator(const std::string& text) const
@@ -504,7 +529,7 @@ PrecompiledFormatter::PrecompiledFormatter(const StraightforwardFormatter& setti
     : StraightforwardFormatter(settings)
 {
     try {
-        compiled_.emplace(SeparatorPattern(), std::regex::ECMAScript);
+        compiled_.emplace(ContractRegex(SeparatorPattern()));
     } catch (const std::regex_error&) {
     }
 }

@@ -66,6 +66,13 @@ inline bool IsLengthRefusal(const Outcome& library, const std::string& pattern, 
            pattern != kWholeLine;
 }
 
+// A separator pattern compiled as the ECMAScript grammar without
+// `multiline` has it on every standard library: "^" and "$" at the ends of
+// the searched text only. Microsoft's <regex> also matches them at line
+// breaks; there each "$" outside a class is searched as an end that no
+// character follows.
+std::regex ContractRegex(const std::string& pattern);
+
 class StraightforwardFormatter {
 public:
     StraightforwardFormatter();

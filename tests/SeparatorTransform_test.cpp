@@ -416,8 +416,8 @@ TEST(DoSeparator, PresetPatternsAgreeWithTheEngine)
 {
     const std::string separators[] = {"", " ", ",", "::", "\n", "0"};
     const std::vector<std::pair<std::string, std::regex>> patterns = {
-        {kDigitTriples, std::regex(kDigitTriples, std::regex::ECMAScript)},
-        {kWholeLine, std::regex(kWholeLine, std::regex::ECMAScript)}};
+        {kDigitTriples, testsupport::ContractRegex(kDigitTriples)},
+        {kWholeLine, testsupport::ContractRegex(kWholeLine)}};
     std::map<std::pair<std::string, std::string>, testsupport::PrecompiledFormatter> references;
     for (const auto& [pattern, expression] : patterns)
         for (const auto& separator : separators)
@@ -446,7 +446,7 @@ TEST(DoSeparator, GeneralPatternsAgreeWithTheReference)
                                     R"(\d{1,3}(?=(?:\d{3})*\b))", R"(\s|\d)", ".?"};
     std::vector<std::regex> expressions;
     for (const auto& pattern : patterns)
-        expressions.emplace_back(pattern, std::regex::ECMAScript);
+        expressions.push_back(testsupport::ContractRegex(pattern));
     const std::string separators[] = {"", "-", "<>"};
     std::map<std::pair<std::string, std::string>, testsupport::PrecompiledFormatter> references;
     for (const auto& pattern : patterns)

@@ -4,6 +4,7 @@
 
 #include "detail/NumberText.h"
 #include "detail/Patterns.h"
+#include "detail/Platform.h"
 #include "detail/PublishedCache.h"
 
 #include <algorithm>
@@ -218,7 +219,7 @@ std::string UIValueFormatter::DoSeparator(const std::string& text) const
     const std::regex* expression = expressionCache.Find(separatorPattern, std::locale());
     std::optional<std::regex> compiled;
     if (expression == nullptr) {
-        compiled.emplace(separatorPattern, std::regex::ECMAScript);
+        compiled.emplace(detail::platform::StandardAnchors(separatorPattern), std::regex::ECMAScript);
         expression = expressionCache.Keep(separatorPattern, *compiled);
         if (expression == nullptr)
             expression = &*compiled;

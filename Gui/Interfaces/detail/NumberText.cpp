@@ -1,4 +1,5 @@
 #include "NumberText.h"
+#include "Platform.h"
 #include "PublishedCache.h"
 #include "ScaledReading.h"
 
@@ -161,9 +162,10 @@ bool IsPlainMark(char c)
 // The punctuation of one locale, or none when its streams decide.
 std::optional<IntegerPunct> ReadIntegerPunct(const std::locale& locale)
 {
-#if defined(__GLIBCXX__)
     // The rules of StreamForm below are libstdc++'s num_put and
     // lexical_cast's reading of what it writes. Elsewhere the streams decide.
+    if (!platform::OwnIntegerGrouping())
+        return std::nullopt;
     const auto& ctype = std::use_facet<std::ctype<char>>(locale);
     const auto& put = std::use_facet<std::num_put<char>>(locale);
     const auto& get = std::use_facet<std::num_get<char>>(locale);
@@ -184,10 +186,6 @@ std::optional<IntegerPunct> ReadIntegerPunct(const std::locale& locale)
         if (ctype.widen(c) != c)
             return std::nullopt;
     return result;
-#else
-    (void)locale;
-    return std::nullopt;
-#endif
 }
 
 // The punctuation of the locales seen (see PublishedCache), each kept with a
@@ -258,6 +256,8 @@ std::string StreamForm(std::int64_t value)
 {
     if (GlobalLocaleIsClassic())
         return ToChars(value);
+    if (const IntegerPunct* punct = StandardIntegerPunct(std::locale()))
+        return StreamForm(value, *punct);
     std::ostringstream stream;
     stream << value;
     return std::move(stream).str();
