@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <climits>
 #include <clocale>
 #include <cmath>
@@ -104,6 +105,25 @@ std::string CDecimalMark()
     return std::localeconv()->decimal_point;
 }
 
+// "%.<precision>g" of a finite double. Under Microsoft's runtime the digits
+// come from std::to_chars, which rounds exact ties to even as Windows' own
+// printf does (since Windows 10 version 2004) and glibc's does: the tests run
+// under Wine, whose printf rounds them away from zero ("%.6g" of 123456.5
+// gives "123457"), and their expectations follow Windows, not Wine.
+std::string PrintedGeneral(double value, int precision)
+{
+#if defined(_MSC_VER)
+    char buffer[128];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, precision);
+    std::string text(buffer, written.ptr);
+    if (const auto point = text.find('.'); point != std::string::npos)
+        text.replace(point, 1, CDecimalMark());
+    return text;
+#else
+    return Printed("%.*g", precision, value);
+#endif
+}
+
 // What the stream writes for a double: the digits "%g" gives, then the global
 // locale's decimal mark and digit groups in the integer part.
 std::string StreamText(double value)
@@ -114,7 +134,7 @@ std::string StreamText(double value)
         stream << value;
         return stream.str();
     }
-    const std::string printed = Printed("%g", value);
+    const std::string printed = PrintedGeneral(value, 6);
     const std::size_t digitsStart = printed.front() == '-' ? 1 : 0;
     const std::size_t digitsEnd = std::min(printed.find_first_not_of("0123456789", digitsStart), printed.size());
     std::string rest = printed.substr(digitsEnd);
@@ -137,7 +157,7 @@ std::string LexicalText(double value)
         return std::signbit(value) ? "-nan" : "nan";
     if (std::isinf(value))
         return value < 0 ? "-inf" : "inf";
-    return Printed("%.17g", value);
+    return PrintedGeneral(value, 17);
 }
 
 std::string LexicalText(std::int64_t value)
@@ -226,6 +246,31 @@ bool ReadStreamText(const std::string& text, double& value)
     char* end = nullptr;
     value = std::strtod(plain.c_str(), &end);
     return end == plain.c_str() + plain.size();
+}
+
+// lexical_cast<double>: which texts it takes, and the value. Under
+// Microsoft's runtime the stream's num_get<char> runs from msvcp140.dll; the
+// tests run under Wine, whose num_get misreads long texts ("." with 26 zeros
+// and "1240624061202" gives 0), where Windows' reads them exactly. The
+// expectations follow Windows: the value of a text it takes is read as
+// strtod reads it.
+bool TryLexicalDouble(const std::string& text, double& value)
+{
+    if (!boost::conversion::try_lexical_convert(text, value))
+        return false;
+#if defined(_MSC_VER)
+    if (double exact = 0; std::isfinite(value) && ReadStreamText(text, exact))
+        value = exact;
+#endif
+    return true;
+}
+
+double LexicalDouble(const std::string& text)
+{
+    double value = 0;
+    if (!TryLexicalDouble(text, value))
+        return boost::lexical_cast<double>(text);
+    return value;
 }
 
 // The number a text denotes (one that lexical_cast read as a finite double in
@@ -372,7 +417,7 @@ Property StraightforwardFormatter::Parse(const std::string& text, PropertyTypes 
         working = UndoScale(UndoSeparator(working), kind);
     switch (kind) {
     case PropertyTypes::Double:
-        return Property(boost::lexical_cast<double>(working));
+        return Property(LexicalDouble(working));
     case PropertyTypes::Int64:
         return Property(boost::lexical_cast<std::int64_t>(working));
     case PropertyTypes::String:
@@ -436,13 +481,13 @@ std::string StraightforwardFormatter::UndoScale(const std::string& text, Propert
         number.replace(number.find(scalePoint_), 1, localeMark);
 
     double value = 0;
-    if (!boost::conversion::try_lexical_convert(number, value)) {
+    if (!TryLexicalDouble(number, value)) {
         if (!scalePoint_.empty() && number.find(scalePoint_) != std::string::npos)
             number.replace(number.find(scalePoint_), scalePoint_.size(), ",");
         number.erase(std::remove_if(number.begin(), number.end(),
                                     [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }),
                      number.end());
-        value = boost::lexical_cast<double>(number);
+        value = LexicalDouble(number);
     }
 
     if (kind == PropertyTypes::Double)

@@ -236,6 +236,33 @@ std::string StreamForm(std::int64_t value, const IntegerPunct& punct)
     return std::string(out, end);
 }
 
+std::string DoubleStreamForm(double value, const IntegerPunct& punct)
+{
+    const std::string digits = ToChars(value, std::chars_format::general, 6);
+    const std::size_t signLength = digits.front() == '-' ? 1 : 0;
+    const std::size_t runEnd = std::min(digits.find_first_not_of("0123456789", signLength), digits.size());
+    // As libstdc++ does, no group in front of an exponent without a decimal
+    // mark ("1e+17").
+    const bool grouped = !punct.grouping.empty() && (runEnd == digits.size() || digits[runEnd] == '.');
+    // The integer digits from the right, as for an Int64.
+    std::string run;
+    std::size_t last = runEnd;
+    std::size_t size = 0;
+    while (grouped && last - signLength > static_cast<std::size_t>(punct.grouping[size])) {
+        const auto groupSize = static_cast<std::size_t>(punct.grouping[size]);
+        run.insert(0, digits, last - groupSize, groupSize);
+        run.insert(run.begin(), punct.thousandsSeparator);
+        last -= groupSize;
+        if (size + 1 < punct.grouping.size())
+            ++size;
+    }
+    run.insert(0, digits, signLength, last - signLength);
+    std::string text = digits.substr(0, signLength) + run;
+    for (std::size_t i = runEnd; i < digits.size(); ++i)
+        text.push_back(digits[i] == '.' ? punct.decimalPoint : digits[i]);
+    return text;
+}
+
 bool GlobalLocaleIsClassic()
 {
     // libstdc++ and the MSVC library copy the classic global locale without a
@@ -249,6 +276,9 @@ std::string StreamForm(double value)
 {
     if (std::isfinite(value) && GlobalLocaleIsClassic())
         return ToChars(value, std::chars_format::general, 6);
+    if (!std::isnan(value) && platform::OwnDoubleStreamForm())
+        if (const IntegerPunct* punct = StandardIntegerPunct(std::locale()))
+            return DoubleStreamForm(value, *punct);
     return PlatformStreamForm(value);
 }
 

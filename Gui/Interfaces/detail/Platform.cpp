@@ -15,6 +15,17 @@ bool OwnIntegerGrouping()
 #endif
 }
 
+bool OwnDoubleStreamForm()
+{
+#if defined(_MSVC_STL_VERSION)
+    // num_put<char> runs from msvcp140.dll.
+    return true;
+#else
+    // num_put is instantiated from the headers into the library.
+    return false;
+#endif
+}
+
 std::string StandardAnchors(const std::string& pattern)
 {
 #if defined(_MSVC_STL_VERSION)

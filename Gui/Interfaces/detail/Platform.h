@@ -18,6 +18,16 @@ namespace Quillon::Gui::detail::platform {
 // itself and never leaves integer grouping to the stream.
 bool OwnIntegerGrouping();
 
+// Whether a double's stream form (NaNs aside) under a locale other than the
+// classic one is written by the library (see DoubleStreamForm) rather than by
+// the stream. libstdc++'s num_put is header code and the library's behaviour
+// on Linux and MinGW. Microsoft's num_put<char> is compiled into
+// msvcp140.dll, so what it writes depends on the runtime the host has
+// (Wine's reimplementation puts group separators after the sign and inside
+// the exponent, "-.837.698" and "1e.+17", and rounds ties away from zero):
+// there the library writes the form itself.
+bool OwnDoubleStreamForm();
+
 // The separator pattern as the ECMAScript grammar without `multiline` reads
 // it: "$" matches at the end of the text only. libstdc++ keeps to that;
 // Microsoft's <regex> (header code, the same under every runtime) also lets
