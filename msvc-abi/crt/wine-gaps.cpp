@@ -16,9 +16,22 @@ namespace {
     throw std::regex_error(code);
 }
 
+// std::ctype<char>::classic_table: the STL's constructor of a ctype<char>
+// with no table of its own calls it through the import (the class is
+// imported). The header's own definition, as a free function.
+const std::ctype_base::mask* __cdecl ClassicTable() noexcept
+{
+    return std::use_facet<std::ctype<char>>(std::locale::classic()).table();
+}
+
 } // namespace
 
 extern "C" {
 extern void* const guiint_imp_Xregex_error __asm__("__imp_?_Xregex_error@std@@YAXW4error_type@regex_constants@1@@Z");
 void* const guiint_imp_Xregex_error = reinterpret_cast<void*>(&ThrowRegexError);
+}
+
+extern "C" {
+extern void* const guiint_imp_classic_table __asm__("__imp_?classic_table@?$ctype@D@std@@SAPEBFXZ");
+void* const guiint_imp_classic_table = reinterpret_cast<void*>(&ClassicTable);
 }

@@ -277,7 +277,7 @@ std::string StreamForm(double value)
     if (std::isfinite(value) && GlobalLocaleIsClassic())
         return ToChars(value, std::chars_format::general, 6);
     if (!std::isnan(value) && platform::OwnDoubleStreamForm())
-        if (const IntegerPunct* punct = StandardIntegerPunct(std::locale()))
+        if (const auto punct = platform::OwnStreamPunct(std::locale()))
             return DoubleStreamForm(value, *punct);
     return PlatformStreamForm(value);
 }
@@ -287,6 +287,8 @@ std::string StreamForm(std::int64_t value)
     if (GlobalLocaleIsClassic())
         return ToChars(value);
     if (const IntegerPunct* punct = StandardIntegerPunct(std::locale()))
+        return StreamForm(value, *punct);
+    if (const auto punct = platform::OwnStreamPunct(std::locale()))
         return StreamForm(value, *punct);
     std::ostringstream stream;
     stream << value;
@@ -313,12 +315,48 @@ std::string LexicalForm(std::int64_t value)
     return boost::lexical_cast<std::string>(value);
 }
 
+namespace {
+
+// A finite value that lexical_cast read from `text` under the global locale,
+// read again from the text: the locale's group separators dropped, its
+// decimal mark made ".", and from_chars, which reads any length exactly.
+double ReadAgain(const std::string& text, double value)
+{
+    if (!platform::OwnDoubleReading() || !std::isfinite(value))
+        return value;
+    const auto& punct = std::use_facet<std::numpunct<char>>(std::locale());
+    const bool grouped = !punct.grouping().empty();
+    std::string plain;
+    plain.reserve(text.size());
+    bool afterMark = false;
+    // The sign stays, even where the locale groups with "-".
+    const std::size_t signLength = !text.empty() && (text.front() == '-' || text.front() == '+') ? 1 : 0;
+    plain.append(text, 0, signLength);
+    for (const char c : std::string_view(text).substr(signLength)) {
+        if (!afterMark && c == punct.decimal_point()) {
+            plain.push_back('.');
+            afterMark = true;
+        } else if (!(grouped && !afterMark && c == punct.thousands_sep())) {
+            plain.push_back(c);
+        }
+    }
+    const char* first = plain.data();
+    const char* const last = first + plain.size();
+    if (first != last && *first == '+')
+        ++first;
+    double exact = 0;
+    const auto result = std::from_chars(first, last, exact, std::chars_format::general);
+    return result.ec == std::errc() && result.ptr == last ? exact : value;
+}
+
+} // namespace
+
 double ReadDouble(const std::string& text)
 {
     double value = 0;
     if (FastReadDouble(text, value))
         return value;
-    return boost::lexical_cast<double>(text);
+    return ReadAgain(text, boost::lexical_cast<double>(text));
 }
 
 std::int64_t ReadInt64(const std::string& text)
@@ -331,7 +369,12 @@ std::int64_t ReadInt64(const std::string& text)
 
 bool TryReadDouble(const std::string& text, double& value)
 {
-    return FastReadDouble(text, value) || boost::conversion::try_lexical_convert(text, value);
+    if (FastReadDouble(text, value))
+        return true;
+    if (!boost::conversion::try_lexical_convert(text, value))
+        return false;
+    value = ReadAgain(text, value);
+    return true;
 }
 
 std::int64_t ScaledInt64(const std::string& text, std::int32_t scale)

@@ -1,5 +1,7 @@
 #include "Platform.h"
 
+#include <typeinfo>
+
 namespace Quillon::Gui::detail::platform {
 
 bool OwnIntegerGrouping()
@@ -22,6 +24,41 @@ bool OwnDoubleStreamForm()
     return true;
 #else
     // num_put is instantiated from the headers into the library.
+    return false;
+#endif
+}
+
+std::optional<IntegerPunct> OwnStreamPunct(const std::locale& locale)
+{
+#if defined(_MSVC_STL_VERSION)
+    const auto& ctype = std::use_facet<std::ctype<char>>(locale);
+    const auto& put = std::use_facet<std::num_put<char>>(locale);
+    if (typeid(put) != typeid(std::num_put<char>))
+        return std::nullopt;
+    const auto& punct = std::use_facet<std::numpunct<char>>(locale);
+    IntegerPunct result{punct.decimal_point(), punct.thousands_sep(), punct.grouping(), &ctype};
+    // A sign as a mark is left to the stream, whose text lexical_cast then
+    // reads or refuses as it does the user's.
+    if (result.thousandsSeparator == '-' || result.thousandsSeparator == '+' || result.decimalPoint == '-' ||
+        result.decimalPoint == '+')
+        return std::nullopt;
+    for (const char size : result.grouping)
+        if (size < 1)
+            return std::nullopt;
+    return result;
+#else
+    (void)locale;
+    return std::nullopt;
+#endif
+}
+
+bool OwnDoubleReading()
+{
+#if defined(_MSVC_STL_VERSION)
+    // num_get<char> runs from msvcp140.dll.
+    return true;
+#else
+    // num_get is instantiated from the headers into the library.
     return false;
 #endif
 }

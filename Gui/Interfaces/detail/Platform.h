@@ -6,6 +6,10 @@
 // here, with what each library does side by side in Platform.cpp, so that the
 // rest of the library reads the same on every platform.
 
+#include "NumberText.h"
+
+#include <locale>
+#include <optional>
 #include <string>
 
 namespace Quillon::Gui::detail::platform {
@@ -27,6 +31,22 @@ bool OwnIntegerGrouping();
 // the exponent, "-.837.698" and "1e.+17", and rounds ties away from zero):
 // there the library writes the form itself.
 bool OwnDoubleStreamForm();
+
+// The punctuation to write a locale's number texts with where the library
+// writes them itself (OwnIntegerGrouping, OwnDoubleStreamForm) and
+// StandardIntegerPunct has none (a blank as the group separator, which
+// lexical_cast reads differently): the locale's numpunct when its num_put is
+// the standard one. None on libstdc++, whose streams write those texts.
+std::optional<IntegerPunct> OwnStreamPunct(const std::locale& locale);
+
+// Whether the value of a double text that lexical_cast took under a locale
+// other than the classic one is read again by the library (see
+// ReadDouble). lexical_cast reads through the stream's num_get. libstdc++'s
+// is header code that reads any length exactly; Microsoft's num_get<char> is
+// compiled into msvcp140.dll, and Wine's reimplementation reads long texts
+// wrongly ("." with 26 zeros and "1240624061202" gives 0): there the library
+// takes only lexical_cast's verdict on the text and reads the value itself.
+bool OwnDoubleReading();
 
 // The separator pattern as the ECMAScript grammar without `multiline` reads
 // it: "$" matches at the end of the text only. libstdc++ keeps to that;
