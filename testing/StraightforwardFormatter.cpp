@@ -497,28 +497,65 @@ std::string StraightforwardFormatter::UndoScale(const std::string& text, Propert
     return ScaledIntegerText(number, scale_);
 }
 
-std::regex ContractRegex(const std::string& pattern)
-{
 #if defined(_MSVC_STL_VERSION)
+namespace {
+
+// `pattern` with each "^" and "$" outside a class spelt as given; false in
+// `hadCaret` when it has no such "^".
+std::string WithAnchors(const std::string& pattern, const std::string& caret, const std::string& dollar,
+                        bool& hadCaret)
+{
     std::string rewritten;
-    std::size_t classDepth = 0;
+    bool inClass = false;
+    hadCaret = false;
     for (auto c = pattern.begin(); c != pattern.end(); ++c) {
         if (*c == '\\' && c + 1 != pattern.end()) {
             rewritten.append(c, c + 2);
             ++c;
-        } else if (*c == '$' && classDepth == 0) {
-            rewritten += "(?![\\s\\S])";
+        } else if (inClass) {
+            inClass = *c != ']';
+            rewritten += *c;
+        } else if (*c == '[') {
+            inClass = true;
+            rewritten += *c;
+            if (c + 1 != pattern.end() && c[1] == '^')
+                rewritten += *++c;
+        } else if (*c == '$') {
+            rewritten += dollar;
+        } else if (*c == '^') {
+            hadCaret = true;
+            rewritten += caret;
         } else {
-            if (*c == '[')
-                classDepth = 1;
-            else if (*c == ']')
-                classDepth = 0;
             rewritten += *c;
         }
     }
-    return std::regex(rewritten, std::regex::ECMAScript);
+    return rewritten;
+}
+
+} // namespace
+#endif
+
+std::regex ContractRegex(const std::string& pattern)
+{
+#if defined(_MSVC_STL_VERSION)
+    bool hadCaret = false;
+    return std::regex(WithAnchors(pattern, "(?:[^\\s\\S])", "(?![\\s\\S])", hadCaret), std::regex::ECMAScript);
 #else
     return std::regex(pattern, std::regex::ECMAScript);
+#endif
+}
+
+std::optional<std::regex> ContractRegexAtStart(const std::string& pattern)
+{
+#if defined(_MSVC_STL_VERSION)
+    bool hadCaret = false;
+    std::string anchored = WithAnchors(pattern, "^", "(?![\\s\\S])", hadCaret);
+    if (!hadCaret)
+        return std::nullopt;
+    return std::regex(anchored, std::regex::ECMAScript);
+#else
+    (void)pattern;
+    return std::nullopt;
 #endif
 }
 
@@ -530,6 +567,7 @@ std::regex StraightforwardFormatter::CompileSeparatorPattern(const std::string& 
 std::string StraightforwardFormatter::DoSeparator(const std::string& text) const
 {
     const std::regex expression = CompileSeparatorPattern(separatorPattern_);
+    const std::optional<std::regex> atStart = ContractRegexAtStart(separatorPattern_);
 
     // Search after search, each from where the last match ended (one
     // character further after an empty one); only the first search sees the
@@ -538,9 +576,14 @@ std::string StraightforwardFormatter::DoSeparator(const std::string& text) const
     std::set<std::size_t> groupStarts;
     auto flags = std::regex_constants::match_default;
     std::smatch match;
-    for (std::size_t start = 0;
-         start <= text.size() &&
-         std::regex_search(text.begin() + static_cast<std::ptrdiff_t>(start), text.end(), match, expression, flags);) {
+    const auto search = [&](std::size_t start) {
+        const auto from = text.begin() + static_cast<std::ptrdiff_t>(start);
+        if (start == 0 && atStart &&
+            std::regex_search(from, text.end(), match, *atStart, std::regex_constants::match_continuous))
+            return true;
+        return std::regex_search(from, text.end(), match, expression, flags);
+    };
+    for (std::size_t start = 0; start <= text.size() && search(start);) {
         const auto position = start + static_cast<std::size_t>(match.position(0));
         const auto length = static_cast<std::size_t>(match.length(0));
         if (length != 0) {

@@ -65,10 +65,10 @@ TEST(PlatformDifferences, TiesRoundToEvenUnderEveryLocale)
         EXPECT_EQ(formatter.FormatValue(c.value), c.text);
 }
 
-// Microsoft's <regex> lets "$" match before every line break; a separator
-// pattern keeps to the ECMAScript grammar without `multiline`, where it
-// matches at the end of the text only.
-TEST(PlatformDifferences, DollarMatchesAtTheEndOfTheTextOnly)
+// Microsoft's <regex> lets "$" match before every line break and "^" after
+// it; a separator pattern keeps to the ECMAScript grammar without
+// `multiline`, where they match at the ends of the text only.
+TEST(PlatformDifferences, AnchorsMatchAtTheEndsOfTheTextOnly)
 {
     struct Case {
         std::string pattern;
@@ -80,6 +80,10 @@ TEST(PlatformDifferences, DollarMatchesAtTheEndOfTheTextOnly)
         {R"(\d$|x)", "x1\nx2", "x1\nx-2"},
         {R"([$]|\d)", "1$2\n3", "1-$-2\n3"},
         {R"(\$|\d)", "1$\n2", "1-$\n2"},
+        {R"(^\d|[a-z])", "1a\n2b", "1-a\n2b"},
+        {R"(^\d|[a-z])", "\n2b", "\n2b"},
+        {R"(^\n|[^^\n])", "a\n\nb", "a\n\nb"},
+        {R"(^\n|[^^\n])", "\na^", "\n-a^"},
     };
     for (const Case& c : cases) {
         UIValueFormatter formatter;

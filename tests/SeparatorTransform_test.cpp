@@ -58,14 +58,22 @@ struct Match {
     std::size_t length;
 };
 
-std::vector<Match> SuccessiveMatches(const std::string& text, const std::regex& expression)
+// `atStart`, when given, is tried first for a match at the start of the text
+// (see testsupport::ContractRegexAtStart).
+std::vector<Match> SuccessiveMatches(const std::string& text, const std::regex& expression,
+                                     const std::optional<std::regex>& atStart = std::nullopt)
 {
     std::vector<Match> matches;
     std::size_t start = 0;
     auto flags = std::regex_constants::match_default;
     std::smatch found;
-    while (start <= text.size() &&
-           std::regex_search(text.begin() + static_cast<std::ptrdiff_t>(start), text.end(), found, expression, flags)) {
+    const auto search = [&] {
+        const auto from = text.begin() + static_cast<std::ptrdiff_t>(start);
+        if (start == 0 && atStart && std::regex_search(from, text.end(), found, *atStart, std::regex_constants::match_continuous))
+            return true;
+        return std::regex_search(from, text.end(), found, expression, flags);
+    };
+    while (start <= text.size() && search()) {
         const Match match{start + static_cast<std::size_t>(found.position(0)), static_cast<std::size_t>(found.length(0))};
         matches.push_back(match);
         start = match.position + (match.length == 0 ? 1 : match.length);
@@ -457,7 +465,7 @@ TEST(DoSeparator, GeneralPatternsAgreeWithTheReference)
         const std::string text = generator.Next(120);
         for (std::size_t p = 0; p < std::size(patterns); ++p) {
             const auto& pattern = patterns[p];
-            const auto matches = SuccessiveMatches(text, expressions[p]);
+            const auto matches = SuccessiveMatches(text, expressions[p], testsupport::ContractRegexAtStart(pattern));
             for (const auto& separator : separators) {
                 const auto formatter = Separated(pattern, separator);
                 const std::string expected = references.at(std::pair(pattern, separator)).DoSeparator(text);

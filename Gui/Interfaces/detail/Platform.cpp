@@ -63,12 +63,16 @@ bool OwnDoubleReading()
 #endif
 }
 
-std::string StandardAnchors(const std::string& pattern)
-{
+namespace {
+
 #if defined(_MSVC_STL_VERSION)
+// The pattern with each "^" and "$" outside a character class replaced.
+std::string ReplaceAnchors(const std::string& pattern, const char* caret, const char* dollar, bool& hasCaret)
+{
     std::string result;
     result.reserve(pattern.size());
     bool inClass = false;
+    hasCaret = false;
     for (std::size_t i = 0; i < pattern.size(); ++i) {
         const char c = pattern[i];
         if (c == '\\' && i + 1 < pattern.size()) {
@@ -80,18 +84,50 @@ std::string StandardAnchors(const std::string& pattern)
             inClass = c != ']';
         } else if (c == '[') {
             inClass = true;
-            // A "]" right behind "[" or "[^" is not the class's end in
-            // ECMAScript either: "[]" is the empty class.
+            // A "^" right behind the "[" negates the class.
+            if (i + 1 < pattern.size() && pattern[i + 1] == '^') {
+                result += "[^";
+                ++i;
+                continue;
+            }
         } else if (c == '$') {
-            result += R"((?![\s\S]))";
+            result += dollar;
+            continue;
+        } else if (c == '^') {
+            hasCaret = true;
+            result += caret;
             continue;
         }
         result += c;
     }
     return result;
+}
+#endif
+
+} // namespace
+
+std::string StandardAnchors(const std::string& pattern)
+{
+#if defined(_MSVC_STL_VERSION)
+    bool hasCaret = false;
+    return ReplaceAnchors(pattern, R"([^\s\S])", R"((?![\s\S]))", hasCaret);
 #else
     // "^" and "$" match at the ends of the text only.
     return pattern;
+#endif
+}
+
+std::optional<std::string> AnchoredAtStart(const std::string& pattern)
+{
+#if defined(_MSVC_STL_VERSION)
+    bool hasCaret = false;
+    std::string anchored = ReplaceAnchors(pattern, "^", R"((?![\s\S]))", hasCaret);
+    if (!hasCaret)
+        return std::nullopt;
+    return anchored;
+#else
+    (void)pattern;
+    return std::nullopt;
 #endif
 }
 

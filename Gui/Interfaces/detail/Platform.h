@@ -49,10 +49,18 @@ std::optional<IntegerPunct> OwnStreamPunct(const std::locale& locale);
 bool OwnDoubleReading();
 
 // The separator pattern as the ECMAScript grammar without `multiline` reads
-// it: "$" matches at the end of the text only. libstdc++ keeps to that;
-// Microsoft's <regex> (header code, the same under every runtime) also lets
-// "$" match before every "\n" and "^" after it. There every "$" outside a
-// character class becomes "(?![\s\S])", which matches at the end alone.
+// it, for every search position but the start of the text: "$" matches at
+// the end of the text only, "^" nowhere. libstdc++ keeps to that with the
+// pattern as it is; Microsoft's <regex> (header code, the same under every
+// runtime) also lets "$" match before every "\n" and "^" after it. There
+// every "$" outside a character class becomes "(?![\s\S])", which matches at
+// the end alone, and every "^" "[^\s\S]", which matches nothing.
 std::string StandardAnchors(const std::string& pattern);
+
+// For Microsoft's <regex> and a pattern with "^" outside a class: the
+// pattern for a match that begins at the start of the text (searched with
+// match_continuous), where "^" is true: "$" as in StandardAnchors, "^" kept.
+// None elsewhere, where StandardAnchors' pattern serves every position.
+std::optional<std::string> AnchoredAtStart(const std::string& pattern);
 
 } // namespace Quillon::Gui::detail::platform
