@@ -144,13 +144,8 @@ cmake --preset msvc >/dev/null
 cmake --build --preset msvc -j "$jobs"
 cmake --install build/msvc --prefix build/msvc/install >/dev/null
 
-# Every test of the suite, but the ones left out here, each for its reason
-# (docs/windows.md): a 5,000-digit negative exponent that libstdc++'s
-# from_chars reads as an underflow to 0 and Microsoft's refuses, after which
-# lexical_cast's num_get refuses it too.
-excluded='^Regression\.ExponentsOfThousandsOfDigitsReadExactlyAsInt64$'
 step "tests under Wine"
-ctest --preset msvc -j "$jobs" -E "$excluded" "$@"
+ctest --preset msvc -j "$jobs" "$@"
 
 # The .zip an MSVC application's installer takes the DLLs from. The Visual
 # C++ runtime (msvcp140.dll, vcruntime140.dll, ucrtbase.dll) is the host's,

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <climits>
 #include <clocale>
@@ -248,7 +249,8 @@ bool ReadStreamText(const std::string& text, double& value)
     return end == plain.c_str() + plain.size();
 }
 
-// lexical_cast<double>: which texts it takes, and the value. Under
+// lexical_cast<double>: which texts it takes, and the value, as libstdc++
+// has them. Under
 // Microsoft's runtime the stream's num_get<char> runs from msvcp140.dll; the
 // tests run under Wine, whose num_get misreads long texts ("." with 26 zeros
 // and "1240624061202" gives 0), where Windows' reads them exactly. The
@@ -256,8 +258,20 @@ bool ReadStreamText(const std::string& text, double& value)
 // strtod reads it.
 bool TryLexicalDouble(const std::string& text, double& value)
 {
-    if (!boost::conversion::try_lexical_convert(text, value))
+    if (!boost::conversion::try_lexical_convert(text, value)) {
+#if defined(_MSC_VER)
+        // Microsoft's num_get refuses a value too small for a double, which
+        // libstdc++'s reads as zero: the expectation follows libstdc++ (the
+        // library reads it as zero on both).
+        double exact = 0;
+        errno = 0;
+        if (ReadStreamText(text, exact) && exact == 0 && errno == ERANGE) {
+            value = exact;
+            return true;
+        }
+#endif
         return false;
+    }
 #if defined(_MSC_VER)
     if (double exact = 0; std::isfinite(value) && ReadStreamText(text, exact))
         value = exact;

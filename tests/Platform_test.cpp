@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -111,6 +112,28 @@ TEST(PlatformDifferences, LongTextsReadExactlyUnderAGroupingLocale)
     const UIValueFormatter formatter;
     for (const Case& c : cases)
         EXPECT_EQ(formatter.Parse(c.text, PropertyTypes::Double).GetDouble(), c.value) << c.text;
+}
+
+} // namespace
+
+namespace {
+
+// libstdc++'s num_get reads a value too small for a double as zero and
+// Microsoft's refuses it (from_chars answers result_out_of_range on both);
+// the library reads it as the zero of its sign, under every locale.
+TEST(PlatformDifferences, UnderflowReadsAsZeroOfItsSign)
+{
+    const std::string texts[] = {"1e-400", "-1e-400", "5.8946e-733", "1e-" + std::string(5000, '9')};
+    const UIValueFormatter formatter;
+    for (const bool grouping : {false, true}) {
+        const GlobalLocaleGuard guard(grouping ? NumpunctLocale('.', ',', "\3") : std::locale::classic());
+        for (const std::string& text : texts) {
+            const double value = formatter.Parse(text, PropertyTypes::Double).GetDouble();
+            EXPECT_EQ(value, 0.0) << text.substr(0, 12);
+            EXPECT_EQ(std::signbit(value), text.front() == '-') << text.substr(0, 12);
+        }
+        EXPECT_EQ(formatter.Parse("1e-400", PropertyTypes::Int64).GetInt64(), 0);
+    }
 }
 
 } // namespace

@@ -121,6 +121,8 @@ bool FastReadDouble(const std::string& text, double& value)
     if (*first == '+')
         ++first;
     const auto result = std::from_chars(first, last, value, std::chars_format::general);
+    if (result.ec == std::errc::result_out_of_range && result.ptr == last)
+        return platform::ReadUnderflowAsZero(std::string_view(first, static_cast<std::size_t>(last - first)), value);
     return result.ec == std::errc() && result.ptr == last;
 }
 
@@ -317,13 +319,10 @@ std::string LexicalForm(std::int64_t value)
 
 namespace {
 
-// A finite value that lexical_cast read from `text` under the global locale,
-// read again from the text: the locale's group separators dropped, its
-// decimal mark made ".", and from_chars, which reads any length exactly.
-double ReadAgain(const std::string& text, double value)
+// `text` as a plain decimal of the C locale: the global locale's group
+// separators dropped, its decimal mark made ".", a leading "+" dropped.
+std::string PlainDecimal(const std::string& text)
 {
-    if (!platform::OwnDoubleReading() || !std::isfinite(value))
-        return value;
     const auto& punct = std::use_facet<std::numpunct<char>>(std::locale());
     const bool grouped = !punct.grouping().empty();
     std::string plain;
@@ -331,7 +330,8 @@ double ReadAgain(const std::string& text, double value)
     bool afterMark = false;
     // The sign stays, even where the locale groups with "-".
     const std::size_t signLength = !text.empty() && (text.front() == '-' || text.front() == '+') ? 1 : 0;
-    plain.append(text, 0, signLength);
+    if (signLength != 0 && text.front() == '-')
+        plain.push_back('-');
     for (const char c : std::string_view(text).substr(signLength)) {
         if (!afterMark && c == punct.decimal_point()) {
             plain.push_back('.');
@@ -340,13 +340,32 @@ double ReadAgain(const std::string& text, double value)
             plain.push_back(c);
         }
     }
-    const char* first = plain.data();
-    const char* const last = first + plain.size();
-    if (first != last && *first == '+')
-        ++first;
+    return plain;
+}
+
+// A finite value that lexical_cast read from `text` under the global locale,
+// read again from the text with from_chars, which reads any length exactly.
+double ReadAgain(const std::string& text, double value)
+{
+    if (!platform::OwnDoubleReading() || !std::isfinite(value))
+        return value;
+    const std::string plain = PlainDecimal(text);
     double exact = 0;
-    const auto result = std::from_chars(first, last, exact, std::chars_format::general);
-    return result.ec == std::errc() && result.ptr == last ? exact : value;
+    const auto result = std::from_chars(plain.data(), plain.data() + plain.size(), exact, std::chars_format::general);
+    return result.ec == std::errc() && result.ptr == plain.data() + plain.size() ? exact : value;
+}
+
+// A text that lexical_cast refused under the global locale, read as an
+// underflow to zero where the platform's num_get refuses those.
+bool ReadRefusedUnderflow(const std::string& text, double& value)
+{
+    if (!platform::OwnDoubleReading())
+        return false;
+    const std::string plain = PlainDecimal(text);
+    double read = 0;
+    const auto result = std::from_chars(plain.data(), plain.data() + plain.size(), read, std::chars_format::general);
+    return result.ec == std::errc::result_out_of_range && result.ptr == plain.data() + plain.size() &&
+           platform::ReadUnderflowAsZero(plain, value);
 }
 
 } // namespace
@@ -354,9 +373,9 @@ double ReadAgain(const std::string& text, double value)
 double ReadDouble(const std::string& text)
 {
     double value = 0;
-    if (FastReadDouble(text, value))
+    if (TryReadDouble(text, value))
         return value;
-    return ReadAgain(text, boost::lexical_cast<double>(text));
+    return boost::lexical_cast<double>(text);
 }
 
 std::int64_t ReadInt64(const std::string& text)
@@ -372,7 +391,7 @@ bool TryReadDouble(const std::string& text, double& value)
     if (FastReadDouble(text, value))
         return true;
     if (!boost::conversion::try_lexical_convert(text, value))
-        return false;
+        return ReadRefusedUnderflow(text, value);
     value = ReadAgain(text, value);
     return true;
 }

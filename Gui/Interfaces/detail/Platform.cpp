@@ -1,5 +1,8 @@
 #include "Platform.h"
 
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
 #include <typeinfo>
 
 namespace Quillon::Gui::detail::platform {
@@ -61,6 +64,21 @@ bool OwnDoubleReading()
     // num_get is instantiated from the headers into the library.
     return false;
 #endif
+}
+
+bool ReadUnderflowAsZero(std::string_view text, double& value)
+{
+    // The same on both: lexical_cast's reading on libstdc++, what the
+    // library gives in place of the refusal on Microsoft's STL. strtod of
+    // either C library tells an underflow (a zero with ERANGE) from an
+    // overflow.
+    const std::string copy(text);
+    errno = 0;
+    const double read = std::strtod(copy.c_str(), nullptr);
+    if (read != 0 || errno != ERANGE)
+        return false;
+    value = read;
+    return true;
 }
 
 namespace {

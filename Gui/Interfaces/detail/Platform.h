@@ -11,6 +11,7 @@
 #include <locale>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace Quillon::Gui::detail::platform {
 
@@ -47,6 +48,14 @@ std::optional<IntegerPunct> OwnStreamPunct(const std::locale& locale);
 // wrongly ("." with 26 zeros and "1240624061202" gives 0): there the library
 // takes only lexical_cast's verdict on the text and reads the value itself.
 bool OwnDoubleReading();
+
+// A plain decimal text in the classic locale whose value is too small for a
+// double, nonzero digits and all (from_chars answers result_out_of_range):
+// libstdc++'s num_get, and so lexical_cast, reads it as zero; Microsoft's
+// refuses it. The library reads it as the zero of its sign on both: true,
+// with that zero in `value`, when `text` is such a text. One too large is
+// refused on both and left to lexical_cast.
+bool ReadUnderflowAsZero(std::string_view text, double& value);
 
 // The separator pattern as the ECMAScript grammar without `multiline` reads
 // it, for every search position but the start of the text: "$" matches at
