@@ -44,10 +44,6 @@ struct IntegerPunct {
 const IntegerPunct* StandardIntegerPunct(const std::locale& locale);
 // The stream form of `value` under that punctuation.
 std::string StreamForm(std::int64_t value, const IntegerPunct& punct);
-// The stream form of a double other than a NaN under that punctuation, by the rules
-// of libstdc++'s num_put: the digits of %g with precision 6, the leading run
-// of integer digits grouped, the decimal mark the locale's.
-std::string DoubleStreamForm(double value, const IntegerPunct& punct);
 
 // The stream form: what a default-constructed std::ostringstream writes in
 // the global locale (doubles: %g with precision 6; grouping where the locale

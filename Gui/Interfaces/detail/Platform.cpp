@@ -1,8 +1,12 @@
 #include "Platform.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
+#include <system_error>
 #include <typeinfo>
 
 namespace Quillon::Gui::detail::platform {
@@ -147,6 +151,88 @@ std::optional<std::string> AnchoredAtStart(const std::string& pattern)
     (void)pattern;
     return std::nullopt;
 #endif
+}
+
+std::string DoubleStreamForm(double value, const IntegerPunct& punct)
+{
+    char buffer[32];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
+    const std::string digits(buffer, written.ptr);
+    const std::size_t signLength = digits.front() == '-' ? 1 : 0;
+    const std::size_t runEnd = std::min(digits.find_first_not_of("0123456789", signLength), digits.size());
+    // As libstdc++ does, no group in front of an exponent without a decimal
+    // mark ("1e+17").
+    const bool grouped = !punct.grouping.empty() && (runEnd == digits.size() || digits[runEnd] == '.');
+    // The integer digits from the right, as for an Int64.
+    std::string run;
+    std::size_t last = runEnd;
+    std::size_t size = 0;
+    while (grouped && last - signLength > static_cast<std::size_t>(punct.grouping[size])) {
+        const auto groupSize = static_cast<std::size_t>(punct.grouping[size]);
+        run.insert(0, digits, last - groupSize, groupSize);
+        run.insert(run.begin(), punct.thousandsSeparator);
+        last -= groupSize;
+        if (size + 1 < punct.grouping.size())
+            ++size;
+    }
+    run.insert(0, digits, signLength, last - signLength);
+    std::string text = digits.substr(0, signLength) + run;
+    for (std::size_t i = runEnd; i < digits.size(); ++i)
+        text.push_back(digits[i] == '.' ? punct.decimalPoint : digits[i]);
+    return text;
+}
+
+namespace {
+
+// `text` as a plain decimal of the C locale: the global locale's group
+// separators dropped, its decimal mark made ".", a leading "+" dropped.
+std::string PlainDecimal(const std::string& text)
+{
+    const auto& punct = std::use_facet<std::numpunct<char>>(std::locale());
+    const bool grouped = !punct.grouping().empty();
+    std::string plain;
+    plain.reserve(text.size());
+    bool afterMark = false;
+    // The sign stays, even where the locale groups with "-".
+    const std::size_t signLength = !text.empty() && (text.front() == '-' || text.front() == '+') ? 1 : 0;
+    if (signLength != 0 && text.front() == '-')
+        plain.push_back('-');
+    for (const char c : std::string_view(text).substr(signLength)) {
+        if (!afterMark && c == punct.decimal_point()) {
+            plain.push_back('.');
+            afterMark = true;
+        } else if (!(grouped && !afterMark && c == punct.thousands_sep())) {
+            plain.push_back(c);
+        }
+    }
+    return plain;
+}
+
+} // namespace
+
+// A finite value that lexical_cast read from `text` under the global locale,
+// read again from the text with from_chars, which reads any length exactly.
+double ReadAgain(const std::string& text, double value)
+{
+    if (!OwnDoubleReading() || !std::isfinite(value))
+        return value;
+    const std::string plain = PlainDecimal(text);
+    double exact = 0;
+    const auto result = std::from_chars(plain.data(), plain.data() + plain.size(), exact, std::chars_format::general);
+    return result.ec == std::errc() && result.ptr == plain.data() + plain.size() ? exact : value;
+}
+
+// A text that lexical_cast refused under the global locale, read as an
+// underflow to zero where the platform's num_get refuses those.
+bool ReadRefusedUnderflow(const std::string& text, double& value)
+{
+    if (!OwnDoubleReading())
+        return false;
+    const std::string plain = PlainDecimal(text);
+    double read = 0;
+    const auto result = std::from_chars(plain.data(), plain.data() + plain.size(), read, std::chars_format::general);
+    return result.ec == std::errc::result_out_of_range && result.ptr == plain.data() + plain.size() &&
+           ReadUnderflowAsZero(plain, value);
 }
 
 } // namespace Quillon::Gui::detail::platform

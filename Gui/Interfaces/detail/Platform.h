@@ -40,6 +40,11 @@ bool OwnDoubleStreamForm();
 // the standard one. None on libstdc++, whose streams write those texts.
 std::optional<IntegerPunct> OwnStreamPunct(const std::locale& locale);
 
+// The stream form of a double other than a NaN under `punct`, by the rules
+// of libstdc++'s num_put: the digits of %g with precision 6, the leading run
+// of integer digits grouped, the decimal mark the locale's.
+std::string DoubleStreamForm(double value, const IntegerPunct& punct);
+
 // Whether the value of a double text that lexical_cast took under a locale
 // other than the classic one is read again by the library (see
 // ReadDouble). lexical_cast reads through the stream's num_get. libstdc++'s
@@ -56,6 +61,16 @@ bool OwnDoubleReading();
 // with that zero in `value`, when `text` is such a text. One too large is
 // refused on both and left to lexical_cast.
 bool ReadUnderflowAsZero(std::string_view text, double& value);
+
+// Where OwnDoubleReading: `value`, which lexical_cast read from `text` under
+// the global locale, read again from the text with from_chars; elsewhere
+// `value` itself.
+double ReadAgain(const std::string& text, double value);
+
+// Where OwnDoubleReading: true, with the zero in `value`, when `text`, which
+// lexical_cast refused under the global locale, is an underflow; elsewhere
+// false.
+bool ReadRefusedUnderflow(const std::string& text, double& value);
 
 // The separator pattern as the ECMAScript grammar without `multiline` reads
 // it, for every search position but the start of the text: "$" matches at
