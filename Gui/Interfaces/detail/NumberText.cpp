@@ -165,7 +165,7 @@ bool IsPlainMark(char c)
 std::optional<IntegerPunct> ReadIntegerPunct(const std::locale& locale)
 {
     // The rules of StreamForm below are libstdc++'s num_put and
-    // lexical_cast's reading of what it writes. Elsewhere the streams decide.
+    // lexical_cast's reading of what it writes (see platform::OwnIntegerGrouping).
     if (!platform::OwnIntegerGrouping())
         return std::nullopt;
     const auto& ctype = std::use_facet<std::ctype<char>>(locale);
@@ -289,7 +289,6 @@ std::string LexicalForm(std::int64_t value)
         return ToChars(value);
     return boost::lexical_cast<std::string>(value);
 }
-
 
 double ReadDouble(const std::string& text)
 {
