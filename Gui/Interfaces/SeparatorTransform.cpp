@@ -5,6 +5,7 @@
 #include "detail/MatchLength.h"
 #include "detail/NumberText.h"
 #include "detail/Patterns.h"
+#include "detail/Platform.h"
 #include "detail/PublishedCache.h"
 
 #include <algorithm>
@@ -97,7 +98,10 @@ constexpr std::size_t kLongestSafePattern = 1024;
 // between two non-empty matches that touch. After an empty match one
 // character is copied and the search goes on behind it, as a global replace
 // does, so every call ends.
-std::string JoinMatches(const std::string& text, const std::regex& expression, const std::string& separator)
+// `atStart`, when given, is tried first for a match at the start of the text
+// (see detail::platform::AnchoredAtStart).
+std::string JoinMatches(const std::string& text, const std::regex& expression, const std::string& separator,
+                        const std::regex* atStart = nullptr)
 {
     std::string result;
     result.reserve(text.size());
@@ -106,7 +110,13 @@ std::string JoinMatches(const std::string& text, const std::regex& expression, c
     auto flags = std::regex_constants::match_default;
     std::optional<std::string::const_iterator> lastGroupEnd;
     std::smatch match;
-    while (std::regex_search(position, end, match, expression, flags)) {
+    const auto search = [&] {
+        if (atStart != nullptr && position == text.cbegin() &&
+            std::regex_search(position, end, match, *atStart, std::regex_constants::match_continuous))
+            return true;
+        return std::regex_search(position, end, match, expression, flags);
+    };
+    while (search()) {
         const auto first = match[0].first;
         const auto last = match[0].second;
         if (first == last) {
@@ -220,7 +230,7 @@ std::string UIValueFormatter::DoSeparator(const std::string& text) const
     const std::regex* expression = expressionCache.Find(separatorPattern, std::locale());
     std::optional<std::regex> compiled;
     if (expression == nullptr) {
-        compiled.emplace(separatorPattern, std::regex::ECMAScript);
+        compiled.emplace(detail::platform::StandardAnchors(separatorPattern), std::regex::ECMAScript);
         expression = expressionCache.Keep(separatorPattern, *compiled);
         if (expression == nullptr)
             expression = &*compiled;
@@ -232,6 +242,10 @@ std::string UIValueFormatter::DoSeparator(const std::string& text) const
         const auto longest = detail::LongestMatch(separatorPattern);
         if (!longest || *longest > safe)
             throw std::regex_error(std::regex_constants::error_complexity);
+    }
+    if (const auto anchored = detail::platform::AnchoredAtStart(separatorPattern)) {
+        const std::regex atStart(*anchored, std::regex::ECMAScript);
+        return JoinMatches(text, *expression, separator, &atStart);
     }
     return JoinMatches(text, *expression, separator);
 }

@@ -1,4 +1,5 @@
 #include "NumberText.h"
+#include "Platform.h"
 #include "PublishedCache.h"
 #include "ScaledReading.h"
 
@@ -120,6 +121,8 @@ bool FastReadDouble(const std::string& text, double& value)
     if (*first == '+')
         ++first;
     const auto result = std::from_chars(first, last, value, std::chars_format::general);
+    if (result.ec == std::errc::result_out_of_range && result.ptr == last)
+        return platform::ReadUnderflowAsZero(std::string_view(first, static_cast<std::size_t>(last - first)), value);
     return result.ec == std::errc() && result.ptr == last;
 }
 
@@ -161,9 +164,10 @@ bool IsPlainMark(char c)
 // The punctuation of one locale, or none when its streams decide.
 std::optional<IntegerPunct> ReadIntegerPunct(const std::locale& locale)
 {
-#if defined(__GLIBCXX__)
     // The rules of StreamForm below are libstdc++'s num_put and
-    // lexical_cast's reading of what it writes. Elsewhere the streams decide.
+    // lexical_cast's reading of what it writes (see platform::OwnIntegerGrouping).
+    if (!platform::OwnIntegerGrouping())
+        return std::nullopt;
     const auto& ctype = std::use_facet<std::ctype<char>>(locale);
     const auto& put = std::use_facet<std::num_put<char>>(locale);
     const auto& get = std::use_facet<std::num_get<char>>(locale);
@@ -184,10 +188,6 @@ std::optional<IntegerPunct> ReadIntegerPunct(const std::locale& locale)
         if (ctype.widen(c) != c)
             return std::nullopt;
     return result;
-#else
-    (void)locale;
-    return std::nullopt;
-#endif
 }
 
 // The punctuation of the locales seen (see PublishedCache), each kept with a
@@ -251,6 +251,9 @@ std::string StreamForm(double value)
 {
     if (std::isfinite(value) && GlobalLocaleIsClassic())
         return ToChars(value, std::chars_format::general, 6);
+    if (!std::isnan(value) && platform::OwnDoubleStreamForm())
+        if (const auto punct = platform::OwnStreamPunct(std::locale()))
+            return platform::DoubleStreamForm(value, *punct);
     return PlatformStreamForm(value);
 }
 
@@ -258,6 +261,10 @@ std::string StreamForm(std::int64_t value)
 {
     if (GlobalLocaleIsClassic())
         return ToChars(value);
+    if (const IntegerPunct* punct = StandardIntegerPunct(std::locale()))
+        return StreamForm(value, *punct);
+    if (const auto punct = platform::OwnStreamPunct(std::locale()))
+        return StreamForm(value, *punct);
     std::ostringstream stream;
     stream << value;
     return std::move(stream).str();
@@ -286,7 +293,7 @@ std::string LexicalForm(std::int64_t value)
 double ReadDouble(const std::string& text)
 {
     double value = 0;
-    if (FastReadDouble(text, value))
+    if (TryReadDouble(text, value))
         return value;
     return boost::lexical_cast<double>(text);
 }
@@ -301,7 +308,12 @@ std::int64_t ReadInt64(const std::string& text)
 
 bool TryReadDouble(const std::string& text, double& value)
 {
-    return FastReadDouble(text, value) || boost::conversion::try_lexical_convert(text, value);
+    if (FastReadDouble(text, value))
+        return true;
+    if (!boost::conversion::try_lexical_convert(text, value))
+        return platform::ReadRefusedUnderflow(text, value);
+    value = platform::ReadAgain(text, value);
+    return true;
 }
 
 std::int64_t ScaledInt64(const std::string& text, std::int32_t scale)
