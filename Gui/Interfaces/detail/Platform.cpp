@@ -1,10 +1,8 @@
 #include "Platform.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <string_view>
 #include <system_error>
 #include <typeinfo>
@@ -73,15 +71,49 @@ bool OwnDoubleReading()
 bool ReadUnderflowAsZero(std::string_view text, double& value)
 {
     // The same on both: lexical_cast's reading on libstdc++, what the
-    // library gives in place of the refusal on Microsoft's STL. strtod of
-    // either C library tells an underflow (a zero with ERANGE) from an
-    // overflow.
-    const std::string copy(text);
-    errno = 0;
-    const double read = std::strtod(copy.c_str(), nullptr);
-    if (read != 0 || errno != ERANGE)
+    // library gives in place of the refusal on Microsoft's STL. A text too
+    // far out of range for a double is too small exactly when the decimal
+    // exponent of its first nonzero digit is negative; that is read off the
+    // text itself, not with strtod, which would read it in the C numeric
+    // locale (a "," mark under a German one).
+    std::size_t i = 0;
+    const bool negative = i < text.size() && text[i] == '-';
+    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+        ++i;
+    // Places of the first nonzero digit: counted up in the integer part,
+    // down behind the point.
+    std::int64_t leading = 0;
+    bool nonzero = false;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        nonzero = nonzero || text[i] != '0';
+        leading += nonzero ? 1 : 0;
+    }
+    if (i < text.size() && text[i] == '.') {
+        for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9' && !nonzero; ++i) {
+            nonzero = text[i] != '0';
+            leading -= nonzero ? 0 : 1;
+        }
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+            ++i;
+    }
+    std::int64_t exponent = 0;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        const bool negativeExponent = i < text.size() && text[i] == '-';
+        if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+            ++i;
+        // Saturate: far beyond a double's range either way.
+        constexpr std::int64_t kExponentLimit = std::int64_t{1} << 40;
+        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+            exponent = std::min(kExponentLimit, exponent * 10 + (text[i] - '0'));
+        exponent = negativeExponent ? -exponent : exponent;
+    }
+    // An integer part of n digits puts the first one at 10^(n-1); behind
+    // the point, after z zeros, at 10^-(z+1).
+    const std::int64_t firstDigit = exponent + leading - 1;
+    if (!nonzero || i != text.size() || firstDigit >= 0)
         return false;
-    value = read;
+    value = negative ? -0.0 : 0.0;
     return true;
 }
 
