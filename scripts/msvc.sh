@@ -66,68 +66,16 @@ if [[ ! -f $kit/.key || $(cat "$kit/.key") != "$kit_key" ]]; then
   echo "$kit_key" >"$kit/.key"
 fi
 
-# glog comes from Debian's source package, as for the MinGW build.
-fetch_glog() {
-  local apt=$1/apt
-  mkdir -p "$apt/lists/partial" "$apt/cache/archives/partial" "$1/src"
-  local mirror
-  mirror=$("$root/scripts/apt-mirror.sh")
-  echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $mirror bookworm main" \
-    >"$apt/sources.list"
-  local options=(
-    -o "Dir::Etc::SourceList=$apt/sources.list" -o Dir::Etc::SourceParts=/dev/null
-    -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache"
-    -o Dir::Cache::pkgcache= -o Dir::Cache::srcpkgcache= -o APT::Sandbox::User=root)
-  apt-get "${options[@]}" -qq update
-  (cd "$1/src" && apt-get "${options[@]}" -qq source google-glog >/dev/null)
-}
+# The same prefix as for the MinGW build, GoogleTest with the shared runtime
+# (/MD) as everything else here: its default is the static one, which the
+# linker refuses to mix.
+source "$root/scripts/cross-deps.sh"
 
 build_deps() {
-  local work=$root/build/msvc-deps-work
-  rm -rf "$deps" "$work"
-  mkdir -p "$deps/include" "$work"
-
-  step "glog from Debian's source package"
-  fetch_glog "$work"
-  local glog_src
-  glog_src=$(find "$work/src" -mindepth 1 -maxdepth 1 -type d -name 'google-glog-*')
-  cmake -S "$glog_src" -B "$work/glog" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$deps" -DBUILD_SHARED_LIBS=ON \
-    -DWITH_GFLAGS=OFF -DWITH_UNWIND=OFF -DWITH_GTEST=OFF -DBUILD_TESTING=OFF >/dev/null
-  cmake --build "$work/glog" -j "$jobs" >/dev/null
-  cmake --install "$work/glog" >/dev/null
-
-  # The shared runtime (/MD) as everything else here; GoogleTest's default
-  # is the static one, which the linker refuses to mix.
-  step "GoogleTest and GoogleMock from Debian's sources"
-  cmake -S /usr/src/googletest -B "$work/googletest" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$deps" -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON \
-    -Dgtest_force_shared_crt=ON >/dev/null
-  cmake --build "$work/googletest" -j "$jobs" >/dev/null
-  cmake --install "$work/googletest" >/dev/null
-
-  step "Boost and CLI11 headers"
-  ln -s /usr/include/boost "$deps/include/boost"
-  ln -s /usr/include/CLI "$deps/include/CLI"
-  mkdir -p "$deps/lib/cmake/Boost" "$deps/share/cmake"
-  cp /usr/lib/x86_64-linux-gnu/cmake/Boost-*/BoostConfigVersion.cmake "$deps/lib/cmake/Boost/"
-  cat >"$deps/lib/cmake/Boost/BoostConfig.cmake" <<'CMAKE'
-# Boost's header-only part, the headers of the build machine's Boost.
-if(NOT TARGET Boost::headers)
-  add_library(Boost::headers INTERFACE IMPORTED)
-  get_filename_component(_boost_include "${CMAKE_CURRENT_LIST_DIR}/../../../include" ABSOLUTE)
-  set_target_properties(Boost::headers PROPERTIES
-    INTERFACE_INCLUDE_DIRECTORIES "${_boost_include}"
-    INTERFACE_COMPILE_DEFINITIONS BOOST_ALL_NO_LIB)
-  unset(_boost_include)
-endif()
-set(Boost_headers_FOUND TRUE)
-CMAKE
-  cp -r /usr/share/cmake/CLI11 "$deps/share/cmake/"
-  rm -rf "$work"
+  build_cross_deps "$deps" "$root/build/msvc-deps-work" "$toolchain" -Dgtest_force_shared_crt=ON
 }
 
-key=$( (declare -f fetch_glog build_deps; cat "$toolchain" "$kit/.key"; dpkg-query -W -f='${Package} ${Version}\n' \
+key=$( (declare -f fetch_glog build_cross_deps build_deps; cat "$toolchain" "$kit/.key"; dpkg-query -W -f='${Package} ${Version}\n' \
   clang-19 googletest libboost-dev libcli11-dev) | sha256sum)
 if [[ ! -f $deps/.key || $(cat "$deps/.key") != "$key" ]]; then
   build_deps
