@@ -141,6 +141,10 @@ void Register(const std::string& name, Call call, bool threads, std::int64_t byt
         state.SetItemsProcessed(state.iterations());
         if (bytes != 0)
             state.SetBytesProcessed(state.iterations() * bytes);
+        // A system locale sets the C library's locale too, which the
+        // reporters print their figures in.
+        if (state.thread_index() == 0)
+            UseGlobalLocale(nullptr);
     });
     benchmark->Unit(benchmark::kNanosecond)->UseRealTime();
     if (threads)

@@ -10,7 +10,7 @@ option(GUIINT_WERROR "Treat compiler warnings as errors" OFF)
 
 function(guiint_set_warnings target)
   if(MSVC)
-    target_compile_options(${target} PRIVATE /W4 /permissive-)
+    target_compile_options(${target} PRIVATE /W4 /permissive- /utf-8)
     if(GUIINT_WERROR)
       target_compile_options(${target} PRIVATE /WX)
     endif()

@@ -1,16 +1,22 @@
 #!/usr/bin/env bash
-# Builds the distribution packages (preset "package": prefix /usr) and checks
-# what they hold and depend on.
+# Builds the distribution packages and checks what they hold and depend on:
+# the Debian packages from debian/ with dpkg-buildpackage (debhelper; lintian
+# must find no error and no warning), and the .tar.gz of the whole install
+# with CPack (preset "package": prefix /usr).
 #
 #   scripts/package.sh            build, then check contents (dpkg-deb -c, -I)
 #   scripts/package.sh --chroot   also install the .deb files with apt-get into
 #                                 a fresh Debian 12 root (debootstrap, minbase)
 #                                 and build and run the consumer there, with
-#                                 CMake and with pkg-config
+#                                 CMake and with pkg-config, and read the
+#                                 manual page with man
 #
-# The packages land in build/package/packages. --chroot needs root and the
-# network: the root is made from the apt mirror this machine is configured
-# with, under build/package/bookworm, and removed afterwards.
+# The packages land in build/package/packages. dpkg-buildpackage runs in a
+# copy of the tree under build/package/debian, so that its products (obj-*/,
+# debian/tmp, the .deb files it writes beside the tree) stay in build/.
+# --chroot needs root and the network: the root is made from the apt mirror
+# this machine is configured with, under build/package/bookworm, and removed
+# afterwards.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,18 +31,56 @@ case "${1:-}" in
 esac
 
 scripts/setup-deps.sh package
-cmake --preset package >/dev/null
-cmake --build --preset package
 out=build/package/packages
 rm -rf "$out"
-mkdir -p build/package/logs
-(cd build/package && cpack >logs/cpack.log 2>&1) || { cat build/package/logs/cpack.log >&2; exit 1; }
+mkdir -p "$out" build/package/logs
+jobs=$(nproc)
+((jobs <= 8)) || jobs=8
 
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' build/package/CMakeCache.txt)
-libdir=usr/$(sed -n 's/^CMAKE_INSTALL_LIBDIR:[A-Z]*=//p' build/package/CMakeCache.txt)
+# The Debian packages. The copy holds what git tracks, and the files it does
+# not ignore, as they are in the working tree (a tracked file deleted there
+# stays out).
+start=$SECONDS
+version=$(dpkg-parsechangelog -l debian/changelog -S Version)
+project_version=$(sed -n '/^project(GuiInt/,/)/{s/^ *VERSION \([0-9.]*\).*/\1/p}' CMakeLists.txt)
+if [[ $version != "$project_version" ]]; then
+  echo "package: debian/changelog is at $version, CMakeLists.txt at $project_version" >&2
+  exit 1
+fi
+debian_dir=build/package/debian
+rm -rf "$debian_dir"
+mkdir -p "$debian_dir/guiint-$version"
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  git ls-files -z --cached --others --exclude-standard |
+    while IFS= read -r -d '' file; do
+      if [[ -e $file || -L $file ]]; then
+        printf '%s\0' "$file"
+      fi
+    done |
+    tar --null -T - -cf - | tar -xf - -C "$debian_dir/guiint-$version"
+else
+  tar --exclude=./build --exclude='./obj-*' -cf - . | tar -xf - -C "$debian_dir/guiint-$version"
+fi
+(cd "$debian_dir/guiint-$version" && DEB_BUILD_OPTIONS="parallel=$jobs" dpkg-buildpackage -us -uc -b) \
+  >build/package/logs/dpkg-buildpackage.log 2>&1 ||
+  { tail -40 build/package/logs/dpkg-buildpackage.log >&2; echo "package: dpkg-buildpackage failed" \
+    "(whole log: build/package/logs/dpkg-buildpackage.log)" >&2; exit 1; }
+cp "$debian_dir"/*.deb "$out/"
+echo "package: dpkg-buildpackage took $((SECONDS - start)) s"
+
+# lintian on the whole upload: no error and no warning; the informational and
+# pedantic tags that remain are listed.
+arch=$(dpkg --print-architecture)
+changes=$debian_dir/guiint_${version}_${arch}.changes
+lintian --display-info --pedantic --fail-on error,warning "$changes" >build/package/logs/lintian.log 2>&1 ||
+  { cat build/package/logs/lintian.log >&2; echo "package: lintian failed" >&2; exit 1; }
+tags=$(grep -E '^[EWIPX]: ' build/package/logs/lintian.log | cut -d' ' -f1-3 | sort | uniq -c || true)
+echo "package: lintian found no error and no warning${tags:+; remaining tags:}"
+[[ -z $tags ]] || sed 's/^/  /' <<<"$tags"
+
+libdir=usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 major=${version%%.*}
 runtime=libguiint${major}
-arch=$(dpkg --print-architecture)
 failures=0
 fail() {
   echo "package: $*" >&2
@@ -45,7 +89,19 @@ fail() {
 
 # contents <deb>: the paths of the files and links it holds, one a line.
 contents() {
-  dpkg-deb -c "$1" | awk '{ print substr($6, 3) }' | grep -v '/$'
+  dpkg-deb -c "$1" | awk '{ print substr($6, 3) }' | grep -v -e '/$' -e '^$'
+}
+
+# deb <package>: the file of a package built for this architecture or for all.
+deb() {
+  local file
+  for file in "$out/${1}_${version}_${arch}.deb" "$out/${1}_${version}_all.deb"; do
+    if [[ -f $file ]]; then
+      echo "$file"
+      return
+    fi
+  done
+  echo "$out/${1}_${version}_${arch}.deb"
 }
 
 # expect <package> <what> <pattern>...: every pattern (an extended regular
@@ -54,28 +110,29 @@ contents() {
 expect() {
   local package=$1 what=$2
   shift 2
-  local deb=$out/${package}_${version}_${arch}.deb
-  if [[ ! -f $deb ]]; then
-    fail "missing $deb"
+  local file
+  file=$(deb "$package")
+  if [[ ! -f $file ]]; then
+    fail "missing $file"
     return
   fi
   local files
-  files=$(contents "$deb")
+  files=$(contents "$file")
   local pattern
   for pattern in "$@"; do
     grep -Eqx "$pattern" <<<"$files" || fail "$package holds no $pattern"
   done
   if [[ $what == only ]]; then
-    local file
-    while read -r file; do
+    local path
+    while read -r path; do
       local matched=0
       for pattern in "$@"; do
-        if grep -Eqx "$pattern" <<<"$file"; then
+        if grep -Eqx "$pattern" <<<"$path"; then
           matched=1
           break
         fi
       done
-      ((matched)) || fail "$package holds $file, which belongs to none of its parts"
+      ((matched)) || fail "$package holds $path, which belongs to none of its parts"
     done <<<"$files"
   fi
 }
@@ -83,7 +140,7 @@ expect() {
 # depends <package> <pattern>... / depends_not <package> <pattern>...: the
 # Depends field has (or lacks) an entry matching each pattern.
 depends_field() {
-  dpkg-deb -f "$out/${1}_${version}_${arch}.deb" Depends | tr ',' '\n' | sed 's/^ *//'
+  dpkg-deb -f "$(deb "$1")" Depends | tr ',' '\n' | sed 's/^ *//'
 }
 depends() {
   local package=$1 pattern
@@ -103,28 +160,54 @@ depends_not() {
 }
 
 so='\.so\.[0-9]+(\.[0-9]+\.[0-9]+)?'
+docs='usr/share/doc/PACKAGE/(copyright|changelog\.gz)'
 expect "$runtime" only \
-  "$libdir/libGuiInt$so" "$libdir/libCoreInt$so" usr/share/doc/guiint/LICENSE
+  "$libdir/libGuiInt$so" "$libdir/libCoreInt$so" "${docs/PACKAGE/$runtime}"
 expect libguiint-dev only \
   'usr/include/Gui/Interfaces/[A-Za-z]+\.h' 'usr/include/Quillon/(Core/)?[A-Za-z]+\.h' \
   "$libdir/lib(GuiInt|CoreInt)\.so" "$libdir/cmake/GuiInt/GuiInt[A-Za-z-]*\.cmake" \
-  "$libdir/pkgconfig/(guiint|coreint)\.pc" \
+  "$libdir/pkgconfig/(guiint|coreint)\.pc" "${docs/PACKAGE/libguiint-dev}" \
   usr/include/Gui/Interfaces/UIValueFormatter.h usr/include/Gui/Interfaces/Version.h \
   usr/include/Quillon/Core/Property.h "$libdir/libGuiInt.so" \
   "$libdir/cmake/GuiInt/GuiIntConfig.cmake" "$libdir/pkgconfig/guiint.pc"
-expect guiint-tools only usr/bin/valuefmt
+expect libguiint-doc only \
+  'usr/share/doc/libguiint-doc/html/[A-Za-z0-9_.-]+' "${docs/PACKAGE/libguiint-doc}" \
+  usr/share/doc-base/libguiint-doc.libguiint-doc \
+  usr/share/doc/libguiint-doc/html/index.html \
+  usr/share/doc/libguiint-doc/html/classQuillon_1_1Gui_1_1UIValueFormatter.html
+expect guiint-tools only usr/bin/valuefmt usr/share/man/man1/valuefmt.1.gz "${docs/PACKAGE/guiint-tools}"
+for package in "$runtime" guiint-tools; do
+  expect "$package-dbgsym" some 'usr/lib/debug/\.build-id/[0-9a-f]{2}/[0-9a-f]+\.debug'
+done
 
 depends "$runtime" 'libgoogle-glog[0-9a-z]+ .*' 'libstdc\+\+6 .*'
 depends libguiint-dev "$runtime \(= $version\)" 'libboost-dev .*'
 depends_not libguiint-dev 'libgoogle-glog-dev.*'
-depends guiint-tools "$runtime \(= $version\)"
-dpkg-deb -f "$out/${runtime}_${version}_${arch}.deb" Section | grep -qx libs || fail "$runtime is not in section libs"
+depends guiint-tools "$runtime \(>= $version\)"
+dpkg-deb -f "$(deb "$runtime")" Section | grep -qx libs || fail "$runtime is not in section libs"
+dpkg-deb -f "$(deb "$runtime")" Multi-Arch | grep -qx same || fail "$runtime is not Multi-Arch: same"
+# What debhelper adds to the runtime package: the symbols file, which is
+# what dependent packages' versions are computed from, and the ldconfig
+# trigger in place of maintainer scripts.
+control=$(mktemp -d)
+dpkg-deb -e "$(deb "$runtime")" "$control"
+grep -q '^libGuiInt.so.1 ' "$control/symbols" 2>/dev/null || fail "$runtime has no symbols file for libGuiInt.so.1"
+grep -qx 'activate-noawait ldconfig' "$control/triggers" 2>/dev/null || fail "$runtime has no ldconfig trigger"
+for script in postinst postrm; do
+  [[ ! -e $control/$script ]] || fail "$runtime has a $script script"
+done
+rm -rf "$control"
 
+# The .tar.gz of the whole install, with CPack.
+cmake --preset package >/dev/null
+cmake --build --preset package
+(cd build/package && cpack >logs/cpack.log 2>&1) || { cat build/package/logs/cpack.log >&2; exit 1; }
 tarball=$out/guiint-${version}-Linux.tar.gz
 if [[ -f $tarball ]]; then
   listing=$(tar -tzf "$tarball")
   grep -q "/include/Gui/Interfaces/UIValueFormatter.h$" <<<"$listing" || fail "$tarball holds no headers"
   grep -q "/bin/valuefmt$" <<<"$listing" || fail "$tarball holds no valuefmt"
+  grep -q "/share/man/man1/valuefmt.1$" <<<"$listing" || fail "$tarball holds no manual page"
 else
   fail "missing $tarball"
 fi
@@ -169,11 +252,13 @@ in_root() {
   chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive GLOG_minloglevel=1 "$@"
 }
 in_root apt-get update -qq
+# Every package but the debug symbols, and man-db to read the manual page.
 debs=()
 for deb in "$out"/*.deb; do
-  debs+=("/tmp/debs/${deb##*/}")
+  [[ $deb == *-dbgsym_* ]] || debs+=("/tmp/debs/${deb##*/}")
 done
-in_root apt-get install -y -qq --no-install-recommends "${debs[@]}" g++ cmake make pkg-config >build/package/logs/apt.log 2>&1 ||
+in_root apt-get install -y -qq --no-install-recommends "${debs[@]}" g++ cmake make pkg-config man-db \
+  >build/package/logs/apt.log 2>&1 ||
   { tail -20 build/package/logs/apt.log >&2; exit 1; }
 echo "package: packages installed in the chroot after $((SECONDS - start)) s"
 
@@ -188,4 +273,7 @@ output=$(in_root /tmp/consumer/pc-consumer)
 [[ $output == "$expected" ]] || { echo "package: the pkg-config consumer printed: $output" >&2; exit 1; }
 output=$(in_root valuefmt format --preset bitrate 128500)
 [[ $output == "128.5" ]] || { echo "package: valuefmt printed: $output" >&2; exit 1; }
-echo "package: installed, built and ran the consumers and valuefmt in a fresh Debian 12 root in $((SECONDS - start)) s"
+manual=$(in_root man valuefmt 2>&1) || { echo "package: man valuefmt failed: $manual" >&2; exit 1; }
+grep -q -- '--preparsed TEXT=VALUE' <<<"$manual" || { echo "package: man valuefmt showed: $manual" >&2; exit 1; }
+[[ -f $root/usr/share/doc/libguiint-doc/html/index.html ]] || { echo "package: the API reference is not installed" >&2; exit 1; }
+echo "package: installed, built and ran the consumers and valuefmt, and read man valuefmt, in a fresh Debian 12 root in $((SECONDS - start)) s"

@@ -6,9 +6,11 @@
 #
 # Purposes: demo (build and run valuefmt), test (the whole test suite),
 # sanitize (the ASan/UBSan and TSan builds), fuzz (libFuzzer targets),
-# windows (the MinGW-w64 cross build, run under Wine), bench (benchmarks and
+# windows (the MinGW-w64 cross build, run under Wine), msvc (the MSVC-ABI
+# cross build with clang-cl and Microsoft's STL, run under Wine), bench (benchmarks and
 # the libraries they compare with), qt (the Qt settings example), package
-# (pkg-config, the binary-interface check and the distribution packages).
+# (pkg-config, the binary-interface check, the Debian packages with debhelper
+# and lintian, the API reference with Doxygen, and the .tar.gz).
 set -euo pipefail
 
 demo=(g++ cmake ninja-build libboost-dev libgoogle-glog-dev libcli11-dev)
@@ -16,9 +18,10 @@ test=("${demo[@]}" googletest libgtest-dev libgmock-dev pkg-config locales)
 sanitize=("${test[@]}" clang libclang-rt-14-dev)
 fuzz=(clang libclang-rt-14-dev locales "${demo[@]}")
 windows=(cmake ninja-build g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev googletest libboost-dev libcli11-dev)
+msvc=(cmake ninja-build clang-19 lld-19 llvm-19 wine wine64 libwine-dev dpkg-dev googletest libboost-dev libcli11-dev git)
 bench=("${demo[@]}" libbenchmark-dev libicu-dev libfmt-dev qt6-base-dev locales)
 qt=("${test[@]}" qt6-base-dev fonts-dejavu-core)
-package=("${demo[@]}" abigail-tools pkg-config dpkg-dev file debootstrap)
+package=("${demo[@]}" abigail-tools pkg-config dpkg-dev file debootstrap debhelper lintian doxygen)
 
 purposes=("$@")
 ((${#purposes[@]} > 0)) || purposes=(test)
@@ -26,13 +29,13 @@ purposes=("$@")
 wanted=()
 for purpose in "${purposes[@]}"; do
   case "$purpose" in
-    demo | test | sanitize | fuzz | windows | bench | qt | package)
+    demo | test | sanitize | fuzz | windows | msvc | bench | qt | package)
       declare -n list="$purpose"
       wanted+=("${list[@]}")
       unset -n list
       ;;
     *)
-      echo "setup: unknown purpose '$purpose' (demo, test, sanitize, fuzz, windows, bench, qt, package)" >&2
+      echo "setup: unknown purpose '$purpose' (demo, test, sanitize, fuzz, windows, msvc, bench, qt, package)" >&2
       exit 2
       ;;
   esac

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs a Windows program under Wine as a test runner expects: the program's
 # exit status, its standard output and error, and a failure whenever Wine
-# reports an unhandled exception (after one, Wine's own exit status is 0 or 5,
-# whatever the program was doing).
+# reports an unhandled exception or a call to a function it does not
+# implement (after either, Wine's own exit status is 0 or 5, whatever the
+# program was doing).
 #
 #   wine-run.sh [--dll-path=DIR:DIR...] PROGRAM.exe [ARGS...]
 #
@@ -63,6 +64,12 @@ cat "$output"
 cat "$errors" >&2
 if grep -q -E '^(wine: )?Unhandled (exception|page fault)' "$errors"; then
   echo "wine-run.sh: $1 ended with an unhandled exception (Wine's exit status $status)" >&2
+  exit 70
+fi
+# A call to a function Wine's builtin DLL lacks ends the program, whatever
+# status Wine then reports.
+if grep -q -E '^(wine: )?Call from .* to unimplemented function ' "$errors"; then
+  echo "wine-run.sh: $1 called a function Wine does not implement (Wine's exit status $status)" >&2
   exit 70
 fi
 exit "$status"

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <charconv>
 #include <climits>
 #include <clocale>
 #include <cmath>
@@ -104,6 +106,25 @@ std::string CDecimalMark()
     return std::localeconv()->decimal_point;
 }
 
+// "%.<precision>g" of a finite double. Under Microsoft's runtime the digits
+// come from std::to_chars, which rounds exact ties to even as Windows' own
+// printf does (since Windows 10 version 2004) and glibc's does: the tests run
+// under Wine, whose printf rounds them away from zero ("%.6g" of 123456.5
+// gives "123457"), and their expectations follow Windows, not Wine.
+std::string PrintedGeneral(double value, int precision)
+{
+#if defined(_MSC_VER)
+    char buffer[128];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, precision);
+    std::string text(buffer, written.ptr);
+    if (const auto point = text.find('.'); point != std::string::npos)
+        text.replace(point, 1, CDecimalMark());
+    return text;
+#else
+    return Printed("%.*g", precision, value);
+#endif
+}
+
 // What the stream writes for a double: the digits "%g" gives, then the global
 // locale's decimal mark and, unless `grouped` is false, digit groups in the
 // integer part.
@@ -115,7 +136,7 @@ std::string StreamText(double value, bool grouped = true)
         stream << value;
         return stream.str();
     }
-    const std::string printed = Printed("%g", value);
+    const std::string printed = PrintedGeneral(value, 6);
     const std::size_t digitsStart = printed.front() == '-' ? 1 : 0;
     const std::size_t digitsEnd = std::min(printed.find_first_not_of("0123456789", digitsStart), printed.size());
     std::string rest = printed.substr(digitsEnd);
@@ -149,7 +170,7 @@ std::string LexicalText(double value)
         return std::signbit(value) ? "-nan" : "nan";
     if (std::isinf(value))
         return value < 0 ? "-inf" : "inf";
-    return Printed("%.17g", value);
+    return PrintedGeneral(value, 17);
 }
 
 std::string LexicalText(std::int64_t value)
@@ -238,6 +259,44 @@ bool ReadStreamText(const std::string& text, double& value)
     char* end = nullptr;
     value = std::strtod(plain.c_str(), &end);
     return end == plain.c_str() + plain.size();
+}
+
+// lexical_cast<double>: which texts it takes, and the value, as libstdc++
+// has them. Under
+// Microsoft's runtime the stream's num_get<char> runs from msvcp140.dll; the
+// tests run under Wine, whose num_get misreads long texts ("." with 26 zeros
+// and "1240624061202" gives 0), where Windows' reads them exactly. The
+// expectations follow Windows: the value of a text it takes is read as
+// strtod reads it.
+bool TryLexicalDouble(const std::string& text, double& value)
+{
+    if (!boost::conversion::try_lexical_convert(text, value)) {
+#if defined(_MSC_VER)
+        // Microsoft's num_get refuses a value too small for a double, which
+        // libstdc++'s reads as zero: the expectation follows libstdc++ (the
+        // library reads it as zero on both).
+        double exact = 0;
+        errno = 0;
+        if (ReadStreamText(text, exact) && exact == 0 && errno == ERANGE) {
+            value = exact;
+            return true;
+        }
+#endif
+        return false;
+    }
+#if defined(_MSC_VER)
+    if (double exact = 0; std::isfinite(value) && ReadStreamText(text, exact))
+        value = exact;
+#endif
+    return true;
+}
+
+double LexicalDouble(const std::string& text)
+{
+    double value = 0;
+    if (!TryLexicalDouble(text, value))
+        return boost::lexical_cast<double>(text);
+    return value;
 }
 
 // The number a text denotes (one that lexical_cast read as a finite double in
@@ -384,7 +443,7 @@ Property StraightforwardFormatter::Parse(const std::string& text, PropertyTypes 
         working = UndoScale(UndoSeparator(working), kind);
     switch (kind) {
     case PropertyTypes::Double:
-        return Property(boost::lexical_cast<double>(working));
+        return Property(LexicalDouble(working));
     case PropertyTypes::Int64:
         return Property(boost::lexical_cast<std::int64_t>(working));
     case PropertyTypes::String:
@@ -445,7 +504,7 @@ std::string StraightforwardFormatter::UndoScale(const std::string& text, Propert
         number.replace(number.find(scalePoint_), 1, localeMark);
 
     double value = 0;
-    if (!boost::conversion::try_lexical_convert(number, value)) {
+    if (!TryLexicalDouble(number, value)) {
         // The point becomes ",", unless "," is how the global locale groups
         // digits: then it becomes that locale's decimal mark.
         std::string retryMark = ",";
@@ -456,7 +515,7 @@ std::string StraightforwardFormatter::UndoScale(const std::string& text, Propert
         number.erase(std::remove_if(number.begin(), number.end(),
                                     [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }),
                      number.end());
-        value = boost::lexical_cast<double>(number);
+        value = LexicalDouble(number);
     }
 
     if (kind == PropertyTypes::Double)
@@ -466,14 +525,77 @@ std::string StraightforwardFormatter::UndoScale(const std::string& text, Propert
     return ScaledIntegerText(number, scale_);
 }
 
+#if defined(_MSVC_STL_VERSION)
+namespace {
+
+// `pattern` with each "^" and "$" outside a class spelt as given; false in
+// `hadCaret` when it has no such "^".
+std::string WithAnchors(const std::string& pattern, const std::string& caret, const std::string& dollar,
+                        bool& hadCaret)
+{
+    std::string rewritten;
+    bool inClass = false;
+    hadCaret = false;
+    for (auto c = pattern.begin(); c != pattern.end(); ++c) {
+        if (*c == '\\' && c + 1 != pattern.end()) {
+            rewritten.append(c, c + 2);
+            ++c;
+        } else if (inClass) {
+            inClass = *c != ']';
+            rewritten += *c;
+        } else if (*c == '[') {
+            inClass = true;
+            rewritten += *c;
+            if (c + 1 != pattern.end() && c[1] == '^')
+                rewritten += *++c;
+        } else if (*c == '$') {
+            rewritten += dollar;
+        } else if (*c == '^') {
+            hadCaret = true;
+            rewritten += caret;
+        } else {
+            rewritten += *c;
+        }
+    }
+    return rewritten;
+}
+
+} // namespace
+#endif
+
+std::regex ContractRegex(const std::string& pattern)
+{
+#if defined(_MSVC_STL_VERSION)
+    bool hadCaret = false;
+    return std::regex(WithAnchors(pattern, "(?:[^\\s\\S])", "(?![\\s\\S])", hadCaret), std::regex::ECMAScript);
+#else
+    return std::regex(pattern, std::regex::ECMAScript);
+#endif
+}
+
+std::optional<std::regex> ContractRegexAtStart(const std::string& pattern)
+{
+#if defined(_MSVC_STL_VERSION)
+    bool hadCaret = false;
+    std::string anchored = WithAnchors(pattern, "^", "(?![\\s\\S])", hadCaret);
+    if (!hadCaret)
+        return std::nullopt;
+    return std::regex(anchored, std::regex::ECMAScript);
+#else
+    (void)pattern;
+    return std::nullopt;
+#endif
+}
+
 std::regex StraightforwardFormatter::CompileSeparatorPattern(const std::string& pattern) const
 {
-    return std::regex(pattern, std::regex::ECMAScript);
+    return ContractRegex(pattern);
 }
 
 std::string StraightforwardFormatter::DoSeparator(const std::string& text) const
 {
     const std::regex expression = CompileSeparatorPattern(separatorPattern_);
+    const std::optional<std::regex> atStart = ContractRegexAtStart(separatorPattern_);
 
     // Search after search, each from where the last match ended (one
     // character further after an empty one); only the first search sees the
@@ -482,9 +604,14 @@ std::string StraightforwardFormatter::DoSeparator(const std::string& text) const
     std::set<std::size_t> groupStarts;
     auto flags = std::regex_constants::match_default;
     std::smatch match;
-    for (std::size_t start = 0;
-         start <= text.size() &&
-         std::regex_search(text.begin() + static_cast<std::ptrdiff_t>(start), text.end(), match, expression, flags);) {
+    const auto search = [&](std::size_t start) {
+        const auto from = text.begin() + static_cast<std::ptrdiff_t>(start);
+        if (start == 0 && atStart &&
+            std::regex_search(from, text.end(), match, *atStart, std::regex_constants::match_continuous))
+            return true;
+        return std::regex_search(from, text.end(), match, expression, flags);
+    };
+    for (std::size_t start = 0; start <= text.size() && search(start);) {
         const auto position = start + static_cast<std::size_t>(match.position(0));
         const auto length = static_cast<std::size_t>(match.length(0));
         if (length != 0) {
@@ -518,7 +645,7 @@ PrecompiledFormatter::PrecompiledFormatter(const StraightforwardFormatter& setti
     : StraightforwardFormatter(settings)
 {
     try {
-        compiled_.emplace(SeparatorPattern(), std::regex::ECMAScript);
+        compiled_.emplace(ContractRegex(SeparatorPattern()));
     } catch (const std::regex_error&) {
     }
 }

@@ -66,6 +66,17 @@ inline bool IsLengthRefusal(const Outcome& library, const std::string& pattern, 
            pattern != kWholeLine;
 }
 
+// A separator pattern compiled as the ECMAScript grammar without
+// `multiline` has it on every standard library, for every search position
+// but the start of the text: "$" at the end of the text only, "^" nowhere.
+// Microsoft's <regex> also matches them at line breaks; there each "$"
+// outside a class is searched as an end that no character follows, and each
+// "^" as a character that does not exist.
+std::regex ContractRegex(const std::string& pattern);
+// With Microsoft's <regex>, for a pattern with "^": the pattern for a match
+// at the start of the text (match_continuous), "^" kept. None elsewhere.
+std::optional<std::regex> ContractRegexAtStart(const std::string& pattern);
+
 class StraightforwardFormatter {
 public:
     StraightforwardFormatter();

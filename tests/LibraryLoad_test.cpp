@@ -1,6 +1,7 @@
 // The library as a module loads it by name: the exported symbols under their
 // mangled names, with nothing but the loader's interface.
 
+#include "support/DecoratedNames.h"
 #include "support/SharedLibrary.h"
 
 #include <Gui/Interfaces/UIValueFormatter.h>
@@ -18,13 +19,11 @@ TEST(LibraryLoad, ConstantAndFactoryAreReachableByName)
     testsupport::SharedLibrary library(GUIINT_LIBRARY);
     ASSERT_TRUE(library.IsOpen()) << library.Error();
 
-    // Quillon::Gui::ISettingsWidget::KEY_PARAMETER_ID
-    const std::string* constant = library.StringConstant("_ZN7Quillon3Gui15ISettingsWidget16KEY_PARAMETER_ID");
+    const std::string* constant = library.StringConstant(testsupport::names::keyParameterId);
     ASSERT_NE(constant, nullptr) << library.Error();
     EXPECT_EQ(*constant, "parameterId");
 
-    // Quillon::Gui::CreateBitrateUIValueFormatter()
-    void* factorySymbol = library.Symbol("_ZN7Quillon3Gui29CreateBitrateUIValueFormatterEv");
+    void* factorySymbol = library.Symbol(testsupport::names::createBitrateFormatter);
     ASSERT_NE(factorySymbol, nullptr) << library.Error();
     const auto factory = reinterpret_cast<Quillon::Gui::UIValueFormatter* (*)()>(factorySymbol);
     std::unique_ptr<Quillon::Gui::UIValueFormatter> formatter(factory());

@@ -4,6 +4,7 @@
 // on unload, and whatever it allocated for the threads that used it went with
 // it.
 
+#include "support/DecoratedNames.h"
 #include "support/SharedLibrary.h"
 
 #include <Gui/Interfaces/UIValueFormatter.h>
@@ -30,7 +31,7 @@ using Quillon::Gui::UIValueFormatter;
 UIValueFormatter* CreateSampleRateFormatter(SharedLibrary& library)
 {
     using Factory = UIValueFormatter* (*)();
-    const auto factory = reinterpret_cast<Factory>(library.Symbol("_ZN7Quillon3Gui32CreateSampleRateUIValueFormatterEv"));
+    const auto factory = reinterpret_cast<Factory>(library.Symbol(testsupport::names::createSampleRateFormatter));
     return factory != nullptr ? factory() : nullptr;
 }
 
@@ -40,8 +41,7 @@ TEST(LibraryUnload, LoadsUsesAndUnloadsCompletely)
         SharedLibrary library(GUIINT_LIBRARY);
         ASSERT_TRUE(library.IsOpen()) << library.Error();
 
-        const std::string* controlType =
-            library.StringConstant("_ZN7Quillon3Gui15ISettingsWidget19CONTROL_TYPE_SLIDER");
+        const std::string* controlType = library.StringConstant(testsupport::names::controlTypeSlider);
         ASSERT_NE(controlType, nullptr) << library.Error();
         EXPECT_EQ(*controlType, "slider");
 
@@ -65,11 +65,9 @@ TEST(LibraryUnload, UnloadsAfterThreadsUsedCustomPatterns)
 
         using SetSeparator = void (UIValueFormatter::*)(const std::string&, const std::string&);
         using FormatValue = std::string (UIValueFormatter::*)(const Property&) const;
-        void* setSymbol = library.Symbol(
-            "_ZN7Quillon3Gui16UIValueFormatter12SetSeparatorERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEES9_");
+        void* setSymbol = library.Symbol(testsupport::names::setSeparator);
         ASSERT_NE(setSymbol, nullptr) << library.Error();
-        void* formatSymbol =
-            library.Symbol("_ZNK7Quillon3Gui16UIValueFormatter11FormatValueB5cxx11ERKNS_4Core8PropertyE");
+        void* formatSymbol = library.Symbol(testsupport::names::formatValue);
         ASSERT_NE(formatSymbol, nullptr) << library.Error();
         const auto setSeparator = testsupport::ToMemberFunction<SetSeparator>(setSymbol);
         const auto formatValue = testsupport::ToMemberFunction<FormatValue>(formatSymbol);

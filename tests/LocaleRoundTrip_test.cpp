@@ -274,8 +274,8 @@ INSTANTIATE_TEST_SUITE_P(
         ShownCase{"en_US", "scale 2 point ,", Property(std::int64_t{100050}), "1000,5"},
         // The second reading under a locale that groups with ",".
         ShownCase{"en_US", "scale 3 point ..", Property(std::int64_t{1001}), "1..001"}),
-    [](const ::testing::TestParamInfo<ShownCase>& info) {
-        return TestName(info.param.locale + " " + info.param.formatter + " shows " + info.param.shown);
+    [](const ::testing::TestParamInfo<ShownCase>& param) {
+        return TestName(param.param.locale + " " + param.param.formatter + " shows " + param.param.shown);
     });
 
 std::vector<LocaleCase> Locales()
@@ -296,6 +296,6 @@ std::vector<LocaleCase> Locales()
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, LocaleRoundTrip, ::testing::ValuesIn(Locales()),
-                         [](const ::testing::TestParamInfo<LocaleCase>& info) { return TestName(info.param.name); });
+                         [](const ::testing::TestParamInfo<LocaleCase>& param) { return TestName(param.param.name); });
 
 } // namespace

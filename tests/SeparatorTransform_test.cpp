@@ -58,14 +58,22 @@ struct Match {
     std::size_t length;
 };
 
-std::vector<Match> SuccessiveMatches(const std::string& text, const std::regex& expression)
+// `atStart`, when given, is tried first for a match at the start of the text
+// (see testsupport::ContractRegexAtStart).
+std::vector<Match> SuccessiveMatches(const std::string& text, const std::regex& expression,
+                                     const std::optional<std::regex>& atStart = std::nullopt)
 {
     std::vector<Match> matches;
     std::size_t start = 0;
     auto flags = std::regex_constants::match_default;
     std::smatch found;
-    while (start <= text.size() &&
-           std::regex_search(text.begin() + static_cast<std::ptrdiff_t>(start), text.end(), found, expression, flags)) {
+    const auto search = [&] {
+        const auto from = text.begin() + static_cast<std::ptrdiff_t>(start);
+        if (start == 0 && atStart && std::regex_search(from, text.end(), found, *atStart, std::regex_constants::match_continuous))
+            return true;
+        return std::regex_search(from, text.end(), found, expression, flags);
+    };
+    while (start <= text.size() && search()) {
         const Match match{start + static_cast<std::size_t>(found.position(0)), static_cast<std::size_t>(found.length(0))};
         matches.push_back(match);
         start = match.position + (match.length == 0 ? 1 : match.length);
@@ -436,8 +444,8 @@ TEST(DoSeparator, PresetPatternsAgreeWithTheEngine)
 {
     const std::string separators[] = {"", " ", ",", "::", "\n", "0"};
     const std::vector<std::pair<std::string, std::regex>> patterns = {
-        {kDigitTriples, std::regex(kDigitTriples, std::regex::ECMAScript)},
-        {kWholeLine, std::regex(kWholeLine, std::regex::ECMAScript)}};
+        {kDigitTriples, testsupport::ContractRegex(kDigitTriples)},
+        {kWholeLine, testsupport::ContractRegex(kWholeLine)}};
     std::map<std::pair<std::string, std::string>, testsupport::PrecompiledFormatter> references;
     for (const auto& [pattern, expression] : patterns)
         for (const auto& separator : separators)
@@ -466,7 +474,7 @@ TEST(DoSeparator, GeneralPatternsAgreeWithTheReference)
                                     R"(\d{1,3}(?=(?:\d{3})*\b))", R"(\s|\d)", ".?"};
     std::vector<std::regex> expressions;
     for (const auto& pattern : patterns)
-        expressions.emplace_back(pattern, std::regex::ECMAScript);
+        expressions.push_back(testsupport::ContractRegex(pattern));
     const std::string separators[] = {"", "-", "<>"};
     std::map<std::pair<std::string, std::string>, testsupport::PrecompiledFormatter> references;
     for (const auto& pattern : patterns)
@@ -477,7 +485,7 @@ TEST(DoSeparator, GeneralPatternsAgreeWithTheReference)
         const std::string text = generator.Next(120);
         for (std::size_t p = 0; p < std::size(patterns); ++p) {
             const auto& pattern = patterns[p];
-            const auto matches = SuccessiveMatches(text, expressions[p]);
+            const auto matches = SuccessiveMatches(text, expressions[p], testsupport::ContractRegexAtStart(pattern));
             for (const auto& separator : separators) {
                 const auto formatter = Separated(pattern, separator);
                 const std::string expected = references.at(std::pair(pattern, separator)).DoSeparator(text);

@@ -1,9 +1,13 @@
 #pragma once
 
-// GUIINT_EXPORT marks what GuiInt exports. The library itself is compiled with
-// GUIINT_LIB_EXPORT; consumers of the shared library see GUIINT_SHARED, which
-// selects dllimport on Windows. Elsewhere the library is built with hidden
-// visibility, so only marked symbols are visible.
+/// @file
+/// The export macro of GuiInt.
+
+/// @def GUIINT_EXPORT
+/// Marks what GuiInt exports. The library itself is compiled with
+/// GUIINT_LIB_EXPORT; consumers of the shared library see GUIINT_SHARED, which
+/// selects dllimport on Windows. Elsewhere the library is built with hidden
+/// visibility, so only marked symbols are visible.
 #if defined(_WIN32)
 #  if defined(GUIINT_LIB_EXPORT)
 #    define GUIINT_EXPORT __declspec(dllexport)

@@ -8,30 +8,34 @@
 
 namespace Quillon::Gui {
 
-// A settings widget whose parameter belongs to an output format (a codec's bit
-// rate, a container's option): its choices and ranges follow the format, and
-// some edits switch the format itself. ISettingsWidget is a virtual base, so
-// the object still carries one IRefCountable.
+/// A settings widget whose parameter belongs to an output format (a codec's bit
+/// rate, a container's option): its choices and ranges follow the format, and
+/// some edits switch the format itself. ISettingsWidget is a virtual base, so
+/// the object still carries one IRefCountable.
 class GUIINT_EXPORT ISettingsWidgetFormat : public virtual ISettingsWidget {
 public:
+    /// Sets the object up as an instance of the interface; there is no state.
     ISettingsWidgetFormat() = default;
+    /// Copies nothing: the interface holds no state.
     ISettingsWidgetFormat(const ISettingsWidgetFormat&) = default;
-    // Assigns through ISettingsWidget, so the IRefCountable part is assigned
-    // once.
+    /// Assigns through ISettingsWidget, so the IRefCountable part is assigned
+    /// once.
     ISettingsWidgetFormat& operator=(const ISettingsWidgetFormat& other);
 
-    // The operations in the order of their slots.
+    /// @name Operations, in the order of their virtual slots
+    /// @{
 
-    // Sets the output format whose parameter the widget edits; the widget adapts its choices to it.
+    /// Sets the output format whose parameter the widget edits; the widget adapts its choices to it.
     virtual void SetFormatId(const std::string& formatId) = 0;
-    // The output format set last; empty before the first SetFormatId.
+    /// The output format set last; empty before the first SetFormatId.
     virtual std::string GetFormatId() const = 0;
-    // Where format switches are reported; null disconnects. The sink is not owned.
+    /// Where format switches are reported; null disconnects. The sink is not owned.
     virtual void SetFormatNotificationSink(ISettingsWidgetFormatNotificationSink* sink) = 0;
+    /// @}
 
 protected:
-    // Overrides the destructor of IRefCountable, so ending the object through
-    // that base destroys all of it.
+    /// Destroys the object. Overrides the destructor of IRefCountable, so
+    /// ending the object through that base destroys all of it.
     ~ISettingsWidgetFormat() override;
 };
 

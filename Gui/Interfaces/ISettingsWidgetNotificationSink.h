@@ -7,18 +7,21 @@
 
 namespace Quillon::Gui {
 
-// Receives what a user does in an ISettingsWidget. The widget does not own its
-// sink; whoever connects the two keeps the sink alive while it is connected.
+/// Receives what a user does in an ISettingsWidget. The widget does not own its
+/// sink; whoever connects the two keeps the sink alive while it is connected.
 class GUIINT_EXPORT ISettingsWidgetNotificationSink {
 public:
+    /// Sets the object up as an instance of the interface; there is no state.
     ISettingsWidgetNotificationSink() = default;
+    /// Copies nothing: the interface holds no state.
     ISettingsWidgetNotificationSink(const ISettingsWidgetNotificationSink&) = default;
+    /// Assigns nothing (the interface holds no state); returns this object.
     ISettingsWidgetNotificationSink& operator=(const ISettingsWidgetNotificationSink&) = default;
 
-    // Declared before the operation, so it takes the first slot.
+    /// Destroys the sink. Declared before the operation, so it takes the first slot.
     virtual ~ISettingsWidgetNotificationSink();
 
-    // The user changed the value of the parameter `parameterId` to `value`.
+    /// The user changed the value of the parameter `parameterId` to `value`.
     virtual void OnValueChanged(const std::string& parameterId, const Core::Property& value) = 0;
 };
 

@@ -4,6 +4,7 @@
 
 #include "detail/MatchLength.h"
 #include "detail/Patterns.h"
+#include "detail/Platform.h"
 #include "detail/SeparatorTransform.h"
 #include "detail/PublishedCache.h"
 
@@ -97,7 +98,10 @@ constexpr std::size_t kLongestSafePattern = 1024;
 // between two non-empty matches that touch. After an empty match one
 // character is copied and the search goes on behind it, as a global replace
 // does, so every call ends.
-std::string JoinMatches(const std::string& text, const std::regex& expression, const std::string& separator)
+// `atStart`, when given, is tried first for a match at the start of the text
+// (see detail::platform::AnchoredAtStart).
+std::string JoinMatches(const std::string& text, const std::regex& expression, const std::string& separator,
+                        const std::regex* atStart = nullptr)
 {
     std::string result;
     result.reserve(text.size());
@@ -106,7 +110,13 @@ std::string JoinMatches(const std::string& text, const std::regex& expression, c
     auto flags = std::regex_constants::match_default;
     std::optional<std::string::const_iterator> lastGroupEnd;
     std::smatch match;
-    while (std::regex_search(position, end, match, expression, flags)) {
+    const auto search = [&] {
+        if (atStart != nullptr && position == text.cbegin() &&
+            std::regex_search(position, end, match, *atStart, std::regex_constants::match_continuous))
+            return true;
+        return std::regex_search(position, end, match, expression, flags);
+    };
+    while (search()) {
         const auto first = match[0].first;
         const auto last = match[0].second;
         if (first == last) {
@@ -225,7 +235,7 @@ std::string detail::JoinGroups(std::string_view text, const std::string& pattern
     const std::regex* expression = expressionCache.Find(pattern, std::locale());
     std::optional<std::regex> compiled;
     if (expression == nullptr) {
-        compiled.emplace(pattern, std::regex::ECMAScript);
+        compiled.emplace(platform::StandardAnchors(std::string(pattern)), std::regex::ECMAScript);
         expression = expressionCache.Keep(pattern, *compiled);
         if (expression == nullptr)
             expression = &*compiled;
@@ -237,6 +247,10 @@ std::string detail::JoinGroups(std::string_view text, const std::string& pattern
         const auto longest = LongestMatch(pattern);
         if (!longest || *longest > safe)
             throw std::regex_error(std::regex_constants::error_complexity);
+    }
+    if (const auto anchored = platform::AnchoredAtStart(std::string(pattern))) {
+        const std::regex atStart(*anchored, std::regex::ECMAScript);
+        return JoinMatches(std::string(text), *expression, separator, &atStart);
     }
     return JoinMatches(std::string(text), *expression, separator);
 }

@@ -9,122 +9,133 @@
 #include <utility>
 #include <vector>
 
+/// GuiInt: the value formatter with its presets, and the exported interfaces
+/// of settings widgets, UI helpers and playlist and playback observers.
 namespace Quillon::Gui {
 
-// Shows typed setting values as text and reads typed text back.
-//
-//   FormatValue: marker lookup -> number text -> DoScale -> DoSeparator -> DoPrefix -> DoSuffix
-//   Parse:       preparsed lookup -> UndoSuffix -> UndoPrefix -> UndoSeparator -> UndoScale -> conversion
-//
-// With regional settings on, the transforms are skipped in both directions and
-// numbers are written in their full-precision ("lexical") form.
-//
-// Numbers are written and read in the process-wide locale settings as they are
-// at the moment of the call (the global std::locale; for the full-precision
-// form of a double also the C library's numeric locale). The formatter never
-// changes them.
-//
-// Thread safety: the const operations only read the formatter, so any number
-// of threads may call them on one formatter at once while no thread changes
-// it. Setters, Add*, assignment and destruction need exclusive use.
-//
-// Failures: the formatter throws nothing of its own. boost::bad_lexical_cast
-// (text that is not a number), std::regex_error (an invalid separator pattern,
-// or a text the pattern engine cannot search safely) and std::bad_alloc pass
-// through to the caller, as does anything an override throws. Values and kinds
-// it does not handle are logged through glog and give a neutral result.
+/// Shows typed setting values as text and reads typed text back.
+///
+///     FormatValue: marker lookup -> number text -> DoScale -> DoSeparator -> DoPrefix -> DoSuffix
+///     Parse:       preparsed lookup -> UndoSuffix -> UndoPrefix -> UndoSeparator -> UndoScale -> conversion
+///
+/// With regional settings on, the transforms are skipped in both directions and
+/// numbers are written in their full-precision ("lexical") form.
+///
+/// Numbers are written and read in the process-wide locale settings as they are
+/// at the moment of the call (the global std::locale; for the full-precision
+/// form of a double also the C library's numeric locale). The formatter never
+/// changes them.
+///
+/// Thread safety: the const operations only read the formatter, so any number
+/// of threads may call them on one formatter at once while no thread changes
+/// it. Setters, Add*, assignment and destruction need exclusive use.
+///
+/// Failures: the formatter throws nothing of its own. boost::bad_lexical_cast
+/// (text that is not a number), std::regex_error (an invalid separator pattern,
+/// or a text the pattern engine cannot search safely) and std::bad_alloc pass
+/// through to the caller, as does anything an override throws. Values and kinds
+/// it does not handle are logged through glog and give a neutral result.
 class GUIINT_EXPORT UIValueFormatter {
 public:
-    // No markers, no preparsed values, scale 0 with an empty point, the
-    // separator pattern "(.+)" with an empty separator, regional settings off:
-    // the transforms leave a one-line text unchanged.
+    /// No markers, no preparsed values, scale 0 with an empty point, the
+    /// separator pattern "(.+)" with an empty separator, regional settings off:
+    /// the transforms leave a one-line text unchanged.
     UIValueFormatter();
-    // Copies every setting and list entry; the copy is a plain
-    // UIValueFormatter even when `other` is of a derived class.
+    /// Copies every setting and list entry; the copy is a plain
+    /// UIValueFormatter even when `other` is of a derived class.
     UIValueFormatter(const UIValueFormatter& other);
+    /// Releases every setting and list entry.
     virtual ~UIValueFormatter();
-    // Replaces every setting and list by a copy of those of `other`, member by
-    // member; self-assignment changes nothing. There are no move operations:
-    // moving a formatter copies it.
+    /// Replaces every setting and list by a copy of those of `other`, member by
+    /// member; self-assignment changes nothing. There are no move operations:
+    /// moving a formatter copies it.
     UIValueFormatter& operator=(const UIValueFormatter& other);
 
-    // The text a control shows for `value`. The first marker whose value has
-    // the same kind and compares equal wins outright; otherwise Double and
-    // Int64 are written as numbers and String is taken as it is, then the
-    // transforms run (unless regional settings are on). Another kind logs
-    // "Unsupported property type: N" and yields an empty text.
+    /// The text a control shows for `value`. The first marker whose value has
+    /// the same kind and compares equal wins outright; otherwise Double and
+    /// Int64 are written as numbers and String is taken as it is, then the
+    /// transforms run (unless regional settings are on). Another kind logs
+    /// "Unsupported property type: N" and yields an empty text.
     std::string FormatValue(const Core::Property& value) const;
 
-    // The value of `kind` that `text` stands for. The first preparsed entry
-    // whose text equals `text` byte for byte wins outright, whatever `kind`
-    // is; otherwise the undo transforms run (unless regional settings are on)
-    // and the result is converted to Double, Int64 or String. Throws
-    // boost::bad_lexical_cast when the text is not a number of that kind.
-    // Another kind logs "Unsupported property type: N" and yields the
-    // Property made from the empty text.
+    /// The value of `kind` that `text` stands for. The first preparsed entry
+    /// whose text equals `text` byte for byte wins outright, whatever `kind`
+    /// is; otherwise the undo transforms run (unless regional settings are on)
+    /// and the result is converted to Double, Int64 or String. Throws
+    /// boost::bad_lexical_cast when the text is not a number of that kind.
+    /// Another kind logs "Unsupported property type: N" and yields the
+    /// Property made from the empty text.
     Core::Property Parse(const std::string& text, PropertyTypes kind) const;
 
-    // Shows `value` as `text`. Entries are never replaced: of two entries for
-    // equal values the one added first wins.
+    /// Shows `value` as `text`. Entries are never replaced: of two entries for
+    /// equal values the one added first wins.
     void AddMarkerValue(const Core::Property& value, const std::string& text);
-    // Reads `text` as `value`. Entries are never replaced: of two entries for
-    // the same text the one added first wins.
+    /// Reads `text` as `value`. Entries are never replaced: of two entries for
+    /// the same text the one added first wins.
     void AddPreparsedValue(const std::string& text, const Core::Property& value);
 
-    // Shows numbers divided by 10^scale with `point` as the decimal mark
-    // (scale 3 with "." shows 128500 as "128.5"). Any scale and point are
-    // accepted, negative scales included.
+    /// Shows numbers divided by 10^scale with `point` as the decimal mark
+    /// (scale 3 with "." shows 128500 as "128.5"). Any scale and point are
+    /// accepted, negative scales included.
     void SetScale(std::int32_t scale, const std::string& point);
-    // Writes the scale to `*scale` unless it is null; returns the point.
+    /// Writes the scale to `*scale` unless it is null; returns the point.
     std::string GetScale(std::int32_t* scale) const;
 
-    // Splits shown text into the groups that `pattern` (ECMAScript) matches
-    // and joins them with `separator`. The pattern is not checked here; an
-    // invalid one makes FormatValue throw std::regex_error.
+    /// Splits shown text into the groups that `pattern` (ECMAScript) matches
+    /// and joins them with `separator`. The pattern is not checked here; an
+    /// invalid one makes FormatValue throw std::regex_error.
     void SetSeparator(const std::string& pattern, const std::string& separator);
-    // Writes the pattern to `*pattern` unless it is null; returns the separator.
+    /// Writes the pattern to `*pattern` unless it is null; returns the separator.
     std::string GetSeparator(std::string* pattern) const;
 
-    // Regional settings on: numbers are converted in their full-precision form
-    // and none of the eight transforms runs.
+    /// Regional settings on: numbers are converted in their full-precision form
+    /// and none of the eight transforms runs.
     void UseRegionalSettings(bool use);
+    /// Whether regional settings are on (UseRegionalSettings).
     bool AreRegionalSettingsUsed() const;
 
 protected:
-    // The transforms, in the order of their virtual slots. Each returns a new
-    // text and changes nothing in the formatter. A derived class may replace
-    // any of them; FormatValue and Parse always call them virtually.
+    /// @name Transforms, in the order of their virtual slots
+    /// Each returns a new text and changes nothing in the formatter. A derived
+    /// class may replace any of them; FormatValue and Parse always call them
+    /// virtually.
+    /// @{
 
-    // Appends a suffix to the shown text; returns `text` unchanged here.
+    /// Appends a suffix to the shown text; returns `text` unchanged here.
     virtual std::string DoSuffix(const std::string& text) const;
-    // Removes what DoSuffix added; returns `text` unchanged here.
+    /// Removes what DoSuffix added; returns `text` unchanged here.
     virtual std::string UndoSuffix(const std::string& text) const;
-    // Puts a prefix in front of the shown text; returns `text` unchanged here.
+    /// Puts a prefix in front of the shown text; returns `text` unchanged here.
     virtual std::string DoPrefix(const std::string& text) const;
-    // Removes what DoPrefix added; returns `text` unchanged here.
+    /// Removes what DoPrefix added; returns `text` unchanged here.
     virtual std::string UndoPrefix(const std::string& text) const;
-    // Joins the groups that the separator pattern finds with the separator.
-    // Characters outside every group stay where they are. Throws
-    // std::regex_error for an invalid pattern, or with error_complexity for a
-    // pattern longer than 1024 characters or, under a pattern other than the
-    // two the presets use whose single match can grow with the text, a text
-    // too long to search safely.
+    /// Joins the groups that the separator pattern finds with the separator.
+    /// Characters outside every group stay where they are. Throws
+    /// std::regex_error for an invalid pattern, or with error_complexity for a
+    /// pattern longer than 1024 characters or, under a pattern other than the
+    /// two the presets use whose single match can grow with the text, a text
+    /// too long to search safely.
     virtual std::string DoSeparator(const std::string& text) const;
-    // Removes every occurrence of the separator, left to right.
+    /// Removes every occurrence of the separator, left to right.
     virtual std::string UndoSeparator(const std::string& text) const;
-    // Moves the decimal point of a number text `scale` places to the left
-    // (Int64 128500 at scale 3 with "." gives "128.5"; a Double is divided by
-    // 10^scale). String texts pass unchanged; another kind is logged as
-    // "Unknown property type = N" and passes unchanged. Throws std::bad_alloc
-    // at once where an Int64's text would need more than 16 MiB of zeros
-    // (a scale beyond +-16777216).
+    /// Moves the decimal point of a number text `scale` places to the left
+    /// (Int64 128500 at scale 3 with "." gives "128.5"; a Double is divided by
+    /// 10^scale). String texts pass unchanged; another kind is logged as
+    /// "Unknown property type = N" and passes unchanged. Throws std::bad_alloc
+    /// at once where an Int64's text would need more than 16 MiB of zeros
+    /// (a scale beyond +-16777216).
     virtual std::string DoScale(const std::string& text, PropertyTypes kind) const;
-    // Reads a shown number (empty reads as 0) and writes it multiplied by
-    // 10^scale as number text; a failed first reading is logged and retried
-    // with the point replaced by "," and white space removed. Throws
-    // boost::bad_lexical_cast when the text is no number, or, for Int64, when
-    // the result lies outside the 64-bit range.
+    /// Reads a shown number (empty reads as 0) and writes it multiplied by
+    /// 10^scale as number text; a failed first reading is logged and retried
+    /// with the point replaced by "," (by the locale's own decimal mark where
+    /// the locale groups digits with ",") and white space removed. Where the
+    /// locale groups digits with the one character of the point, a text
+    /// without the locale's decimal mark has that character read as the
+    /// point, at a scale above 0 only. Throws
+    /// boost::bad_lexical_cast when the text is no number, or, for Int64, when
+    /// the result lies outside the 64-bit range.
     virtual std::string UndoScale(const std::string& text, PropertyTypes kind) const;
+    /// @}
 
 private:
     std::vector<std::pair<Core::Property, std::string>> markerValues;
@@ -138,14 +149,14 @@ private:
     bool useRegionalSettings;
 };
 
-// A new formatter for bit rates: scale 3 with the point "." (128500 shows as
-// "128.5"), and the empty text read as the Property made from the empty text.
-// The caller owns the result and deletes it through UIValueFormatter.
+/// A new formatter for bit rates: scale 3 with the point "." (128500 shows as
+/// "128.5"), and the empty text read as the Property made from the empty text.
+/// The caller owns the result and deletes it through UIValueFormatter.
 GUIINT_EXPORT UIValueFormatter* CreateBitrateUIValueFormatter();
 
-// A new formatter for sample rates: digit groups of three joined by a space
-// (44100 shows as "44 100"). The caller owns the result and deletes it
-// through UIValueFormatter.
+/// A new formatter for sample rates: digit groups of three joined by a space
+/// (44100 shows as "44 100"). The caller owns the result and deletes it
+/// through UIValueFormatter.
 GUIINT_EXPORT UIValueFormatter* CreateSampleRateUIValueFormatter();
 
 } // namespace Quillon::Gui

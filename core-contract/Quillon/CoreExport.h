@@ -1,9 +1,14 @@
 #pragma once
 
-// QUILLON_CORE_EXPORT marks what the core library exports. The library itself
-// is compiled with QUILLON_CORE_LIB_EXPORT; consumers of the shared library
-// see QUILLON_CORE_SHARED, which selects dllimport on Windows. Elsewhere the
-// library is built with hidden visibility, so only marked symbols are visible.
+/// @file
+/// The export macro of the core library.
+
+/// @def QUILLON_CORE_EXPORT
+/// Marks what the core library exports. The library itself is compiled with
+/// QUILLON_CORE_LIB_EXPORT; consumers of the shared library see
+/// QUILLON_CORE_SHARED, which selects dllimport on Windows. Elsewhere the
+/// library is built with hidden visibility, so only marked symbols are
+/// visible.
 #if defined(_WIN32)
 #  if defined(QUILLON_CORE_LIB_EXPORT)
 #    define QUILLON_CORE_EXPORT __declspec(dllexport)

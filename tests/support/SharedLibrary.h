@@ -61,12 +61,16 @@ public:
 
     // A data symbol of type std::string carries libstdc++'s "cxx11" ABI tag;
     // other standard libraries mangle it without. `prefix` ends before the
-    // closing "E" of the nested name.
+    // closing "E" of the nested name. The MSVC ABI's name is given whole.
     const std::string* StringConstant(const std::string& prefix)
     {
+#if defined(_MSC_VER)
+        return static_cast<const std::string*>(Symbol(prefix));
+#else
         if (void* symbol = Symbol(prefix + "B5cxx11E"))
             return static_cast<const std::string*>(symbol);
         return static_cast<const std::string*>(Symbol(prefix + "E"));
+#endif
     }
 
     // Gives up this program's reference; true when the loader agreed.
@@ -119,10 +123,16 @@ private:
 // function, for calling members that a program reaches only through the
 // loader. GCC and clang use the Itanium C++ ABI on Linux and MinGW alike: such
 // a pointer is the function's address followed by a zero adjustment of
-// `this`.
+// `this`. In the MSVC ABI a member of a class with single inheritance is the
+// address alone.
 template <typename MemberFunction>
 MemberFunction ToMemberFunction(void* address)
 {
+#if defined(_MSC_VER)
+    static_assert(sizeof(MemberFunction) == sizeof(void*));
+    MemberFunction member;
+    std::memcpy(&member, &address, sizeof member);
+#else
     struct Representation {
         void* function;
         std::ptrdiff_t adjustment;
@@ -131,6 +141,7 @@ MemberFunction ToMemberFunction(void* address)
     const Representation representation{address, 0};
     MemberFunction member;
     std::memcpy(&member, &representation, sizeof member);
+#endif
     return member;
 }
 

@@ -3,7 +3,8 @@
 # case is reported, with the command line that produced it.
 #
 # Expects: VALUEFMT (the executable), CASE, WORK_DIR; the installed case also
-# BUILD_DIR. EMULATOR, when cross-compiling, is the command that runs it.
+# BUILD_DIR, the manual and readme cases SOURCE_DIR (the project's) and
+# VERSION. EMULATOR, when cross-compiling, is the command that runs it.
 cmake_minimum_required(VERSION 3.25)
 
 file(REMOVE_RECURSE "${WORK_DIR}")
@@ -63,6 +64,18 @@ function(expect)
   if(problems)
     set(failures "${failures}${command}\n${problems}" PARENT_SCOPE)
   endif()
+endfunction()
+
+# help_text(<command or empty> <variable>): what valuefmt [command] --help
+# prints.
+function(help_text command variable)
+  set(arguments ${command} --help)
+  execute_process(COMMAND ${EMULATOR} "${VALUEFMT}" ${arguments}
+    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "valuefmt ${command} --help failed (${status}):\n${err}")
+  endif()
+  set(${variable} "${out}" PARENT_SCOPE)
 endfunction()
 
 # Shown texts per preset, and the kinds VALUE is read as.
@@ -205,6 +218,71 @@ elseif(CASE STREQUAL "help")
 
 elseif(CASE STREQUAL "demo")
   expect(ARGS demo STDOUT_HAS "\"1411.2\"" "int64 1411200" "\"44 100\"" "\"44100\"" "string \"\"")
+
+# The manual page names every command and option that the help texts list,
+# and the version it was written for.
+elseif(CASE STREQUAL "manual")
+  file(READ "${SOURCE_DIR}/tools/valuefmt/valuefmt.1" manual)
+  string(REPLACE "\\-" "-" manual "${manual}")
+  if(NOT manual MATCHES "\n\\.TH VALUEFMT 1 [^\n]* \"GuiInt ${VERSION}\"")
+    string(APPEND failures "valuefmt.1: its .TH line does not name GuiInt ${VERSION}\n")
+  endif()
+  set(names "")
+  foreach(command "" format parse demo)
+    help_text("${command}" help)
+    # Long options wherever they stand, short ones as "-h,--help" lists them.
+    string(REGEX MATCHALL "(--[a-z][a-z-]*| -[a-z],)" options "${help}")
+    foreach(option IN LISTS options)
+      string(REGEX REPLACE "^ (-[a-z]),$" "\\1" option "${option}")
+      list(APPEND names "${option}")
+    endforeach()
+  endforeach()
+  help_text("" help)
+  string(REGEX MATCH "\nSubcommands:((\n  [^\n]*)+)" section "${help}")
+  string(REGEX MATCHALL "\n  [a-z]+" commands "${CMAKE_MATCH_1}")
+  foreach(command IN LISTS commands)
+    string(STRIP "${command}" command)
+    list(APPEND names "${command}")
+  endforeach()
+  list(REMOVE_DUPLICATES names)
+  list(LENGTH names count)
+  # Every command has --help and --locale, format --check: a parse of the
+  # help that found fewer names than that is broken, not a pass.
+  if(count LESS 12 OR NOT "format" IN_LIST names OR NOT "--preparsed" IN_LIST names)
+    string(APPEND failures "found only ${count} names in the help texts: ${names}\n")
+  endif()
+  foreach(name IN LISTS names)
+    # Names are letters and dashes: no character of a regular expression.
+    if(NOT manual MATCHES "(^|[^a-z-])${name}([^a-z-]|$)")
+      string(APPEND failures "valuefmt.1 does not name ${name}\n")
+    endif()
+  endforeach()
+
+# The help texts that tools/valuefmt/README.md shows are the tool's own, to
+# the byte.
+elseif(CASE STREQUAL "readme")
+  file(READ "${SOURCE_DIR}/tools/valuefmt/README.md" readme)
+  # Help texts hold semicolons, so they are cut out by position rather than
+  # as list elements.
+  foreach(command "" format parse demo)
+    string(JOIN " " invocation valuefmt ${command} --help)
+    set(marker "<summary><code>${invocation}</code></summary>\n\n```\n")
+    string(FIND "${readme}" "${marker}" at)
+    if(at EQUAL -1)
+      string(APPEND failures "tools/valuefmt/README.md does not show ${invocation}\n")
+      continue()
+    endif()
+    string(LENGTH "${marker}" length)
+    math(EXPR at "${at} + ${length}")
+    string(SUBSTRING "${readme}" ${at} -1 rest)
+    string(FIND "${rest}" "\n```\n" end)
+    math(EXPR end "${end} + 1")
+    string(SUBSTRING "${rest}" 0 ${end} shown)
+    help_text("${command}" help)
+    if(NOT shown STREQUAL help)
+      string(APPEND failures "tools/valuefmt/README.md shows another text for ${invocation}:\n[${shown}]\n  the tool prints:\n[${help}]\n")
+    endif()
+  endforeach()
 
 # The installed tool finds the installed libraries on its own.
 elseif(CASE STREQUAL "installed")

@@ -139,7 +139,7 @@ std::optional<std::size_t> LongestMatch(std::string_view pattern)
             if (j < pattern.size() && pattern[j] == '^')
                 ++j;
             while (j < pattern.size() && pattern[j] != ']')
-                j += pattern[j] == '\\' ? 2 : 1;
+                j += pattern[j] == '\\' ? std::size_t{2} : std::size_t{1};
             if (j >= pattern.size())
                 return std::nullopt;
             i = j;

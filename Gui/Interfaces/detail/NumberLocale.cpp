@@ -1,5 +1,6 @@
 #include "NumberLocale.h"
 
+#include "Platform.h"
 #include "PublishedCache.h"
 
 #include <cctype>
@@ -26,9 +27,11 @@ LocaleMarks MarksOf(const std::numpunct<char>& punct)
 // The punctuation of a locale whose integer texts follow from it, or none.
 std::optional<PlainPunct> ReadPlainPunct(const std::locale& locale)
 {
-#if defined(__GLIBCXX__)
     // The rules the plain paths follow are libstdc++'s num_put and
-    // lexical_cast's reading of what it writes. Elsewhere the streams decide.
+    // lexical_cast's reading of what it writes (see
+    // platform::OwnIntegerGrouping). Elsewhere the streams decide.
+    if (!platform::OwnIntegerGrouping())
+        return std::nullopt;
     const auto& ctype = std::use_facet<std::ctype<char>>(locale);
     const auto& put = std::use_facet<std::num_put<char>>(locale);
     const auto& get = std::use_facet<std::num_get<char>>(locale);
@@ -49,10 +52,6 @@ std::optional<PlainPunct> ReadPlainPunct(const std::locale& locale)
         if (ctype.widen(c) != c)
             return std::nullopt;
     return result;
-#else
-    (void)locale;
-    return std::nullopt;
-#endif
 }
 
 // What is kept of each locale seen (see PublishedCache), with a copy of the
@@ -61,7 +60,17 @@ struct KeptLocale {
     std::locale locale;
     LocaleMarks marks;
     std::optional<PlainPunct> plain;
+    std::optional<PlainPunct> written;
 };
+
+KeptLocale ReadLocale(const std::locale& locale)
+{
+    KeptLocale kept{locale, MarksOf(std::use_facet<std::numpunct<char>>(locale)), ReadPlainPunct(locale), {}};
+    kept.written = platform::OwnStreamPunct(locale);
+    if (!kept.written)
+        kept.written = kept.plain;
+    return kept;
+}
 
 // A host installs one user locale; a few slots cover changing it.
 constinit PublishedCache<KeptLocale, 4, 32> keptLocales;
@@ -73,16 +82,17 @@ const std::locale NumberLocale::kClassic = std::locale::classic();
 NumberLocale NumberLocale::Of(const std::locale& locale)
 {
     if (IsClassicLocale(locale))
-        return NumberLocale(Form::Classic, LocaleMarks{}, nullptr);
+        return NumberLocale(Form::Classic, LocaleMarks{}, nullptr, nullptr);
     const KeptLocale* kept = keptLocales.Find([&](const KeptLocale& entry) { return entry.locale == locale; });
     if (kept == nullptr)
-        kept = keptLocales.Publish(locale, MarksOf(std::use_facet<std::numpunct<char>>(locale)), ReadPlainPunct(locale));
+        kept = keptLocales.Publish(ReadLocale(locale));
     // Past the cap the streams decide, as for a locale with derived facets.
     if (kept == nullptr)
-        return NumberLocale(Form::Streams, MarksOf(std::use_facet<std::numpunct<char>>(locale)), nullptr);
+        return NumberLocale(Form::Streams, MarksOf(std::use_facet<std::numpunct<char>>(locale)), nullptr, nullptr);
+    const PlainPunct* written = kept->written ? &*kept->written : nullptr;
     if (kept->plain)
-        return NumberLocale(Form::Plain, kept->marks, &*kept->plain);
-    return NumberLocale(Form::Streams, kept->marks, nullptr);
+        return NumberLocale(Form::Plain, kept->marks, &*kept->plain, written);
+    return NumberLocale(Form::Streams, kept->marks, nullptr, written);
 }
 
 

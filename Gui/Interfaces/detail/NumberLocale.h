@@ -48,7 +48,7 @@ public:
     {
         const std::locale global;
         if (IsClassicLocale(global))
-            return NumberLocale(Form::Classic, LocaleMarks{}, nullptr);
+            return NumberLocale(Form::Classic, LocaleMarks{}, nullptr, nullptr);
         return Of(global);
     }
     // `locale`, a copy of the global one. The punctuation of each locale seen
@@ -61,6 +61,10 @@ public:
     // The punctuation of a plain locale; null for the classic one and where
     // the streams decide.
     const PlainPunct* Plain() const { return plain_; }
+    // The punctuation the library writes this locale's number texts with
+    // itself: a plain locale's, and on some platforms more (see
+    // platform::OwnStreamPunct); null where the stream writes them.
+    const PlainPunct* Written() const { return written_; }
     // The marks, for every form.
     const LocaleMarks& Marks() const { return marks_; }
 
@@ -74,14 +78,15 @@ private:
     }
     static const std::locale kClassic;
 
-    NumberLocale(Form form, const LocaleMarks& marks, const PlainPunct* plain)
-        : form_(form), marks_(marks), plain_(plain)
+    NumberLocale(Form form, const LocaleMarks& marks, const PlainPunct* plain, const PlainPunct* written)
+        : form_(form), marks_(marks), plain_(plain), written_(written)
     {
     }
 
     Form form_;
     LocaleMarks marks_;
     const PlainPunct* plain_;
+    const PlainPunct* written_;
 };
 
 } // namespace Quillon::Gui::detail

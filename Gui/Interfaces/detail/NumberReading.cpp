@@ -1,5 +1,7 @@
 #include "NumberReading.h"
 
+#include "Platform.h"
+
 #include <boost/exception/diagnostic_information.hpp>
 #include <boost/lexical_cast.hpp>
 #include <boost/throw_exception.hpp>
@@ -63,6 +65,16 @@ std::optional<char> FastMark(const NumberLocale& numbers)
     return std::nullopt;
 }
 
+// from_chars of a plain decimal text, an underflow read as the platform
+// difference says.
+bool FromChars(const char* first, const char* last, double& value)
+{
+    const auto result = std::from_chars(first, last, value, std::chars_format::general);
+    if (result.ec == std::errc::result_out_of_range && result.ptr == last)
+        return platform::ReadUnderflowAsZero(std::string_view(first, static_cast<std::size_t>(last - first)), value);
+    return result.ec == std::errc() && result.ptr == last;
+}
+
 // Reads a double without a stream. Answers only when the result is certain
 // to equal lexical_cast's: both from_chars and the stream's strtod round
 // correctly, and every text the stream would reject, or where the two might
@@ -79,18 +91,15 @@ bool FastReadDouble(const std::string& text, const NumberLocale& numbers, double
         return false;
     if (*first == '+')
         ++first;
-    if (*mark == '.') {
-        const auto result = std::from_chars(first, last, value, std::chars_format::general);
-        return result.ec == std::errc() && result.ptr == last;
-    }
+    if (*mark == '.')
+        return FromChars(first, last, value);
     constexpr std::size_t kShortText = 64;
     const auto length = static_cast<std::size_t>(last - first);
     if (length > kShortText)
         return false;
     char copy[kShortText];
     std::replace_copy(first, last, copy, *mark, '.');
-    const auto result = std::from_chars(copy, copy + length, value, std::chars_format::general);
-    return result.ec == std::errc() && result.ptr == copy + length;
+    return FromChars(copy, copy + length, value);
 }
 
 bool FastReadInt64(const std::string& text, const NumberLocale& numbers, std::int64_t& value)
@@ -144,7 +153,7 @@ bool InStreamGroups(std::string_view integer, const PlainPunct& punct)
 double ReadDouble(const std::string& text, const NumberLocale& numbers)
 {
     double value = 0;
-    if (FastReadDouble(text, numbers, value))
+    if (TryReadDouble(text, numbers, value))
         return value;
     return boost::lexical_cast<double>(text);
 }
@@ -159,7 +168,12 @@ std::int64_t ReadInt64(const std::string& text, const NumberLocale& numbers)
 
 bool TryReadDouble(const std::string& text, const NumberLocale& numbers, double& value)
 {
-    return FastReadDouble(text, numbers, value) || boost::conversion::try_lexical_convert(text, value);
+    if (FastReadDouble(text, numbers, value))
+        return true;
+    if (!boost::conversion::try_lexical_convert(text, value))
+        return platform::ReadRefusedUnderflow(text, value);
+    value = platform::ReadAgain(text, value);
+    return true;
 }
 
 std::optional<std::int64_t> TryReadScaledInt64(std::string_view text, std::int32_t scale, char mark,

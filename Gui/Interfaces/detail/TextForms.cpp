@@ -1,11 +1,14 @@
 #include "TextForms.h"
 
+#include "Platform.h"
+
 #include <boost/lexical_cast.hpp>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <sstream>
+#include <string_view>
 
 #if defined(_WIN32)
 #  include <clocale>
@@ -28,9 +31,8 @@ std::string ToChars(Args... args)
     return std::string(buffer, result.ptr);
 }
 
-// %.17g writes the C numeric locale's decimal mark and never groups, so it
-// equals std::to_chars exactly when that mark is ".".
-bool CNumericDecimalPointIsDot()
+// The C numeric locale's decimal mark, which %.17g writes.
+std::string_view CNumericDecimalPoint()
 {
 #if defined(_WIN32)
     const char* point = std::localeconv()->decimal_point;
@@ -39,7 +41,7 @@ bool CNumericDecimalPointIsDot()
     // unlike localeconv, writes no shared buffer.
     const char* point = nl_langinfo(RADIXCHAR);
 #endif
-    return point != nullptr && point[0] == '.' && point[1] == '\0';
+    return point != nullptr && point[0] != '\0' ? std::string_view(point) : std::string_view(".");
 }
 
 template <typename Number>
@@ -88,6 +90,9 @@ std::string StreamForm(double value, const NumberLocale& numbers)
     // NaN as "-nan", MinGW-w64 as "nan"), so they always come from the stream.
     if (numbers.IsClassic() && std::isfinite(value))
         return ToChars(value, std::chars_format::general, 6);
+    if (!std::isnan(value) && platform::OwnDoubleStreamForm())
+        if (const PlainPunct* punct = numbers.Written())
+            return platform::DoubleStreamForm(value, *punct);
     return PlatformStreamForm(value);
 }
 
@@ -96,7 +101,7 @@ void StreamForm(std::int64_t value, const NumberLocale& numbers, StageText& out)
     if (numbers.IsClassic()) {
         char* const first = out.Reserve(kNumberBufferSize);
         out.Shrink(static_cast<std::size_t>(std::to_chars(first, first + kNumberBufferSize, value).ptr - first));
-    } else if (const PlainPunct* punct = numbers.Plain()) {
+    } else if (const PlainPunct* punct = numbers.Written()) {
         WriteGroupedInteger(value, *punct, out);
     } else {
         out.Assign(PlatformStreamForm(value));
@@ -120,9 +125,16 @@ std::string LexicalForm(double value)
         return std::signbit(value) ? "-nan" : "nan";
     if (std::isinf(value))
         return value < 0 ? "-inf" : "inf";
-    if (CNumericDecimalPointIsDot())
-        return ToChars(value, std::chars_format::general, 17);
-    return boost::lexical_cast<std::string>(value);
+    // lexical_cast writes a double with %.17g, which gives what to_chars
+    // gives but for the C numeric locale's decimal mark and never groups.
+    // Written here rather than by the C library: not every runtime's printf
+    // rounds exact ties to even (Wine's rounds them away from zero).
+    std::string text = ToChars(value, std::chars_format::general, 17);
+    if (const std::string_view point = CNumericDecimalPoint(); point != ".") {
+        if (const auto at = text.find('.'); at != std::string::npos)
+            text.replace(at, 1, point);
+    }
+    return text;
 }
 
 std::string LexicalForm(std::int64_t value, const NumberLocale& numbers)

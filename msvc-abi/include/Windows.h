@@ -1,0 +1,3 @@
+// Windows SDK spelling of the header name; the Linux file system is case sensitive.
+#pragma once
+#include <windows.h>

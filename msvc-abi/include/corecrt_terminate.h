@@ -1,0 +1,3 @@
+// The UCRT splits the termination functions into this header.
+#pragma once
+#include <eh.h>

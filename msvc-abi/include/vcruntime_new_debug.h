@@ -1,0 +1,2 @@
+#pragma once
+#include <vcruntime_new.h>

@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# Builds what the MSVC-ABI cross build needs besides the compiler and
+# Microsoft's STL headers, into a prefix of its own:
+#
+#   kit.sh PREFIX STL_DIR
+#
+#   PREFIX/bin/clang-cl, lld-link   the compiler and linker with this build's
+#                                   flags, include paths and libraries
+#   PREFIX/lib/*.lib                import libraries made from Wine's DLLs,
+#                                   the start-up library (crt/) and the STL's
+#                                   static parts (STL_DIR/stl/src)
+#
+# STL_DIR is a checkout of Microsoft's STL (the folder holding stl/).
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+prefix=$(mkdir -p "$1" && cd "$1" && pwd)
+stl=$(cd "$2" && pwd)/stl
+[[ -f $stl/inc/yvals_core.h ]] || { echo "kit.sh: no Microsoft STL in $2" >&2; exit 1; }
+wine_dlls=/usr/lib/x86_64-linux-gnu/wine/x86_64-windows
+wine_include=/usr/include/wine/wine
+llvm=/usr/lib/llvm-19/bin
+
+rm -rf "$prefix"
+mkdir -p "$prefix/bin" "$prefix/lib" "$prefix/obj"
+
+# The compiler: cl's options as CMake gives an MSVC build (C++ exceptions
+# included, for a project that empties CMAKE_CXX_FLAGS), Microsoft's STL,
+# this folder's headers over Wine's MSVC-mode C runtime headers. The STL's
+# vectorised algorithms need assembler this route lacks.
+cat >"$prefix/bin/clang-cl" <<SH
+#!/bin/sh
+exec $llvm/clang --driver-mode=cl --target=x86_64-pc-windows-msvc -fms-compatibility-version=19.44 \\
+  /Zc:__cplusplus /EHsc /X -D_USE_STD_VECTOR_ALGORITHMS=0 -DWINE_UNICODE_NATIVE \\
+  -imsvc "$here/include" -imsvc "$stl/inc" -imsvc "$wine_include/msvcrt" -imsvc "$wine_include/windows" "\$@"
+SH
+# The linker: the start-up objects for a DLL or a program, the STL's static
+# parts, and the import libraries of the runtime and the system DLLs.
+cat >"$prefix/bin/lld-link" <<SH
+#!/bin/sh
+lib="$prefix/lib"
+entry="/entry:mainCRTStartup /subsystem:console \$lib/guiint-crt-exe.lib"
+for arg in "\$@"; do
+  case "\$arg" in
+    /dll | -dll | /DLL | -DLL) entry="/entry:_DllMainCRTStartup \$lib/guiint-crt-dll.lib" ;;
+  esac
+done
+exec $llvm/lld-link /nodefaultlib /libpath:"\$lib" "\$@" \$entry "\$lib/guiint-crt.lib" "\$lib/guiint-stl-static.lib" \\
+  "\$lib/msvcp140.lib" "\$lib/msvcp140_1.lib" "\$lib/msvcp140_2.lib" "\$lib/msvcp140_atomic_wait.lib" \\
+  "\$lib/vcruntime140.lib" "\$lib/vcruntime140_1.lib" "\$lib/ucrtbase.lib" \\
+  "\$lib/kernel32.lib" "\$lib/ntdll.lib" "\$lib/user32.lib" "\$lib/advapi32.lib" "\$lib/dbghelp.lib" \\
+  "\$lib/shlwapi.lib" "\$lib/shell32.lib" "\$lib/ws2_32.lib" "\$lib/psapi.lib" "\$lib/ole32.lib"
+SH
+cat >"$prefix/bin/lib" <<SH
+#!/bin/sh
+exec $llvm/llvm-lib "\$@"
+SH
+chmod +x "$prefix/bin/"*
+
+# Import libraries from the export tables of Wine's PE DLLs. They name
+# ucrtbase.dll itself rather than the api-ms-win-crt-* sets that Microsoft's
+# import libraries name; Windows 10 and later have it in the system folder.
+for dll in ucrtbase vcruntime140 vcruntime140_1 msvcp140 msvcp140_1 msvcp140_2 msvcp140_atomic_wait \
+  kernel32 ntdll user32 advapi32 dbghelp shlwapi shell32 ws2_32 psapi ole32; do
+  {
+    echo "LIBRARY $dll.dll"
+    echo "EXPORTS"
+    "$llvm/llvm-readobj" --coff-exports "$wine_dlls/$dll.dll" |
+      sed -n 's/^  Name: \(.\+\)$/  \1/p' | grep -v '^  $'
+  } >"$prefix/obj/$dll.def"
+  "$llvm/llvm-dlltool" -m i386:x86-64 -d "$prefix/obj/$dll.def" -l "$prefix/lib/$dll.lib"
+done
+
+cxx=("$prefix/bin/clang-cl" /nologo /std:c++20 /EHsc /MD /O2 /W3)
+
+# The start-up library, compiled without stack cookies (it sets the cookie
+# up): common.cpp and the stand-ins for what Wine's builtin
+# msvcp140 lacks in every module; dll.cpp or exe.cpp by the link's kind.
+compile() { "${cxx[@]}" /GS- "${@:2}" /c "/Fo$prefix/obj/$1.obj" -- "$here/crt/$1.cpp"; }
+compile common
+compile dll
+compile exe
+compile wine-gaps
+"$llvm/llvm-lib" /out:"$prefix/lib/guiint-crt.lib" "$prefix/obj/common.obj" "$prefix/obj/wine-gaps.obj"
+"$llvm/llvm-lib" /out:"$prefix/lib/guiint-crt-dll.lib" "$prefix/obj/dll.obj"
+"$llvm/llvm-lib" /out:"$prefix/lib/guiint-crt-exe.lib" "$prefix/obj/exe.obj"
+
+# The parts of the STL that its import library msvcprt.lib carries as
+# object code rather than imports (the list of the STL's own build).
+objects=()
+for src in charconv locale0_implib nothrow sharedmutex syserror_import_lib xcharconv_ryu_tables \
+  xcharconv_tables_double xcharconv_tables_float xonce2 filesystem format print; do
+  extra=()
+  [[ $src != filesystem ]] || extra=(/FI"$here/stl-build/filesystem-sdk.h")
+  "${cxx[@]}" "${extra[@]}" /std:c++latest -D_CRTBLD -D_VCRT_ALLOW_INTERNALS -D_HAS_OLD_IOSTREAMS_MEMBERS=1 \
+    -I"$stl/src" -I"$here/stl-build" /c "/Fo$prefix/obj/stl-$src.obj" -- "$stl/src/$src.cpp"
+  objects+=("$prefix/obj/stl-$src.obj")
+done
+"$llvm/llvm-lib" /out:"$prefix/lib/guiint-stl-static.lib" "${objects[@]}"
+rm -rf "$prefix/obj"

@@ -1,0 +1,74 @@
+# Sourced by scripts/windows.sh and scripts/msvc.sh: the prefix of what a
+# cross build of the tests needs besides the library (glog, GoogleTest and
+# GoogleMock built with the cross toolchain, Boost's and CLI11's headers),
+# made the same way for both toolchains. Expects `root` (the project root)
+# and `jobs`, and a function `step` that reports progress.
+
+# glog comes from Debian's source package (Debian's patches applied), fetched
+# from the mirror the machine's apt sources use, through an apt configuration
+# of this script's own so that the machine's sources, lists and cache stay as
+# they are.
+fetch_glog() {
+  local apt=$1/apt
+  mkdir -p "$apt/lists/partial" "$apt/cache/archives/partial" "$1/src"
+  local mirror
+  mirror=$("$root/scripts/apt-mirror.sh")
+  echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $mirror bookworm main" \
+    >"$apt/sources.list"
+  local options=(
+    -o "Dir::Etc::SourceList=$apt/sources.list" -o Dir::Etc::SourceParts=/dev/null
+    -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache"
+    -o Dir::Cache::pkgcache= -o Dir::Cache::srcpkgcache= -o APT::Sandbox::User=root)
+  apt-get "${options[@]}" -qq update
+  (cd "$1/src" && apt-get "${options[@]}" -qq source google-glog >/dev/null)
+}
+
+# build_cross_deps DEPS WORK TOOLCHAIN [GTEST_OPTION...]: the prefix DEPS,
+# built in WORK (removed after) with the CMake toolchain file TOOLCHAIN;
+# GTEST_OPTIONs go to GoogleTest's configure.
+build_cross_deps() {
+  local deps=$1 work=$2 toolchain=$3
+  shift 3
+  rm -rf "$deps" "$work"
+  mkdir -p "$deps/include" "$work"
+
+  step "glog from Debian's source package"
+  fetch_glog "$work"
+  local glog_src
+  glog_src=$(find "$work/src" -mindepth 1 -maxdepth 1 -type d -name 'google-glog-*')
+  cmake -S "$glog_src" -B "$work/glog" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$deps" -DBUILD_SHARED_LIBS=ON \
+    -DWITH_GFLAGS=OFF -DWITH_UNWIND=OFF -DWITH_GTEST=OFF -DBUILD_TESTING=OFF >/dev/null
+  cmake --build "$work/glog" -j "$jobs" >/dev/null
+  cmake --install "$work/glog" >/dev/null
+
+  step "GoogleTest and GoogleMock from Debian's sources"
+  cmake -S /usr/src/googletest -B "$work/googletest" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$deps" -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON "$@" >/dev/null
+  cmake --build "$work/googletest" -j "$jobs" >/dev/null
+  cmake --install "$work/googletest" >/dev/null
+
+  # Header-only libraries: their headers linked into the prefix one by one,
+  # since /usr/include itself would put glibc's headers before the cross
+  # toolchain's own.
+  step "Boost and CLI11 headers"
+  ln -s /usr/include/boost "$deps/include/boost"
+  ln -s /usr/include/CLI "$deps/include/CLI"
+  mkdir -p "$deps/lib/cmake/Boost" "$deps/share/cmake"
+  cp /usr/lib/x86_64-linux-gnu/cmake/Boost-*/BoostConfigVersion.cmake "$deps/lib/cmake/Boost/"
+  cat >"$deps/lib/cmake/Boost/BoostConfig.cmake" <<'CMAKE'
+# Boost's header-only part, the headers of the build machine's Boost.
+if(NOT TARGET Boost::headers)
+  add_library(Boost::headers INTERFACE IMPORTED)
+  get_filename_component(_boost_include "${CMAKE_CURRENT_LIST_DIR}/../../../include" ABSOLUTE)
+  set_target_properties(Boost::headers PROPERTIES
+    INTERFACE_INCLUDE_DIRECTORIES "${_boost_include}"
+    INTERFACE_COMPILE_DEFINITIONS BOOST_ALL_NO_LIB)
+  unset(_boost_include)
+endif()
+set(Boost_headers_FOUND TRUE)
+CMAKE
+  cp -r /usr/share/cmake/CLI11 "$deps/share/cmake/"
+  rm -rf "$work"
+}
+
