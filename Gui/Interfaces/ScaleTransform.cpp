@@ -269,6 +269,7 @@ std::int64_t UnscaleInt64(std::string_view text, std::int32_t scale, const std::
     return ScaledInt64(number, scale, numbers);
 }
 
+
 std::string UnscaleText(const std::string& text, PropertyTypes kind, std::int32_t scale, const std::string& point,
                         const NumberLocale& numbers)
 {

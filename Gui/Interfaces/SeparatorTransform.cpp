@@ -142,94 +142,21 @@ std::string JoinMatches(const std::string& text, const std::regex& expression, c
     return result;
 }
 
-// Writes the groups into `out`, which holds exactly the result's length:
-// byte by byte, since a library call per group of three costs more than the
-// group itself.
-void WriteTrailingRun(std::string_view text, std::size_t head, std::size_t laterGroups, std::string_view separator,
-                      char* out)
-{
-    const char* in = text.data();
-    for (std::size_t i = 0; i < head; ++i)
-        *out++ = *in++;
-    if (separator.size() == 1) {
-        const char only = separator.front();
-        for (std::size_t group = 0; group < laterGroups; ++group) {
-            out[0] = only;
-            out[1] = in[0];
-            out[2] = in[1];
-            out[3] = in[2];
-            out += 4;
-            in += 3;
-        }
-        return;
-    }
-    for (std::size_t group = 0; group < laterGroups; ++group) {
-        for (const char c : separator)
-            *out++ = c;
-        out[0] = in[0];
-        out[1] = in[1];
-        out[2] = in[2];
-        out += 3;
-        in += 3;
-    }
-}
-
-// The digits that end `text` from `runStart` on, cut into a first group of
-// one to three digits and groups of three joined by `separator`.
-std::string JoinTrailingRun(std::string_view text, std::size_t runStart, std::string_view separator)
-{
-    const std::size_t runLength = text.size() - runStart;
-    if (runLength == 0)
-        return std::string(text);
-    const std::size_t firstGroup = runLength % 3 == 0 ? 3 : runLength % 3;
-    const std::size_t laterGroups = (runLength - firstGroup) / 3;
-    const std::size_t head = runStart + firstGroup;
-    const std::size_t length = text.size() + laterGroups * separator.size();
-    // A shown number is written on the stack and copied into its text once;
-    // a long text is sized once and written in place.
-    constexpr std::size_t kShortText = 64;
-    if (length <= kShortText) {
-        char buffer[kShortText];
-        WriteTrailingRun(text, head, laterGroups, separator, buffer);
-        return std::string(buffer, length);
-    }
-    std::string result(length, '\0');
-    WriteTrailingRun(text, head, laterGroups, separator, result.data());
-    return result;
-}
 
 } // namespace
 
-// The sample-rate pattern without the engine. Its matches can only lie in the
-// run of digits that ends the text (the look-ahead needs digits up to the
-// end), and there they cut that run into a first group of one to three
-// digits and groups of three: exactly what the engine finds, in linear time
-// and constant stack.
-std::string detail::JoinDigitTriples(std::string_view text, std::string_view separator, const NumberLocale& numbers)
+std::size_t detail::LocaleDigitRunStart(std::string_view text, const NumberLocale& numbers)
 {
+    const std::ctype<char>& ctype =
+        numbers.Plain() != nullptr ? *numbers.Plain()->ctype : std::use_facet<std::ctype<char>>(std::locale());
     std::size_t runStart = text.size();
-    if (numbers.IsClassic()) {
-        while (runStart > 0 && text[runStart - 1] >= '0' && text[runStart - 1] <= '9')
-            --runStart;
-    } else {
-        const std::ctype<char>& ctype = numbers.Plain() != nullptr ? *numbers.Plain()->ctype
-                                                                   : std::use_facet<std::ctype<char>>(std::locale());
-        while (runStart > 0 && ctype.is(std::ctype_base::digit, text[runStart - 1]))
-            --runStart;
-    }
-    return JoinTrailingRun(text, runStart, separator);
+    while (runStart > 0 && ctype.is(std::ctype_base::digit, text[runStart - 1]))
+        --runStart;
+    return runStart;
 }
 
-std::string detail::JoinGroups(std::string_view text, const std::string& pattern, const std::string& separator,
-                               const NumberLocale& numbers)
+std::string detail::JoinMatchedGroups(std::string_view text, const std::string& pattern, const std::string& separator)
 {
-    // Under the default pattern every match is a whole line, so no two
-    // matches ever touch and the text comes back as it is.
-    if (pattern == kWholeLinePattern)
-        return std::string(text);
-    if (pattern == kDigitTriplesPattern)
-        return JoinDigitTriples(text, separator, numbers);
-
     if (pattern.size() > kLongestSafePattern)
         throw std::regex_error(std::regex_constants::error_complexity);
     const std::regex* expression = expressionCache.Find(pattern, std::locale());

@@ -94,7 +94,7 @@ std::string UIValueFormatter::FormatValue(const Core::Property& value) const
     if (kind == PropertyTypes::Int64) {
         detail::StageText scaled;
         detail::ScaleInt64(value.GetInt64(), scale, scalePoint, numbers, scaled);
-        return detail::JoinGroups(scaled.View(), separatorPattern, separator, numbers);
+        return detail::JoinGroups(scaled.View(), separatorPattern, separator, numbers, scaled.DigitsFrom());
     }
     return detail::JoinGroups(detail::ScaleText(NumberText(value, false, numbers), kind, scale, scalePoint, numbers),
                               separatorPattern, separator, numbers);
@@ -115,13 +115,11 @@ Core::Property UIValueFormatter::Parse(const std::string& text, PropertyTypes ki
         return ConvertText(UndoScale(withoutSeparators, kind), kind, numbers);
     }
     // Direct calls, without UndoSuffix and UndoPrefix, which return their
-    // argument. The scale stage hands an Int64 over as the number its text
-    // would be read as.
-    if (kind == PropertyTypes::Int64) {
-        detail::StageText removed;
-        const std::string_view withoutSeparators = detail::RemoveSeparator(text, separator, removed);
-        return Core::Property(detail::UnscaleInt64(withoutSeparators, scale, scalePoint, numbers));
-    }
+    // argument. For an Int64 the separator stage hands its text over
+    // unwritten, and the scale stage the number its text would be read as.
+    if (kind == PropertyTypes::Int64)
+        return Core::Property(
+            detail::UnscaleInt64(detail::SeparatedText(text, separator), scale, scalePoint, numbers));
     const std::string withoutSeparators = detail::RemoveSeparator(text, separator);
     return ConvertText(detail::UnscaleText(withoutSeparators, kind, scale, scalePoint, numbers), kind, numbers);
 }

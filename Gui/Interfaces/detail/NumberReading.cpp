@@ -15,6 +15,8 @@
 namespace Quillon::Gui::detail {
 namespace {
 
+using reading::FastMark;
+
 bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';
@@ -55,15 +57,6 @@ bool IsPlainDecimal(const char* first, const char* last, char mark)
     return p == last;
 }
 
-// The decimal mark of a locale whose readers the fast paths follow, or none.
-std::optional<char> FastMark(const NumberLocale& numbers)
-{
-    if (numbers.IsClassic())
-        return '.';
-    if (const PlainPunct* punct = numbers.Plain())
-        return punct->decimalMark;
-    return std::nullopt;
-}
 
 // from_chars of a plain decimal text, an underflow read as the platform
 // difference says.
@@ -122,9 +115,11 @@ bool FastReadInt64(const std::string& text, const NumberLocale& numbers, std::in
     return result.ec == std::errc() && result.ptr == last;
 }
 
-// True when the digits and separators of `integer` stand exactly where the
-// plain locale's stream puts them for those digits.
-bool InStreamGroups(std::string_view integer, const PlainPunct& punct)
+
+
+} // namespace
+
+bool reading::InStreamGroups(std::string_view integer, const PlainPunct& punct)
 {
     std::size_t digitCount = 0;
     for (const char c : integer)
@@ -147,8 +142,6 @@ bool InStreamGroups(std::string_view integer, const PlainPunct& punct)
     }
     return at == left;
 }
-
-} // namespace
 
 double ReadDouble(const std::string& text, const NumberLocale& numbers)
 {
@@ -176,88 +169,6 @@ bool TryReadDouble(const std::string& text, const NumberLocale& numbers, double&
     return true;
 }
 
-std::optional<std::int64_t> TryReadScaledInt64(std::string_view text, std::int32_t scale, char mark,
-                                               const NumberLocale& numbers)
-{
-    constexpr std::int32_t kLargestScale = 18;
-    if (scale < 0 || scale > kLargestScale || !FastMark(numbers))
-        return std::nullopt;
-    // Digit groups only where the stream writes them, and never where the
-    // mark is the group separator (the point rule made it the mark).
-    const PlainPunct* punct = numbers.Plain();
-    const bool groups = punct != nullptr && !punct->grouping.empty() && mark != punct->groupSeparator;
-    const char separator = groups ? punct->groupSeparator : '\0';
-
-    // The digits up to `scale` places behind the mark, padded with zeros to
-    // `scale` places. Up to eighteen of them stay below 10^18, inside the
-    // 64-bit range, and such a text always reads as a finite double; longer
-    // numbers take the general path, which knows where the range ends.
-    constexpr int kMostDigits = 18;
-    std::uint64_t magnitude = 0;
-    std::size_t taken = 0;
-    bool separated = false;
-    const char* p = text.data();
-    const char* const last = p + text.size();
-    if (p == last)
-        return std::nullopt;
-    const bool negative = *p == '-';
-    if (*p == '+' || *p == '-')
-        ++p;
-    const char* const integerStart = p;
-    // Digits first: they are what a number text is mostly made of. Past
-    // eighteen digits the magnitude wraps, but such a text gets no answer.
-    for (; p != last; ++p) {
-        const auto digit = static_cast<unsigned>(static_cast<unsigned char>(*p)) - unsigned{'0'};
-        if (digit <= 9) {
-            ++taken;
-            magnitude = magnitude * 10 + digit;
-        } else if (groups && *p == separator) {
-            separated = true;
-        } else {
-            break;
-        }
-    }
-    if (separated && !InStreamGroups(std::string_view(integerStart, static_cast<std::size_t>(p - integerStart)), *punct))
-        return std::nullopt;
-    bool digits = taken != 0;
-    std::int32_t places = scale;
-    if (p != last && *p == mark) {
-        for (++p; p != last; ++p) {
-            const auto digit = static_cast<unsigned>(static_cast<unsigned char>(*p)) - unsigned{'0'};
-            if (digit > 9)
-                break;
-            digits = true;
-            if (places == 0)
-                continue;
-            ++taken;
-            magnitude = magnitude * 10 + digit;
-            --places;
-        }
-    }
-    if (p != last || !digits || static_cast<std::int64_t>(taken) + places > kMostDigits)
-        return std::nullopt;
-    static constexpr std::uint64_t kPowersOfTen[] = {1,
-                                                    10,
-                                                    100,
-                                                    1000,
-                                                    10000,
-                                                    100000,
-                                                    1000000,
-                                                    10000000,
-                                                    100000000,
-                                                    1000000000,
-                                                    10000000000,
-                                                    100000000000,
-                                                    1000000000000,
-                                                    10000000000000,
-                                                    100000000000000,
-                                                    1000000000000000,
-                                                    10000000000000000,
-                                                    100000000000000000,
-                                                    1000000000000000000};
-    const auto result = static_cast<std::int64_t>(magnitude * kPowersOfTen[static_cast<std::size_t>(places)]);
-    return negative ? -result : result;
-}
 
 std::int64_t ScaledInt64(const std::string& text, std::int32_t scale, const NumberLocale& numbers)
 {

@@ -33,13 +33,157 @@ std::int64_t ScaledInt64(const std::string& text, std::int32_t scale, const Numb
 // group separator), at most one `mark` with digits behind it and no
 // exponent, for scales 0 to 18 and results of at most 18 digits. None for
 // anything else, the empty text included.
-std::optional<std::int64_t> TryReadScaledInt64(std::string_view text, std::int32_t scale, char mark,
-                                               const NumberLocale& numbers);
+inline std::optional<std::int64_t> TryReadScaledInt64(std::string_view text, std::int32_t scale, char mark,
+                                                      const NumberLocale& numbers);
+// The same for the text that `text` is with every `passedOver` (not a
+// digit) left out,
+// read without writing it: none where that text has digit groups.
+inline std::optional<std::int64_t> TryReadScaledInt64(std::string_view text, char passedOver, std::int32_t scale,
+                                                      char mark, const NumberLocale& numbers);
 
 // What boost::diagnostic_information gives for the bad_lexical_cast that
 // lexical_cast<double> of a text raises. It names no text, so it is the
 // same for every text: made once, from a text that never reads, so that a
 // failed reading needs no second one only to obtain the exception.
 const std::string& FailedDoubleReadingDiagnostic();
+
+// The fast readers' helpers.
+namespace reading {
+
+// The decimal mark of a locale whose readers the fast paths follow, or none.
+inline std::optional<char> FastMark(const NumberLocale& numbers)
+{
+    if (numbers.IsClassic())
+        return '.';
+    if (const PlainPunct* punct = numbers.Plain())
+        return punct->decimalMark;
+    return std::nullopt;
+}
+
+// True when the digits and separators of `integer` stand exactly where the
+// plain locale's stream puts them for those digits.
+bool InStreamGroups(std::string_view integer, const PlainPunct& punct);
+
+// TryReadScaledInt64, passing over every `passedOver` where kPassOver.
+// Inline: it is the whole of reading a shown Int64.
+template <bool kPassOver>
+inline std::optional<std::int64_t> ReadScaledInt64(std::string_view text, [[maybe_unused]] char passedOver, std::int32_t scale,
+                                            char mark, const NumberLocale& numbers)
+{
+    constexpr std::int32_t kLargestScale = 18;
+    if (scale < 0 || scale > kLargestScale || !FastMark(numbers))
+        return std::nullopt;
+    // Digit groups only where the stream writes them, and never where the
+    // mark is the group separator (the point rule made it the mark).
+    const PlainPunct* punct = numbers.Plain();
+    const bool groups = punct != nullptr && !punct->grouping.empty() && mark != punct->groupSeparator;
+    const char separator = groups ? punct->groupSeparator : '\0';
+
+    // The digits up to `scale` places behind the mark, padded with zeros to
+    // `scale` places. Up to eighteen of them stay below 10^18, inside the
+    // 64-bit range, and such a text always reads as a finite double; longer
+    // numbers take the general path, which knows where the range ends.
+    constexpr int kMostDigits = 18;
+    std::uint64_t magnitude = 0;
+    bool separated = false;
+    const char* p = text.data();
+    const char* const last = p + text.size();
+    if constexpr (kPassOver) {
+        while (p != last && *p == passedOver)
+            ++p;
+    }
+    if (p == last)
+        return std::nullopt;
+    const bool negative = *p == '-';
+    if (*p == '+' || *p == '-')
+        ++p;
+    const char* const integerStart = p;
+    // The characters among the integer digits that are not digits, and
+    // whether any of them was passed over.
+    std::size_t others = 0;
+    bool passed = false;
+    for (;;) {
+        // Digits first: they are what a number text is mostly made of. Past
+        // eighteen digits the magnitude wraps, but such a text gets no answer.
+        for (unsigned digit = 0; p != last && (digit = static_cast<unsigned char>(*p) - unsigned{'0'}) <= 9; ++p)
+            magnitude = magnitude * 10 + digit;
+        if (p == last)
+            break;
+        if (kPassOver && *p == passedOver) {
+            passed = true;
+        } else if (groups && *p == separator) {
+            separated = true;
+        } else {
+            break;
+        }
+        ++p;
+        ++others;
+    }
+    auto taken = static_cast<std::size_t>(p - integerStart) - others;
+    if (separated) {
+        // Where characters were passed over among them, the groups stand
+        // where they stand in the text without them: that one is read
+        // instead.
+        if (passed ||
+            !InStreamGroups(std::string_view(integerStart, static_cast<std::size_t>(p - integerStart)), *punct))
+            return std::nullopt;
+    }
+    bool digits = taken != 0;
+    std::int32_t places = scale;
+    if (p != last && *p == mark) {
+        for (++p; p != last; ++p) {
+            if constexpr (kPassOver) {
+                if (*p == passedOver)
+                    continue;
+            }
+            const auto digit = static_cast<unsigned>(static_cast<unsigned char>(*p)) - unsigned{'0'};
+            if (digit > 9)
+                break;
+            digits = true;
+            if (places == 0)
+                continue;
+            ++taken;
+            magnitude = magnitude * 10 + digit;
+            --places;
+        }
+    }
+    if (p != last || !digits || static_cast<std::int64_t>(taken) + places > kMostDigits)
+        return std::nullopt;
+    static constexpr std::uint64_t kPowersOfTen[] = {1,
+                                                    10,
+                                                    100,
+                                                    1000,
+                                                    10000,
+                                                    100000,
+                                                    1000000,
+                                                    10000000,
+                                                    100000000,
+                                                    1000000000,
+                                                    10000000000,
+                                                    100000000000,
+                                                    1000000000000,
+                                                    10000000000000,
+                                                    100000000000000,
+                                                    1000000000000000,
+                                                    10000000000000000,
+                                                    100000000000000000,
+                                                    1000000000000000000};
+    const auto result = static_cast<std::int64_t>(magnitude * kPowersOfTen[static_cast<std::size_t>(places)]);
+    return negative ? -result : result;
+}
+
+} // namespace reading
+
+inline std::optional<std::int64_t> TryReadScaledInt64(std::string_view text, std::int32_t scale, char mark,
+                                                      const NumberLocale& numbers)
+{
+    return reading::ReadScaledInt64<false>(text, '\0', scale, mark, numbers);
+}
+
+inline std::optional<std::int64_t> TryReadScaledInt64(std::string_view text, char passedOver, std::int32_t scale,
+                                                      char mark, const NumberLocale& numbers)
+{
+    return reading::ReadScaledInt64<true>(text, passedOver, scale, mark, numbers);
+}
 
 } // namespace Quillon::Gui::detail

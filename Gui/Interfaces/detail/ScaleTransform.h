@@ -4,6 +4,9 @@
 // Parse call it directly for a plain formatter (ScaleTransform.cpp).
 
 #include "NumberLocale.h"
+#include "NumberReading.h"
+#include "ScalePoint.h"
+#include "SeparatorTransform.h"
 #include "StageText.h"
 
 #include <Quillon/PropertyTypes.h>
@@ -30,6 +33,12 @@ std::string UnscaleText(const std::string& text, PropertyTypes kind, std::int32_
 // it.
 std::int64_t UnscaleInt64(std::string_view text, std::int32_t scale, const std::string& point,
                           const NumberLocale& numbers);
+// The same for the separator stage's text, read as it stands where its
+// separator is one character that is neither of the locale's marks.
+// Inline, with the reader it calls first: it is the whole of a plain
+// formatter's Parse of an Int64.
+inline std::int64_t UnscaleInt64(const SeparatedText& text, std::int32_t scale, const std::string& point,
+                                 const NumberLocale& numbers);
 
 // DoScale of an Int64 text without group separators, into `out`: "", "0"
 // and a scale of 0 leave it as it is, a negative scale appends zeros, a
@@ -38,5 +47,26 @@ std::int64_t UnscaleInt64(std::string_view text, std::int32_t scale, const std::
 // them when nothing else is left. Throws std::bad_alloc where that would take
 // more than 16 MiB of zeros.
 void ScaleIntegerText(std::string_view integer, std::int32_t scale, std::string_view point, StageText& out);
+
+inline std::int64_t UnscaleInt64(const SeparatedText& text, std::int32_t scale, const std::string& point,
+                                 const NumberLocale& numbers)
+{
+    const LocaleMarks& marks = numbers.Marks();
+    // Read as it stands where it has no separator to remove, or one
+    // character to pass over that is neither a digit (which the reader takes
+    // first) nor a mark (which would change the one the point rule picks).
+    const auto separator = text.OneCharacter();
+    if (text.Separator().empty() || (separator && !(*separator >= '0' && *separator <= '9') &&
+                                     *separator != marks.decimalMark && *separator != marks.groupSeparator)) {
+        const char mark = ReadsPointAsDecimalMark(marks, scale, point, text.Text()) ? marks.groupSeparator
+                                                                                     : marks.decimalMark;
+        const auto value = separator ? TryReadScaledInt64(text.Text(), *separator, scale, mark, numbers)
+                                     : TryReadScaledInt64(text.Text(), scale, mark, numbers);
+        if (value)
+            return *value;
+    }
+    StageText removed;
+    return UnscaleInt64(text.Removed(removed), scale, point, numbers);
+}
 
 } // namespace Quillon::Gui::detail

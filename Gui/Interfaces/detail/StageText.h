@@ -22,6 +22,7 @@ public:
     char* Reserve(std::size_t length)
     {
         length_ = length;
+        digitsFrom_ = kUnknown;
         inString_ = length > kShort;
         if (!inString_)
             return short_;
@@ -38,9 +39,17 @@ public:
     void Assign(std::string text)
     {
         long_ = std::move(text);
+        digitsFrom_ = kUnknown;
         length_ = long_.size();
         inString_ = true;
     }
+
+    // Where the run of digits that ends the text starts, where the stage
+    // that wrote it says so (the separator stage's digit triples need it);
+    // kUnknown otherwise.
+    static constexpr std::size_t kUnknown = std::string_view::npos;
+    void SetDigitsFrom(std::size_t position) { digitsFrom_ = position; }
+    std::size_t DigitsFrom() const { return digitsFrom_; }
 
     std::string_view View() const { return inString_ ? std::string_view(long_) : std::string_view(short_, length_); }
 
@@ -48,6 +57,7 @@ private:
     static constexpr std::size_t kShort = 96;
     char short_[kShort];
     std::size_t length_ = 0;
+    std::size_t digitsFrom_ = kUnknown;
     bool inString_ = false;
     std::string long_;
 };

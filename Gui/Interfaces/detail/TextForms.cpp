@@ -101,6 +101,7 @@ void StreamForm(std::int64_t value, const NumberLocale& numbers, StageText& out)
     if (numbers.IsClassic()) {
         char* const first = out.Reserve(kNumberBufferSize);
         out.Shrink(static_cast<std::size_t>(std::to_chars(first, first + kNumberBufferSize, value).ptr - first));
+        out.SetDigitsFrom(value < 0 ? 1 : 0);
     } else if (const PlainPunct* punct = numbers.Written()) {
         WriteGroupedInteger(value, *punct, out);
     } else {
