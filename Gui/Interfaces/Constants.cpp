@@ -3,7 +3,7 @@
 // the order of their definitions and destroyed in the reverse order, so the
 // texts are created while the library loads, before any other module can reach
 // it, in the order written here (the ten description texts of ISettingsWidget,
-// then the three texts of the scale transform), and released in reverse while
+// then the two texts of the scale transform), and released in reverse while
 // it unloads, on every platform and toolchain. Spread over several files, the
 // order between them would be unspecified. (A compiler may set up a short text
 // at build time instead; it is then ready earlier still, which no reader can
@@ -29,7 +29,6 @@ const std::string ISettingsWidget::CONTROL_TYPE_CHECKBOX = "checkbox";
 const std::string ISettingsWidget::CONTROL_SLIDER_LABEL_RIGHT = "slider_label_right";
 
 namespace detail {
-const std::string kScaleRetryPoint = ",";
 const std::string kScaleDot = ".";
 const std::string kScaleZero = "0";
 } // namespace detail

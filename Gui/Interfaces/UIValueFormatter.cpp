@@ -116,8 +116,10 @@ Core::Property UIValueFormatter::Parse(const std::string& text, PropertyTypes ki
     }
     // Direct calls, without UndoSuffix and UndoPrefix, which return their
     // argument. For an Int64 the separator stage hands its text over
-    // unwritten, and the scale stage the number its text would be read as.
-    if (kind == PropertyTypes::Int64)
+    // unwritten, and the scale stage the number its text would be read as,
+    // where the library writes that text itself: where the streams decide,
+    // that text need not read back (a locale that groups with "-").
+    if (kind == PropertyTypes::Int64 && (numbers.IsClassic() || numbers.Written() != nullptr))
         return Core::Property(
             detail::UnscaleInt64(detail::SeparatedText(text, separator), scale, scalePoint, numbers));
     const std::string withoutSeparators = detail::RemoveSeparator(text, separator);

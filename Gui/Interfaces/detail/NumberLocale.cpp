@@ -72,8 +72,9 @@ KeptLocale ReadLocale(const std::locale& locale)
     return kept;
 }
 
-// A host installs one user locale; a few slots cover changing it.
-constinit PublishedCache<KeptLocale, 4, 32> keptLocales;
+// A host installs one user locale; a few slots cover changing it, and the
+// cap a host that makes locales anew again and again.
+constinit PublishedCache<KeptLocale, 4, 256> keptLocales;
 
 } // namespace
 

@@ -1,12 +1,11 @@
 #include "ScalePoint.h"
 
-#include "ScaleTexts.h"
-
 namespace Quillon::Gui::detail {
 
 char SecondReadingMark(const LocaleMarks& marks)
 {
-    const char retry = kScaleRetryPoint.front();
+    // The mark the second reading tries first.
+    constexpr char retry = ',';
     if (marks.groupsDigits && marks.groupSeparator == retry && marks.decimalMark != retry)
         return marks.decimalMark;
     return retry;

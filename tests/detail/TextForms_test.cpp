@@ -1,0 +1,133 @@
+// The number texts the library writes itself against the streams' own: the
+// locale view decides which locales get the library's writer, and for those
+// it must write byte for byte what std::ostringstream and lexical_cast write.
+
+#include "Locales.h"
+#include "detail/NumberLocale.h"
+#include "detail/TextForms.h"
+
+#include <boost/lexical_cast.hpp>
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace Quillon::Gui::detail {
+namespace {
+
+using detailtest::NumberLocales;
+
+template <typename Number>
+std::string StreamText(Number value)
+{
+    std::ostringstream stream;
+    stream << value;
+    return stream.str();
+}
+
+std::vector<std::int64_t> Int64Values()
+{
+    std::vector<std::int64_t> values = {0,
+                                        std::numeric_limits<std::int64_t>::min(),
+                                        std::numeric_limits<std::int64_t>::max(),
+                                        std::numeric_limits<std::int64_t>::min() + 1};
+    for (std::int64_t power = 1; power <= std::numeric_limits<std::int64_t>::max() / 10; power *= 10)
+        for (const std::int64_t near : {power - 1, power, power + 1})
+            for (const std::int64_t sign : {1, -1})
+                values.push_back(sign * near);
+    std::mt19937_64 random(44100);
+    for (int i = 0; i < 2000; ++i)
+        values.push_back(static_cast<std::int64_t>(random()) >> (random() % 64));
+    return values;
+}
+
+TEST(NumberLocaleView, FormsOfLocales)
+{
+    EXPECT_EQ(NumberLocale::Of(std::locale::classic()).form(), NumberLocale::Form::Classic);
+    const NumberLocale german = NumberLocale::Of(testsupport::NumpunctLocale(',', '.', "\3"));
+    const LocaleMarks& marks = german.Marks();
+    EXPECT_EQ(marks.decimalMark, ',');
+    EXPECT_EQ(marks.groupSeparator, '.');
+    EXPECT_TRUE(marks.groupsDigits);
+    // Marks the readers cannot tell from a number's own characters, and
+    // groups the stream treats specially, leave the texts to the streams.
+    for (const auto& [decimal, group, grouping] : {std::tuple{',', '5', std::string("\3")},
+                                                   std::tuple{'-', '.', std::string("\3")},
+                                                   std::tuple{'.', '.', std::string("\3")},
+                                                   std::tuple{',', '.', std::string("\3\0", 2)},
+                                                   std::tuple{',', '.', std::string("\x7f")}})
+        EXPECT_EQ(NumberLocale::Of(testsupport::NumpunctLocale(decimal, group, grouping)).form(),
+                  NumberLocale::Form::Streams)
+            << "marks '" << decimal << "' and '" << group << "'";
+#if defined(__GLIBCXX__)
+    EXPECT_EQ(german.form(), NumberLocale::Form::Plain);
+    // glibc's user locales are plain but for those that group with a blank
+    // (fr_FR ... pl_PL), which lexical_cast reads differently.
+    for (const auto name : testsupport::kUserLocales) {
+        if (const auto locale = testsupport::SystemLocale(name)) {
+            const bool blank = std::isspace(static_cast<unsigned char>(
+                                   std::use_facet<std::numpunct<char>>(*locale).thousands_sep())) != 0;
+            EXPECT_EQ(NumberLocale::Of(*locale).form(), blank ? NumberLocale::Form::Streams : NumberLocale::Form::Plain)
+                << name;
+        }
+    }
+#endif
+}
+
+TEST(TextForms, Int64TextEqualsTheStreamsText)
+{
+    const std::vector<std::int64_t> values = Int64Values();
+    for (const auto& [name, locale] : NumberLocales()) {
+        const testsupport::GlobalLocaleGuard global(locale);
+        const NumberLocale numbers = NumberLocale::Global();
+        for (const std::int64_t value : values) {
+#if defined(_MSVC_STL_VERSION)
+            // Microsoft's num_put puts a separator after the sign, which the
+            // library does not copy (tests/Platform_test.cpp).
+            if (value < 0 && numbers.Written() != nullptr)
+                continue;
+#endif
+            EXPECT_EQ(StreamForm(value, numbers), StreamText(value)) << value << " under " << name;
+            EXPECT_EQ(LexicalForm(value, numbers), boost::lexical_cast<std::string>(value)) << value << " under " << name;
+        }
+    }
+}
+
+#if !defined(_MSVC_STL_VERSION)
+// Where the platform's stream writes doubles (Microsoft's is checked against
+// the library's own writer in tests/Platform_test.cpp).
+TEST(TextForms, DoubleTextEqualsTheStreamsText)
+{
+    std::vector<double> values = {0.0, -0.0, 0.5, 1e-5, 123456, 1234567, -999999.5, 1e21, 2.5e-308,
+                                  std::numeric_limits<double>::max(), std::numeric_limits<double>::denorm_min(),
+                                  std::numeric_limits<double>::infinity()};
+    std::mt19937_64 random(128500);
+    std::uniform_real_distribution<double> exponent(-30, 30);
+    for (int i = 0; i < 2000; ++i)
+        values.push_back((i % 2 == 0 ? 1 : -1) * std::pow(10.0, exponent(random)));
+    for (const auto& [name, locale] : NumberLocales()) {
+        const testsupport::GlobalLocaleGuard global(locale);
+        const NumberLocale numbers = NumberLocale::Global();
+        for (const double value : values)
+            EXPECT_EQ(StreamForm(value, numbers), StreamText(value)) << value << " under " << name;
+    }
+}
+#endif
+
+TEST(TextForms, LexicalFormOfADoubleInTheClassicCLocale)
+{
+    for (const double value : {0.1, -2.5, 1e300, 5e-324, 123456789.125, 0.30000000000000004})
+        EXPECT_EQ(LexicalForm(value), boost::lexical_cast<std::string>(value));
+    EXPECT_EQ(LexicalForm(std::nan("")), "nan");
+    EXPECT_EQ(LexicalForm(-std::numeric_limits<double>::infinity()), "-inf");
+}
+
+} // namespace
+} // namespace Quillon::Gui::detail
