@@ -3,7 +3,10 @@
 #include <benchmark/benchmark.h>
 
 #include <map>
+#include <optional>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace guiint_bench {
@@ -29,6 +32,30 @@ private:
         std::map<std::string, double> median; // "library", "straightforward", "limit" -> ns per call
         std::map<std::string, bool> fromAggregate;
     };
+    // One job's throughput on eight threads divided by its throughput on one
+    // thread, for the library, the straightforward formatter and the limit.
+    struct Scaling {
+        std::string job;
+        std::optional<double> speedup[3];
+    };
+    // job -> "library", "straightforward", "limit" -> (bytes, ns per call)
+    // for each size the form ran at, smallest first.
+    using Growth = std::map<std::string, std::map<std::string, std::vector<std::pair<double, double>>>>;
+
+    std::optional<double> ShortTime(const std::string& job, const char* impl, long long threads = 1) const;
+    std::vector<Scaling> EightThreadScaling() const;
+    Growth LongTextGrowth() const;
+    std::optional<double> FastestPeer(const std::string& job) const;
+
+    // The tables of the summary, in the order they are printed.
+    void ShortTable(std::ostream& out) const;
+    void EightThreadTable(std::ostream& out) const;
+    void LongTable(std::ostream& out) const;
+    void GrowthTable(std::ostream& out) const;
+    void PeersTable(std::ostream& out) const;
+    void GroupingTable(std::ostream& out) const;
+    void TargetsTable(std::ostream& out) const;
+
     std::map<Key, Times> times_;
 };
 
