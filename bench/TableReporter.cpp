@@ -25,8 +25,20 @@ constexpr PeerColumn kPeers[] = {{"icu", "ICU"}, {"qt", "Qt 6"}, {"fmt", "{fmt}"
 
 constexpr const char* kPresetJobs[] = {"SampleRate.FormatValue.Int64.off", "SampleRate.Parse.Int64.off",
                                        "BitRate.FormatValue.Int64.off", "BitRate.Parse.Int64.off"};
-constexpr const char* kGroupingJobs[] = {kPresetJobs[0], kPresetJobs[1], kPresetJobs[2], kPresetJobs[3],
-                                         "GlobalLocale.Read"};
+constexpr LocaleTable kUserLocales[] = {
+    {".grouping", "grouping", "Under a grouping global locale (\",\" decimal mark, \".\" groups of three)"},
+    {".de_DE", "de_DE", "Under glibc's de_DE.UTF-8 as the global locale (\",\" decimal mark, \".\" groups of three)"},
+};
+
+// One copy of the global locale.
+constexpr const char* kLocaleCopy = "GlobalLocale.Read";
+constexpr const char* kLocaleJobs[] = {kPresetJobs[0], kPresetJobs[1], kPresetJobs[2], kPresetJobs[3], kLocaleCopy};
+
+bool UnderUserLocale(const std::string& job)
+{
+    return std::any_of(std::begin(kUserLocales), std::end(kUserLocales),
+                       [&job](const LocaleTable& locale) { return job.ends_with(locale.suffix); });
+}
 
 std::string Fixed(double value, int decimals)
 {
@@ -135,9 +147,9 @@ std::vector<TableReporter::Scaling> TableReporter::EightThreadScaling() const
     for (const auto& [key, times] : times_) {
         if (key.size != 0 || key.threads != 1)
             continue;
-        // The grouping locale's jobs and the locale's own copy have a table
-        // of their own.
-        if (key.job.ends_with(".grouping") || key.job.starts_with("GlobalLocale."))
+        // The jobs under a user's locale and the locale's own copy have
+        // tables of their own.
+        if (UnderUserLocale(key.job) || key.job.starts_with("GlobalLocale."))
             continue;
         const auto eight = times_.find(Key{key.job, 0, 8});
         if (eight == times_.end())
@@ -260,20 +272,29 @@ void TableReporter::PeersTable(std::ostream& out) const
     }
 }
 
-// The same four jobs under a global locale that groups digits, and the
-// locale's own copy, the floor they are read against.
-void TableReporter::GroupingTable(std::ostream& out) const
+// The same four jobs under a user's global locale, and the locale's own copy.
+// One copy per call is the floor under such a locale: every copy takes the
+// same process-wide mutex and counts the same shared reference, so on eight
+// threads the time per call of a job cannot fall below the copy's.
+void TableReporter::UserLocaleTable(std::ostream& out, const LocaleTable& locale) const
 {
-    out << "\n## Under a grouping global locale (\",\" decimal mark, \".\" groups of three)\n\n";
-    out << "| job | classic, 1 thread | grouping, 1 thread | grouping ÷ classic | grouping, 8 threads: throughput ÷ 1 thread's |\n";
-    out << "|---|---:|---:|---:|---:|\n";
-    for (const char* job : kGroupingJobs) {
-        const std::string grouped = std::string(job) + ".grouping";
+    const std::string name = locale.name;
+    out << "\n## " << locale.heading << "\n\n";
+    out << "| job | classic, 1 thread | " << name << ", 1 thread | " << name << " ÷ classic | " << name
+        << ", 8 threads: throughput ÷ 1 thread's | the same, one copy of the global locale | " << name
+        << ", 8 threads | 8 threads ÷ one copy of the global locale |\n";
+    out << "|---|---:|---:|---:|---:|---:|---:|---:|\n";
+    const std::string floorJob = std::string(kLocaleCopy) + locale.suffix;
+    const auto floorOne = ShortTime(floorJob, kLibrary);
+    const auto floorEight = ShortTime(floorJob, kLibrary, 8);
+    for (const char* job : kLocaleJobs) {
+        const std::string underLocale = std::string(job) + locale.suffix;
         const auto classic = ShortTime(job, kLibrary);
-        const auto one = ShortTime(grouped, kLibrary);
-        const auto eight = ShortTime(grouped, kLibrary, 8);
+        const auto one = ShortTime(underLocale, kLibrary);
+        const auto eight = ShortTime(underLocale, kLibrary, 8);
         out << "| " << job << " | " << (classic ? Short(*classic) : "-") << " | " << (one ? Short(*one) : "-") << " | "
-            << Ratio(one, classic) << " | " << Ratio(one, eight) << " |\n";
+            << Ratio(one, classic) << " | " << Ratio(one, eight) << " | " << Ratio(floorOne, floorEight) << " | "
+            << (eight ? Short(*eight) : "-") << " | " << Ratio(eight, floorEight) << " |\n";
     }
 }
 
@@ -298,8 +319,8 @@ void TableReporter::TargetsTable(std::ostream& out) const
                     << Short(*library / *limit) << "× | " << verdict(*library / *limit <= 3) << " |\n";
         }
     }
-    // The locale's own copy is the floor the targets are read against, not a
-    // target.
+    // The grouping locale's targets (its own copy is the floor they are read
+    // against, not a target).
     for (const char* job : kPresetJobs) {
         const std::string grouped = std::string(job) + ".grouping";
         const auto classic = ShortTime(job, kLibrary);
@@ -368,7 +389,8 @@ void TableReporter::Finalize()
     LongTable(out);
     GrowthTable(out);
     PeersTable(out);
-    GroupingTable(out);
+    for (const LocaleTable& locale : kUserLocales)
+        UserLocaleTable(out, locale);
     TargetsTable(out);
     GetOutputStream() << out.str() << std::flush;
 }

@@ -11,6 +11,14 @@
 
 namespace guiint_bench {
 
+// The table of a user's global locale that the preset jobs run under as
+// "<job><suffix>".
+struct LocaleTable {
+    const char* suffix;  // ".de_DE"
+    const char* name;    // "de_DE", in the column headers
+    const char* heading;
+};
+
 // The console output as usual, then a Markdown summary of the medians (or of
 // the single runs without --benchmark_repetitions): every job with its
 // library, straightforward and limit times and their ratios, the scaling from
@@ -53,7 +61,7 @@ private:
     void LongTable(std::ostream& out) const;
     void GrowthTable(std::ostream& out) const;
     void PeersTable(std::ostream& out) const;
-    void GroupingTable(std::ostream& out) const;
+    void UserLocaleTable(std::ostream& out, const LocaleTable& locale) const;
     void TargetsTable(std::ostream& out) const;
 
     std::map<Key, Times> times_;
