@@ -1,8 +1,9 @@
 // FormatValue and Parse of the library beside the straightforward formatter
-// (testing/) and the hand-written limit (HandWritten.h), job by job,
-// in one run. Each job is registered three times under the names
-// "<job>/library", "<job>/straightforward" and "<job>/limit"; before anything
-// is measured the three are run once and must give the same result.
+// (testing/), the hand-written limit (HandWritten.h) and the peers
+// (peers/), job by job, in one run. The jobs are rows of a table: each row
+// is registered under "<job>/library" and, where it has them, "<job>/limit",
+// "<job>/straightforward" and "<job>/<peer>"; before anything is measured
+// every form of a row runs once and must give the library's result.
 
 #include "HandWritten.h"
 #include "testing/Locales.h"
@@ -15,15 +16,20 @@
 #include <benchmark/benchmark.h>
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <locale>
+#include <map>
 #include <memory>
 #include <optional>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -32,49 +38,86 @@ using Quillon::Core::Property;
 using Quillon::Gui::UIValueFormatter;
 using testsupport::StraightforwardFormatter;
 
-// A formatter whose UndoSeparator can be called on its own.
-class ExposedFormatter : public UIValueFormatter {
+// UndoSeparator of any formatter, called on its own: the class keeps it for
+// itself and derived formatters.
+class SeparatorAccess : public UIValueFormatter {
 public:
-    explicit ExposedFormatter(const UIValueFormatter& settings) : UIValueFormatter(settings) {}
-    using UIValueFormatter::UndoSeparator;
+    static std::string Undo(const UIValueFormatter& formatter, const std::string& text)
+    {
+        return (formatter.*&SeparatorAccess::UndoSeparator)(text);
+    }
+};
+
+// A formatter of a derived class that replaces nothing: it takes the staged
+// calls through the virtual transforms, as any derived formatter does.
+class Derived : public UIValueFormatter {
+public:
+    explicit Derived(const UIValueFormatter& settings) : UIValueFormatter(settings) {}
+};
+
+// A derived formatter that shows a unit behind the number.
+class WithUnit : public UIValueFormatter {
+public:
+    static constexpr const char* kUnit = " Hz";
+
+    explicit WithUnit(const UIValueFormatter& settings) : UIValueFormatter(settings) {}
+
+protected:
+    std::string DoSuffix(const std::string& text) const override { return text + kUnit; }
+    std::string UndoSuffix(const std::string& text) const override
+    {
+        return text.ends_with(kUnit) ? text.substr(0, text.size() - std::char_traits<char>::length(kUnit)) : text;
+    }
 };
 
 enum class Preset { Bitrate, SampleRate, Default };
 
-const char* PresetName(Preset preset)
+UIValueFormatter LibraryPreset(Preset preset, bool regional)
 {
-    switch (preset) {
-    case Preset::Bitrate:
-        return "BitRate";
-    case Preset::SampleRate:
-        return "SampleRate";
-    default:
-        return "Default";
-    }
+    std::unique_ptr<UIValueFormatter> made;
+    if (preset == Preset::Bitrate)
+        made.reset(Quillon::Gui::CreateBitrateUIValueFormatter());
+    else if (preset == Preset::SampleRate)
+        made.reset(Quillon::Gui::CreateSampleRateUIValueFormatter());
+    UIValueFormatter formatter = made ? *made : UIValueFormatter();
+    formatter.UseRegionalSettings(regional);
+    return formatter;
 }
 
-// One formatter of each preset and mode, shared by every thread of a run as
-// the contract allows for the const operations.
-struct Formatters {
-    UIValueFormatter library[3][2];
-    StraightforwardFormatter straightforward[3][2];
+StraightforwardFormatter ReferencePreset(Preset preset, bool regional)
+{
+    StraightforwardFormatter formatter = preset == Preset::Bitrate      ? StraightforwardFormatter::Bitrate()
+                                         : preset == Preset::SampleRate ? StraightforwardFormatter::SampleRate()
+                                                                        : StraightforwardFormatter();
+    formatter.UseRegionalSettings(regional);
+    return formatter;
+}
 
-    Formatters()
-    {
-        const std::unique_ptr<UIValueFormatter> bitrate(Quillon::Gui::CreateBitrateUIValueFormatter());
-        const std::unique_ptr<UIValueFormatter> sampleRate(Quillon::Gui::CreateSampleRateUIValueFormatter());
-        const UIValueFormatter presets[3] = {*bitrate, *sampleRate, UIValueFormatter()};
-        const StraightforwardFormatter references[3] = {StraightforwardFormatter::Bitrate(),
-                                                        StraightforwardFormatter::SampleRate(),
-                                                        StraightforwardFormatter()};
-        for (int p = 0; p < 3; ++p)
-            for (int regional = 0; regional < 2; ++regional) {
-                library[p][regional] = presets[p];
-                library[p][regional].UseRegionalSettings(regional != 0);
-                straightforward[p][regional] = references[p];
-                straightforward[p][regional].UseRegionalSettings(regional != 0);
-            }
-    }
+// The sample-rate pattern spelt with a capturing group: the same groups,
+// found by the expression engine.
+template <typename Formatter>
+Formatter WithCustomPattern(Formatter formatter)
+{
+    formatter.SetSeparator(R"(\d{1,3}(?=(\d{3})*$))", " ");
+    return formatter;
+}
+
+// The formatters the jobs use, each shared by every thread of a run as the
+// contract allows for the const operations. Index: [preset][regional].
+struct Formatters {
+    UIValueFormatter library[3][2] = {
+        {LibraryPreset(Preset::Bitrate, false), LibraryPreset(Preset::Bitrate, true)},
+        {LibraryPreset(Preset::SampleRate, false), LibraryPreset(Preset::SampleRate, true)},
+        {LibraryPreset(Preset::Default, false), LibraryPreset(Preset::Default, true)}};
+    StraightforwardFormatter straightforward[3][2] = {
+        {ReferencePreset(Preset::Bitrate, false), ReferencePreset(Preset::Bitrate, true)},
+        {ReferencePreset(Preset::SampleRate, false), ReferencePreset(Preset::SampleRate, true)},
+        {ReferencePreset(Preset::Default, false), ReferencePreset(Preset::Default, true)}};
+    Derived derivedBitrate{library[0][0]};
+    Derived derivedSampleRate{library[1][0]};
+    WithUnit unitSampleRate{library[1][0]};
+    UIValueFormatter customPattern = WithCustomPattern(library[1][0]);
+    StraightforwardFormatter customPatternReference = WithCustomPattern(straightforward[1][0]);
 };
 
 const Formatters& Shared()
@@ -100,6 +143,11 @@ std::string Canonical(const Property& value)
     default:
         return "kind " + std::to_string(static_cast<int>(value.Type()));
     }
+}
+
+std::string Canonical(const std::locale& locale)
+{
+    return "locale " + locale.name();
 }
 
 // Digits grouped by three with "." and the decimal mark ",", as a host
@@ -151,358 +199,270 @@ void Register(const std::string& name, Call call, bool threads, std::int64_t byt
         benchmark->Threads(1)->Threads(8);
 }
 
-// Registers the three forms of one job after checking that they agree. A
-// null straightforward form is one that cannot run at that size.
-template <typename Library, typename Straightforward, typename Limit>
-void Job(const std::string& job, Library library, Straightforward straightforward, Limit limit, bool threads,
-         bool withStraightforward = true, std::int64_t bytes = 0)
-{
-    const std::string expected = Canonical(library());
-    const bool limitAgrees = Canonical(limit()) == expected;
-    const bool straightforwardAgrees = !withStraightforward || Canonical(straightforward()) == expected;
-    if (!limitAgrees || !straightforwardAgrees) {
-        std::fprintf(stderr, "%s: the %s form gives another result than the library\n", job.c_str(),
-                     limitAgrees ? "straightforward" : "limit");
-        std::exit(EXIT_FAILURE);
-    }
-    Register(job + "/library", library, threads, bytes);
-    if (withStraightforward)
-        Register(job + "/straightforward", straightforward, threads, bytes);
-    Register(job + "/limit", limit, threads, bytes);
-}
+enum class Operation { FormatValue, Parse, UndoSeparator, CopyGlobalLocale };
 
-std::string JobName(Preset preset, const char* operation, const char* kind, bool regional)
-{
-    return std::string(PresetName(preset)) + "." + operation + "." + kind + (regional ? ".on" : ".off");
-}
-
-void RegisterShortJobs()
-{
-    const Formatters& f = Shared();
-    constexpr int kB = static_cast<int>(Preset::Bitrate);
-    constexpr int kS = static_cast<int>(Preset::SampleRate);
-    constexpr int kD = static_cast<int>(Preset::Default);
-    for (const bool regional : {false, true}) {
-        const int r = regional ? 1 : 0;
-        const auto& lb = f.library[kB][r];
-        const auto& ls = f.library[kS][r];
-        const auto& ld = f.library[kD][r];
-        const auto& sb = f.straightforward[kB][r];
-        const auto& ss = f.straightforward[kS][r];
-        const auto& sd = f.straightforward[kD][r];
-
-        // FormatValue, Int64.
-        {
-            const Property v(std::int64_t{128500});
-            Job(JobName(Preset::Bitrate, "FormatValue", "Int64", regional), [&lb, v] { return lb.FormatValue(v); },
-                [&sb, v] { return sb.FormatValue(v); },
-                [v, regional] { return regional ? limit::Int64Text(v.GetInt64()) : limit::Int64Scaled(v.GetInt64(), 3, '.'); },
-                true);
-        }
-        {
-            const Property v(std::int64_t{44100});
-            Job(JobName(Preset::SampleRate, "FormatValue", "Int64", regional), [&ls, v] { return ls.FormatValue(v); },
-                [&ss, v] { return ss.FormatValue(v); },
-                [v, regional] { return regional ? limit::Int64Text(v.GetInt64()) : limit::Int64Grouped(v.GetInt64(), ' '); },
-                true);
-        }
-        {
-            const Property v(std::int64_t{128000});
-            Job(JobName(Preset::Default, "FormatValue", "Int64", regional), [&ld, v] { return ld.FormatValue(v); },
-                [&sd, v] { return sd.FormatValue(v); }, [v] { return limit::Int64Text(v.GetInt64()); }, true);
-        }
-
-        // FormatValue, Double.
-        {
-            const Property v(128500.0);
-            Job(JobName(Preset::Bitrate, "FormatValue", "Double", regional), [&lb, v] { return lb.FormatValue(v); },
-                [&sb, v] { return sb.FormatValue(v); },
-                [v, regional] {
-                    if (regional)
-                        return limit::DoubleText(v.GetDouble(), 17);
-                    const std::string shown = limit::DoubleText(v.GetDouble(), 6);
-                    return limit::DoubleText(limit::ReadDouble(shown) / 1000.0, 6);
-                },
-                true);
-        }
-        {
-            const Property v(44100.0);
-            Job(JobName(Preset::SampleRate, "FormatValue", "Double", regional), [&ls, v] { return ls.FormatValue(v); },
-                [&ss, v] { return ss.FormatValue(v); },
-                [v, regional] {
-                    return regional ? limit::DoubleText(v.GetDouble(), 17)
-                                    : limit::GroupTrailingDigits(limit::DoubleText(v.GetDouble(), 6), ' ');
-                },
-                true);
-        }
-        {
-            const Property v(44.1);
-            Job(JobName(Preset::Default, "FormatValue", "Double", regional), [&ld, v] { return ld.FormatValue(v); },
-                [&sd, v] { return sd.FormatValue(v); },
-                [v, regional] { return limit::DoubleText(v.GetDouble(), regional ? 17 : 6); }, true);
-        }
-
-        // FormatValue, String.
-        {
-            const Property v("128500");
-            Job(JobName(Preset::Bitrate, "FormatValue", "String", regional), [&lb, v] { return lb.FormatValue(v); },
-                [&sb, v] { return sb.FormatValue(v); }, [v] { return std::string(v.GetString()); }, true);
-        }
-        {
-            const Property v("44100");
-            Job(JobName(Preset::SampleRate, "FormatValue", "String", regional), [&ls, v] { return ls.FormatValue(v); },
-                [&ss, v] { return ss.FormatValue(v); },
-                [v, regional] {
-                    return regional ? std::string(v.GetString()) : limit::GroupTrailingDigits(v.GetString(), ' ');
-                },
-                true);
-        }
-        {
-            const Property v("hello");
-            Job(JobName(Preset::Default, "FormatValue", "String", regional), [&ld, v] { return ld.FormatValue(v); },
-                [&sd, v] { return sd.FormatValue(v); }, [v] { return std::string(v.GetString()); }, true);
-        }
-
-        // Parse, Int64: the texts FormatValue shows in that mode.
-        {
-            const std::string t = regional ? "128500" : "128.5";
-            Job(JobName(Preset::Bitrate, "Parse", "Int64", regional), [&lb, t] { return lb.Parse(t, PropertyTypes::Int64); },
-                [&sb, t] { return sb.Parse(t, PropertyTypes::Int64); },
-                [t, regional] { return regional ? limit::Int64Plain(t) : limit::Int64Decimal(t, 3); }, true);
-        }
-        {
-            const std::string t = regional ? "44100" : "44 100";
-            Job(JobName(Preset::SampleRate, "Parse", "Int64", regional),
-                [&ls, t] { return ls.Parse(t, PropertyTypes::Int64); },
-                [&ss, t] { return ss.Parse(t, PropertyTypes::Int64); },
-                [t, regional] { return regional ? limit::Int64Plain(t) : limit::Int64Ungrouped(t, ' '); }, true);
-        }
-        {
-            const std::string t = "128000";
-            Job(JobName(Preset::Default, "Parse", "Int64", regional), [&ld, t] { return ld.Parse(t, PropertyTypes::Int64); },
-                [&sd, t] { return sd.Parse(t, PropertyTypes::Int64); },
-                [t, regional] { return regional ? limit::Int64Plain(t) : limit::Int64Decimal(t, 0); }, true);
-        }
-
-        // Parse, Double.
-        {
-            const std::string t = regional ? "128500" : "128.5";
-            Job(JobName(Preset::Bitrate, "Parse", "Double", regional),
-                [&lb, t] { return lb.Parse(t, PropertyTypes::Double); },
-                [&sb, t] { return sb.Parse(t, PropertyTypes::Double); },
-                [t, regional] {
-                    return regional ? Property(limit::ReadDouble(t)) : limit::DoubleSixDigits(t, 1000.0);
-                },
-                true);
-        }
-        {
-            const std::string t = regional ? "44100" : "44 100";
-            Job(JobName(Preset::SampleRate, "Parse", "Double", regional),
-                [&ls, t] { return ls.Parse(t, PropertyTypes::Double); },
-                [&ss, t] { return ss.Parse(t, PropertyTypes::Double); },
-                [t, regional] {
-                    return regional ? Property(limit::ReadDouble(t))
-                                    : limit::DoubleSixDigits(limit::WithoutSeparator(t, ' '), 1.0);
-                },
-                true);
-        }
-        {
-            const std::string t = regional ? "44.100000000000001" : "44.1";
-            Job(JobName(Preset::Default, "Parse", "Double", regional),
-                [&ld, t] { return ld.Parse(t, PropertyTypes::Double); },
-                [&sd, t] { return sd.Parse(t, PropertyTypes::Double); },
-                [t, regional] { return regional ? Property(limit::ReadDouble(t)) : limit::DoubleSixDigits(t, 1.0); },
-                true);
-        }
-
-        // Parse, String.
-        {
-            const std::string t = "128.5";
-            Job(JobName(Preset::Bitrate, "Parse", "String", regional),
-                [&lb, t] { return lb.Parse(t, PropertyTypes::String); },
-                [&sb, t] { return sb.Parse(t, PropertyTypes::String); }, [t] { return Property(t); }, true);
-        }
-        {
-            const std::string t = "44 100";
-            Job(JobName(Preset::SampleRate, "Parse", "String", regional),
-                [&ls, t] { return ls.Parse(t, PropertyTypes::String); },
-                [&ss, t] { return ss.Parse(t, PropertyTypes::String); },
-                [t, regional] { return Property(regional ? t : limit::WithoutSeparator(t, ' ')); }, true);
-        }
-        {
-            const std::string t = "hello";
-            Job(JobName(Preset::Default, "Parse", "String", regional),
-                [&ld, t] { return ld.Parse(t, PropertyTypes::String); },
-                [&sd, t] { return sd.Parse(t, PropertyTypes::String); }, [t] { return Property(t); }, true);
-        }
-    }
-}
-
-// The four jobs of the presets, done by each peer. Its result must be the
-// library's before it is measured. A parsed number is measured as the
-// Property a control stores, as the library and the limit give it.
-void RegisterPeers()
-{
-    const Formatters& f = Shared();
-    const auto check = [](const std::string& name, const std::string& library, const std::string& peer) {
-        if (library == peer)
-            return;
-        std::fprintf(stderr, "%s gives another result than the library\n", name.c_str());
-        std::exit(EXIT_FAILURE);
-    };
-    // One preset's two jobs for one peer: the value it shows and the text it
-    // reads, each checked against the library before it is measured.
-    const auto addJobs = [&](const std::string& id, Preset preset, std::int64_t value, const std::string& text,
-                             std::string (*format)(std::int64_t), std::int64_t (*parse)(const std::string&)) {
-        const auto& library = f.library[static_cast<int>(preset)][0];
-        if (format != nullptr) {
-            const std::string job = JobName(preset, "FormatValue", "Int64", false) + id;
-            check(job, library.FormatValue(Property(value)), format(value));
-            Register(job, [format, value] { return format(value); }, false);
-        }
-        if (parse != nullptr) {
-            const std::string job = JobName(preset, "Parse", "Int64", false) + id;
-            check(job, Canonical(library.Parse(text, PropertyTypes::Int64)), Canonical(Property(parse(text))));
-            Register(job, [parse, text] { return Property(parse(text)); }, false);
-        }
-    };
-    for (const peers::Peer& peer : peers::Available()) {
-        const std::string id = std::string("/") + peer.id;
-        addJobs(id, Preset::SampleRate, 44100, "44 100", peer.formatSampleRate, peer.parseSampleRate);
-        addJobs(id, Preset::Bitrate, 128500, "128.5", peer.formatBitrate, peer.parseBitrate);
-    }
-}
-
-// A formatter of a derived class that replaces nothing: it takes the staged
-// calls through the virtual transforms, as any derived formatter does.
-class Derived : public UIValueFormatter {
-public:
-    explicit Derived(const UIValueFormatter& settings) : UIValueFormatter(settings) {}
+// What a job calls, with its input: the value it formats or the text it
+// reads.
+struct Call {
+    Operation operation = Operation::FormatValue;
+    Property value;
+    std::string text;
+    PropertyTypes kind = PropertyTypes::String;
 };
 
-// A derived formatter that shows a unit behind the number.
-class WithUnit : public UIValueFormatter {
-public:
-    explicit WithUnit(const UIValueFormatter& settings) : UIValueFormatter(settings) {}
+Call Formats(Property value)
+{
+    return {Operation::FormatValue, std::move(value), {}, PropertyTypes::String};
+}
 
-protected:
-    std::string DoSuffix(const std::string& text) const override { return text + " Hz"; }
-    std::string UndoSuffix(const std::string& text) const override
-    {
-        return text.ends_with(" Hz") ? text.substr(0, text.size() - 3) : text;
-    }
+Call Parses(std::string text, PropertyTypes kind)
+{
+    return {Operation::Parse, Property(), std::move(text), kind};
+}
+
+Call UndoesSeparator(std::string text)
+{
+    return {Operation::UndoSeparator, Property(), std::move(text), PropertyTypes::String};
+}
+
+// One copy of the global locale: what any code pays that reads it.
+Call CopiesGlobalLocale()
+{
+    return {Operation::CopyGlobalLocale, Property(), {}, PropertyTypes::String};
+}
+
+// A library formatter and the straightforward one with its settings.
+struct Formatter {
+    const UIValueFormatter* library = nullptr;
+    const StraightforwardFormatter* reference = nullptr;
+    // What the library formatter's DoSuffix shows behind the number and its
+    // UndoSuffix takes off; the straightforward formatter has no such hook.
+    std::string unit;
 };
 
-// Library-only jobs that the straightforward formatter checks once: derived
-// formatters, a custom separator pattern through the expression engine,
-// regional settings, and the four preset jobs under a grouping global
-// locale. The ".grouping" jobs compare with the same jobs under the classic
-// locale; the others with the same binary built against an earlier library.
-void RegisterOtherJobs()
+// How the straightforward formatter takes part in a job.
+enum class Straightforward {
+    Measured, // checked against the library, then measured beside it
+    Checked,  // checked against the library only
+    None,     // cannot run at this size
+};
+
+// The operation of a peers::Peer that does the job.
+enum class PeerJob { None, FormatSampleRate, ParseSampleRate, FormatBitrate, ParseBitrate };
+
+struct Row;
+
+// The hand-written form of a job: a function of the job's input, the value
+// for FormatValue and the text otherwise. The benchmark calls it directly,
+// not through this wrapper.
+class Limit {
+public:
+    Limit() = default;
+    template <typename Form>
+    Limit(Form form); // NOLINT(google-explicit-constructor): the rows read better without the type
+
+    explicit operator bool() const { return static_cast<bool>(result_); }
+    std::string Result(const Row& row) const { return result_(row); }
+    void Register(const std::string& name, const Row& row) const { register_(name, row); }
+
+private:
+    std::function<std::string(const Row&)> result_;
+    std::function<void(const std::string&, const Row&)> register_;
+};
+
+struct Row {
+    std::string job; // the name in front of "/library", "/limit", ...
+    Formatter formatter{};
+    Call call{};
+    // The global locale the job runs under; null for the classic one.
+    const std::locale* locale = nullptr;
+    Straightforward straightforward = Straightforward::Measured;
+    Limit limit{};
+    PeerJob peers = PeerJob::None;
+    // Run again under each of UserLocales(), the library only.
+    bool userLocales = false;
+    // On eight threads sharing the formatter as well as on one; the peers
+    // run on one.
+    bool threads = true;
+    // Bytes a call goes through, for the long texts.
+    std::int64_t bytes = 0;
+};
+
+// `form` bound to the input of `row`'s job, as a call without arguments.
+template <typename Form>
+auto Bind(Form form, const Row& row)
 {
-    const Formatters& f = Shared();
-    const auto& bitrate = f.library[static_cast<int>(Preset::Bitrate)][0];
-    const auto& sampleRate = f.library[static_cast<int>(Preset::SampleRate)][0];
-    const auto& bitrateReference = f.straightforward[static_cast<int>(Preset::Bitrate)][0];
-    const auto& sampleRateReference = f.straightforward[static_cast<int>(Preset::SampleRate)][0];
+    if constexpr (std::is_invocable_v<Form, const Property&>)
+        return [form, value = row.call.value] { return form(value); };
+    else
+        return [form, text = row.call.text] { return form(text); };
+}
 
-    static const Derived derivedSampleRate(sampleRate);
-    static const Derived derivedBitrate(bitrate);
-    static const WithUnit unitSampleRate(sampleRate);
-    static UIValueFormatter custom = sampleRate;
-    static StraightforwardFormatter customReference = sampleRateReference;
-    // The sample-rate pattern spelt with a capturing group: the same groups,
-    // found by the expression engine.
-    const std::string customPattern = R"(\d{1,3}(?=(\d{3})*$))";
-    custom.SetSeparator(customPattern, " ");
-    customReference.SetSeparator(customPattern, " ");
+template <typename Form>
+Limit::Limit(Form form)
+    : result_([form](const Row& row) { return Canonical(Bind(form, row)()); }),
+      register_([form](const std::string& name, const Row& row) {
+          ::Register(name, Bind(form, row), row.threads, row.bytes, row.locale);
+      })
+{
+}
 
-    const auto only = [](const std::string& job, auto library, auto reference, bool threads,
-                         const std::locale* locale = nullptr) {
-        UseGlobalLocale(locale);
-        const std::string got = Canonical(library());
-        const std::string expected = Canonical(reference());
-        UseGlobalLocale(nullptr);
-        if (got != expected) {
-            std::fprintf(stderr, "%s: the library gives %s, the straightforward formatter %s\n", job.c_str(),
-                         got.c_str(), expected.c_str());
-            std::exit(EXIT_FAILURE);
-        }
-        Register(job + "/library", library, threads, 0, locale);
-    };
-    const Property sampleRateValue(std::int64_t{44100});
-    const Property bitrateValue(std::int64_t{128500});
-    const std::string sampleRateText = "44 100";
-    const std::string bitrateText = "128.5";
-
-    only("Derived.SampleRate.FormatValue.Int64.off", [sampleRateValue] { return derivedSampleRate.FormatValue(sampleRateValue); },
-         [&sampleRateReference, sampleRateValue] { return sampleRateReference.FormatValue(sampleRateValue); }, false);
-    only("Derived.SampleRate.Parse.Int64.off",
-         [sampleRateText] { return derivedSampleRate.Parse(sampleRateText, PropertyTypes::Int64); },
-         [&sampleRateReference, sampleRateText] { return sampleRateReference.Parse(sampleRateText, PropertyTypes::Int64); },
-         false);
-    only("Derived.BitRate.FormatValue.Int64.off", [bitrateValue] { return derivedBitrate.FormatValue(bitrateValue); },
-         [&bitrateReference, bitrateValue] { return bitrateReference.FormatValue(bitrateValue); }, false);
-    only("Derived.BitRate.Parse.Int64.off",
-         [bitrateText] { return derivedBitrate.Parse(bitrateText, PropertyTypes::Int64); },
-         [&bitrateReference, bitrateText] { return bitrateReference.Parse(bitrateText, PropertyTypes::Int64); }, false);
-    only("WithUnit.SampleRate.FormatValue.Int64.off", [sampleRateValue] { return unitSampleRate.FormatValue(sampleRateValue); },
-         [&sampleRateReference, sampleRateValue] { return sampleRateReference.FormatValue(sampleRateValue) + " Hz"; },
-         false);
-    only("WithUnit.SampleRate.Parse.Int64.off",
-         [] { return unitSampleRate.Parse("44 100 Hz", PropertyTypes::Int64); },
-         [&sampleRateReference, sampleRateText] { return sampleRateReference.Parse(sampleRateText, PropertyTypes::Int64); },
-         false);
-    only("CustomPattern.FormatValue.Int64.off", [sampleRateValue] { return custom.FormatValue(sampleRateValue); },
-         [sampleRateValue] { return customReference.FormatValue(sampleRateValue); }, true);
-
-    const std::locale* grouping = &GroupingLocale();
-    only("SampleRate.FormatValue.Int64.off.grouping", [&sampleRate, sampleRateValue] { return sampleRate.FormatValue(sampleRateValue); },
-         [&sampleRateReference, sampleRateValue] { return sampleRateReference.FormatValue(sampleRateValue); }, true,
-         grouping);
-    only("SampleRate.Parse.Int64.off.grouping",
-         [&sampleRate, sampleRateText] { return sampleRate.Parse(sampleRateText, PropertyTypes::Int64); },
-         [&sampleRateReference, sampleRateText] { return sampleRateReference.Parse(sampleRateText, PropertyTypes::Int64); },
-         true, grouping);
-    only("BitRate.FormatValue.Int64.off.grouping", [&bitrate, bitrateValue] { return bitrate.FormatValue(bitrateValue); },
-         [&bitrateReference, bitrateValue] { return bitrateReference.FormatValue(bitrateValue); }, true, grouping);
-    only("BitRate.Parse.Int64.off.grouping",
-         [&bitrate, bitrateText] { return bitrate.Parse(bitrateText, PropertyTypes::Int64); },
-         [&bitrateReference, bitrateText] { return bitrateReference.Parse(bitrateText, PropertyTypes::Int64); }, true,
-         grouping);
-
-    // What any code pays that reads the global locale: one copy of it. Under
-    // a locale other than the classic one, libstdc++ takes a process-wide
-    // mutex and counts a shared reference for each copy.
-    Register("GlobalLocale.Read/library", [] { return std::locale(); }, true);
-    Register("GlobalLocale.Read.grouping/library", [] { return std::locale(); }, true, 0, grouping);
-
-    // The same under glibc's own German locale, as a desktop application
-    // installs it: "." groups digits, "," is the mark. The sample-rate
-    // preset shows 44100 as "44.100", which its Parse reads back.
-    static const std::optional<std::locale> german = testsupport::SystemLocale("de_DE");
-    if (!german) {
-        std::fprintf(stderr, "no locale de_DE.UTF-8 (scripts/setup-deps.sh bench makes it): its jobs are left out\n");
+// Each With* function hands `use` the call of one form of `row`'s job, a
+// callable without arguments, so that the benchmark's loop calls it without
+// a detour.
+template <typename Use>
+void WithLibrary(const Row& row, Use use)
+{
+    const UIValueFormatter* formatter = row.formatter.library;
+    const Call& call = row.call;
+    switch (call.operation) {
+    case Operation::FormatValue:
+        use([formatter, value = call.value] { return formatter->FormatValue(value); });
+        return;
+    case Operation::Parse:
+        use([formatter, text = call.text, kind = call.kind] { return formatter->Parse(text, kind); });
+        return;
+    case Operation::UndoSeparator:
+        use([formatter, text = call.text] { return SeparatorAccess::Undo(*formatter, text); });
+        return;
+    case Operation::CopyGlobalLocale:
+        use([] { return std::locale(); });
         return;
     }
-    const std::locale* user = &*german;
-    const std::string germanSampleRateText = "44.100";
-    only("SampleRate.FormatValue.Int64.off.de_DE", [&sampleRate, sampleRateValue] { return sampleRate.FormatValue(sampleRateValue); },
-         [&sampleRateReference, sampleRateValue] { return sampleRateReference.FormatValue(sampleRateValue); }, true,
-         user);
-    only("SampleRate.Parse.Int64.off.de_DE",
-         [&sampleRate, germanSampleRateText] { return sampleRate.Parse(germanSampleRateText, PropertyTypes::Int64); },
-         [&sampleRateReference, germanSampleRateText] {
-             return sampleRateReference.Parse(germanSampleRateText, PropertyTypes::Int64);
-         },
-         true, user);
-    only("BitRate.FormatValue.Int64.off.de_DE", [&bitrate, bitrateValue] { return bitrate.FormatValue(bitrateValue); },
-         [&bitrateReference, bitrateValue] { return bitrateReference.FormatValue(bitrateValue); }, true, user);
-    only("BitRate.Parse.Int64.off.de_DE",
-         [&bitrate, bitrateText] { return bitrate.Parse(bitrateText, PropertyTypes::Int64); },
-         [&bitrateReference, bitrateText] { return bitrateReference.Parse(bitrateText, PropertyTypes::Int64); }, true,
-         user);
-    Register("GlobalLocale.Read.de_DE/library", [] { return std::locale(); }, true, 0, user);
+}
+
+// Nothing for a job without a straightforward form.
+template <typename Use>
+void WithStraightforward(const Row& row, Use use)
+{
+    const StraightforwardFormatter* reference = row.formatter.reference;
+    const Call& call = row.call;
+    const std::string& unit = row.formatter.unit;
+    switch (call.operation) {
+    case Operation::FormatValue:
+        if (unit.empty())
+            use([reference, value = call.value] { return reference->FormatValue(value); });
+        else
+            use([reference, value = call.value, unit] { return reference->FormatValue(value) + unit; });
+        return;
+    case Operation::Parse: {
+        std::string text = call.text;
+        if (!unit.empty() && text.ends_with(unit))
+            text.erase(text.size() - unit.size());
+        use([reference, text, kind = call.kind] { return reference->Parse(text, kind); });
+        return;
+    }
+    case Operation::UndoSeparator:
+        use([reference, text = call.text] { return reference->UndoSeparator(text); });
+        return;
+    case Operation::CopyGlobalLocale:
+        return;
+    }
+}
+
+// Nothing where `peer` has no operation for the job (parsing, for {fmt}). A
+// parsed number is wrapped in the Property a control stores, as the library
+// and the limit give it.
+template <typename Use>
+void WithPeer(const Row& row, const peers::Peer& peer, Use use)
+{
+    const auto format = [&](std::string (*function)(std::int64_t)) {
+        if (function != nullptr)
+            use([function, value = row.call.value.GetInt64()] { return function(value); });
+    };
+    const auto parse = [&](std::int64_t (*function)(const std::string&)) {
+        if (function != nullptr)
+            use([function, text = row.call.text] { return Property(function(text)); });
+    };
+    switch (row.peers) {
+    case PeerJob::None:
+        return;
+    case PeerJob::FormatSampleRate:
+        return format(peer.formatSampleRate);
+    case PeerJob::ParseSampleRate:
+        return parse(peer.parseSampleRate);
+    case PeerJob::FormatBitrate:
+        return format(peer.formatBitrate);
+    case PeerJob::ParseBitrate:
+        return parse(peer.parseBitrate);
+    }
+}
+
+// Every form of `row`'s job must give the library's result, under the job's
+// locale; the binary stops otherwise.
+void Check(const Row& row)
+{
+    UseGlobalLocale(row.locale);
+    std::string expected;
+    WithLibrary(row, [&](auto call) { expected = Canonical(call()); });
+    const auto compare = [&](const std::string& form, const std::string& got) {
+        if (got == expected)
+            return;
+        std::fprintf(stderr, "%s: the library gives %s, the %s form %s\n", row.job.c_str(), expected.c_str(),
+                     form.c_str(), got.c_str());
+        std::exit(EXIT_FAILURE);
+    };
+    if (row.straightforward != Straightforward::None)
+        WithStraightforward(row, [&](auto call) { compare("straightforward", Canonical(call())); });
+    if (row.limit)
+        compare("limit", row.limit.Result(row));
+    for (const peers::Peer& peer : peers::Available())
+        WithPeer(row, peer, [&](auto call) { compare(peer.id, Canonical(call())); });
+    UseGlobalLocale(nullptr);
+}
+
+void RegisterRow(const Row& row)
+{
+    Check(row);
+    WithLibrary(row, [&](auto call) { Register(row.job + "/library", call, row.threads, row.bytes, row.locale); });
+    if (row.straightforward == Straightforward::Measured)
+        WithStraightforward(row, [&](auto call) {
+            Register(row.job + "/straightforward", call, row.threads, row.bytes, row.locale);
+        });
+    if (row.limit)
+        row.limit.Register(row.job + "/limit", row);
+    for (const peers::Peer& peer : peers::Available())
+        WithPeer(row, peer, [&](auto call) {
+            Register(row.job + "/" + peer.id, call, false, row.bytes, row.locale);
+        });
+}
+
+// A global locale of a user, as a host application installs it, under which
+// the rows marked `userLocales` run again as "<job><suffix>".
+struct UserLocale {
+    std::string suffix;
+    const std::locale* locale;
+    // Texts that a job reads there in place of its own, by job.
+    std::map<std::string, std::string> texts;
+};
+
+std::vector<UserLocale> UserLocales()
+{
+    std::vector<UserLocale> locales = {{".grouping", &GroupingLocale(), {}}};
+    // glibc's own German locale: "." groups digits, "," is the mark. The
+    // sample-rate preset shows 44100 as "44.100", which its Parse reads back.
+    static const std::optional<std::locale> german = testsupport::SystemLocale("de_DE");
+    if (german)
+        locales.push_back({".de_DE", &*german, {{"SampleRate.Parse.Int64.off", "44.100"}}});
+    else
+        std::fprintf(stderr, "no locale de_DE.UTF-8 (scripts/setup-deps.sh bench makes it): its jobs are left out\n");
+    return locales;
+}
+
+// `row` under `user`: the library only, checked against the straightforward
+// formatter there.
+Row UnderUserLocale(Row row, const UserLocale& user)
+{
+    if (const auto text = user.texts.find(row.job); text != user.texts.end())
+        row.call.text = text->second;
+    row.job += user.suffix;
+    row.locale = user.locale;
+    if (row.straightforward != Straightforward::None)
+        row.straightforward = Straightforward::Checked;
+    row.limit = Limit();
+    row.peers = PeerJob::None;
+    row.userLocales = false;
+    return row;
 }
 
 std::string RandomText(std::size_t length, const char* alphabet, std::size_t alphabetSize)
@@ -523,58 +483,171 @@ std::string GroupedDigits(std::size_t length)
     return text;
 }
 
-// Texts from 1 KiB to 16 MiB. The straightforward forms stop where they
-// would exhaust the stack (std::regex recurses for every character) or run
-// for minutes (erasing separators one by one is quadratic).
-void RegisterLongJobs()
+std::vector<Row> Jobs()
 {
     const Formatters& f = Shared();
-    const auto& defaultLibrary = f.library[static_cast<int>(Preset::Default)][0];
-    const auto& defaultReference = f.straightforward[static_cast<int>(Preset::Default)][0];
-    const auto& sampleLibrary = f.library[static_cast<int>(Preset::SampleRate)][0];
-    const auto& sampleReference = f.straightforward[static_cast<int>(Preset::SampleRate)][0];
-    static const ExposedFormatter exposedSample(sampleLibrary);
+    const auto preset = [&f](Preset which, bool regional) {
+        const auto p = static_cast<int>(which);
+        const int r = regional ? 1 : 0;
+        return Formatter{&f.library[p][r], &f.straightforward[p][r], {}};
+    };
+    constexpr Preset kB = Preset::Bitrate;
+    constexpr Preset kS = Preset::SampleRate;
+    constexpr Preset kD = Preset::Default;
+    constexpr bool kOff = false;
+    constexpr bool kOn = true;
+    constexpr PropertyTypes kInt64 = PropertyTypes::Int64;
+    constexpr PropertyTypes kDouble = PropertyTypes::Double;
+    constexpr PropertyTypes kString = PropertyTypes::String;
+    using V = const Property&;
+    using T = const std::string&;
+    const auto copy = [](V v) { return std::string(v.GetString()); };
+    const auto same = [](T t) { return Property(t); };
+    const auto plainDouble = [](T t) { return Property(limit::ReadDouble(t)); };
+    const auto fullDouble = [](V v) { return limit::DoubleText(v.GetDouble(), 17); };
 
+    // Short texts: the values a control shows and the texts a user types
+    // back, under each preset and the default formatter, with regional
+    // settings off and on. The texts parsed are those FormatValue shows in
+    // that mode.
+    std::vector<Row> rows = {
+        {.job = "BitRate.FormatValue.Int64.off", .formatter = preset(kB, kOff), .call = Formats(std::int64_t{128500}),
+         .limit = [](V v) { return limit::Int64Scaled(v.GetInt64(), 3, '.'); }, .peers = PeerJob::FormatBitrate,
+         .userLocales = true},
+        {.job = "BitRate.FormatValue.Int64.on", .formatter = preset(kB, kOn), .call = Formats(std::int64_t{128500}),
+         .limit = [](V v) { return limit::Int64Text(v.GetInt64()); }},
+        {.job = "SampleRate.FormatValue.Int64.off", .formatter = preset(kS, kOff), .call = Formats(std::int64_t{44100}),
+         .limit = [](V v) { return limit::Int64Grouped(v.GetInt64(), ' '); }, .peers = PeerJob::FormatSampleRate,
+         .userLocales = true},
+        {.job = "SampleRate.FormatValue.Int64.on", .formatter = preset(kS, kOn), .call = Formats(std::int64_t{44100}),
+         .limit = [](V v) { return limit::Int64Text(v.GetInt64()); }},
+        {.job = "Default.FormatValue.Int64.off", .formatter = preset(kD, kOff), .call = Formats(std::int64_t{128000}),
+         .limit = [](V v) { return limit::Int64Text(v.GetInt64()); }},
+        {.job = "Default.FormatValue.Int64.on", .formatter = preset(kD, kOn), .call = Formats(std::int64_t{128000}),
+         .limit = [](V v) { return limit::Int64Text(v.GetInt64()); }},
+
+        {.job = "BitRate.FormatValue.Double.off", .formatter = preset(kB, kOff), .call = Formats(128500.0),
+         .limit = [](V v) { return limit::DoubleText(limit::ReadDouble(limit::DoubleText(v.GetDouble(), 6)) / 1000.0, 6); }},
+        {.job = "BitRate.FormatValue.Double.on", .formatter = preset(kB, kOn), .call = Formats(128500.0),
+         .limit = fullDouble},
+        {.job = "SampleRate.FormatValue.Double.off", .formatter = preset(kS, kOff), .call = Formats(44100.0),
+         .limit = [](V v) { return limit::GroupTrailingDigits(limit::DoubleText(v.GetDouble(), 6), ' '); }},
+        {.job = "SampleRate.FormatValue.Double.on", .formatter = preset(kS, kOn), .call = Formats(44100.0),
+         .limit = fullDouble},
+        {.job = "Default.FormatValue.Double.off", .formatter = preset(kD, kOff), .call = Formats(44.1),
+         .limit = [](V v) { return limit::DoubleText(v.GetDouble(), 6); }},
+        {.job = "Default.FormatValue.Double.on", .formatter = preset(kD, kOn), .call = Formats(44.1), .limit = fullDouble},
+
+        {.job = "BitRate.FormatValue.String.off", .formatter = preset(kB, kOff), .call = Formats("128500"), .limit = copy},
+        {.job = "BitRate.FormatValue.String.on", .formatter = preset(kB, kOn), .call = Formats("128500"), .limit = copy},
+        {.job = "SampleRate.FormatValue.String.off", .formatter = preset(kS, kOff), .call = Formats("44100"),
+         .limit = [](V v) { return limit::GroupTrailingDigits(v.GetString(), ' '); }},
+        {.job = "SampleRate.FormatValue.String.on", .formatter = preset(kS, kOn), .call = Formats("44100"), .limit = copy},
+        {.job = "Default.FormatValue.String.off", .formatter = preset(kD, kOff), .call = Formats("hello"), .limit = copy},
+        {.job = "Default.FormatValue.String.on", .formatter = preset(kD, kOn), .call = Formats("hello"), .limit = copy},
+
+        {.job = "BitRate.Parse.Int64.off", .formatter = preset(kB, kOff), .call = Parses("128.5", kInt64),
+         .limit = [](T t) { return limit::Int64Decimal(t, 3); }, .peers = PeerJob::ParseBitrate, .userLocales = true},
+        {.job = "BitRate.Parse.Int64.on", .formatter = preset(kB, kOn), .call = Parses("128500", kInt64),
+         .limit = [](T t) { return limit::Int64Plain(t); }},
+        {.job = "SampleRate.Parse.Int64.off", .formatter = preset(kS, kOff), .call = Parses("44 100", kInt64),
+         .limit = [](T t) { return limit::Int64Ungrouped(t, ' '); }, .peers = PeerJob::ParseSampleRate,
+         .userLocales = true},
+        {.job = "SampleRate.Parse.Int64.on", .formatter = preset(kS, kOn), .call = Parses("44100", kInt64),
+         .limit = [](T t) { return limit::Int64Plain(t); }},
+        {.job = "Default.Parse.Int64.off", .formatter = preset(kD, kOff), .call = Parses("128000", kInt64),
+         .limit = [](T t) { return limit::Int64Decimal(t, 0); }},
+        {.job = "Default.Parse.Int64.on", .formatter = preset(kD, kOn), .call = Parses("128000", kInt64),
+         .limit = [](T t) { return limit::Int64Plain(t); }},
+
+        {.job = "BitRate.Parse.Double.off", .formatter = preset(kB, kOff), .call = Parses("128.5", kDouble),
+         .limit = [](T t) { return limit::DoubleSixDigits(t, 1000.0); }},
+        {.job = "BitRate.Parse.Double.on", .formatter = preset(kB, kOn), .call = Parses("128500", kDouble),
+         .limit = plainDouble},
+        {.job = "SampleRate.Parse.Double.off", .formatter = preset(kS, kOff), .call = Parses("44 100", kDouble),
+         .limit = [](T t) { return limit::DoubleSixDigits(limit::WithoutSeparator(t, ' '), 1.0); }},
+        {.job = "SampleRate.Parse.Double.on", .formatter = preset(kS, kOn), .call = Parses("44100", kDouble),
+         .limit = plainDouble},
+        {.job = "Default.Parse.Double.off", .formatter = preset(kD, kOff), .call = Parses("44.1", kDouble),
+         .limit = [](T t) { return limit::DoubleSixDigits(t, 1.0); }},
+        {.job = "Default.Parse.Double.on", .formatter = preset(kD, kOn), .call = Parses("44.100000000000001", kDouble),
+         .limit = plainDouble},
+
+        {.job = "BitRate.Parse.String.off", .formatter = preset(kB, kOff), .call = Parses("128.5", kString), .limit = same},
+        {.job = "BitRate.Parse.String.on", .formatter = preset(kB, kOn), .call = Parses("128.5", kString), .limit = same},
+        {.job = "SampleRate.Parse.String.off", .formatter = preset(kS, kOff), .call = Parses("44 100", kString),
+         .limit = [](T t) { return Property(limit::WithoutSeparator(t, ' ')); }},
+        {.job = "SampleRate.Parse.String.on", .formatter = preset(kS, kOn), .call = Parses("44 100", kString), .limit = same},
+        {.job = "Default.Parse.String.off", .formatter = preset(kD, kOff), .call = Parses("hello", kString), .limit = same},
+        {.job = "Default.Parse.String.on", .formatter = preset(kD, kOn), .call = Parses("hello", kString), .limit = same},
+
+        // Library only, checked once against the straightforward formatter:
+        // derived formatters and a custom separator pattern through the
+        // expression engine, compared with the same binary built against an
+        // earlier library.
+        {.job = "Derived.SampleRate.FormatValue.Int64.off", .formatter = {&f.derivedSampleRate, preset(kS, kOff).reference, {}},
+         .call = Formats(std::int64_t{44100}), .straightforward = Straightforward::Checked, .threads = false},
+        {.job = "Derived.SampleRate.Parse.Int64.off", .formatter = {&f.derivedSampleRate, preset(kS, kOff).reference, {}},
+         .call = Parses("44 100", kInt64), .straightforward = Straightforward::Checked, .threads = false},
+        {.job = "Derived.BitRate.FormatValue.Int64.off", .formatter = {&f.derivedBitrate, preset(kB, kOff).reference, {}},
+         .call = Formats(std::int64_t{128500}), .straightforward = Straightforward::Checked, .threads = false},
+        {.job = "Derived.BitRate.Parse.Int64.off", .formatter = {&f.derivedBitrate, preset(kB, kOff).reference, {}},
+         .call = Parses("128.5", kInt64), .straightforward = Straightforward::Checked, .threads = false},
+        {.job = "WithUnit.SampleRate.FormatValue.Int64.off",
+         .formatter = {&f.unitSampleRate, preset(kS, kOff).reference, WithUnit::kUnit}, .call = Formats(std::int64_t{44100}),
+         .straightforward = Straightforward::Checked, .threads = false},
+        {.job = "WithUnit.SampleRate.Parse.Int64.off",
+         .formatter = {&f.unitSampleRate, preset(kS, kOff).reference, WithUnit::kUnit}, .call = Parses("44 100 Hz", kInt64),
+         .straightforward = Straightforward::Checked, .threads = false},
+        {.job = "CustomPattern.FormatValue.Int64.off", .formatter = {&f.customPattern, &f.customPatternReference, {}},
+         .call = Formats(std::int64_t{44100}), .straightforward = Straightforward::Checked},
+
+        // The floor of every call under a user's locale. Under a locale other
+        // than the classic one, libstdc++ takes a process-wide mutex and
+        // counts a shared reference for each copy.
+        {.job = "GlobalLocale.Read", .call = CopiesGlobalLocale(), .straightforward = Straightforward::None,
+         .userLocales = true},
+    };
+
+    // Texts from 1 KiB to 16 MiB. The straightforward forms stop where they
+    // would exhaust the stack (std::regex recurses for every character) or
+    // run for minutes (erasing separators one by one is quadratic).
+    constexpr const char* kAnyText = "abcdefghijklmnopqrstuvwxyz0123456789 .,-";
     for (std::size_t size = std::size_t{1} << 10; size <= std::size_t{1} << 24; size *= 4) {
         const auto bytes = static_cast<std::int64_t>(size);
         const std::string suffix = "/" + std::to_string(size);
-        const bool regexFits = size <= (std::size_t{16} << 10);
-        const bool regexLookAheadFits = size <= (std::size_t{4} << 10);
-        const bool eraseLoopFits = size <= (std::size_t{64} << 10);
-
-        {
-            const Property v(RandomText(size, "abcdefghijklmnopqrstuvwxyz0123456789 .,-", 40));
-            Job("Default.FormatValue.String.long" + suffix, [&defaultLibrary, v] { return defaultLibrary.FormatValue(v); },
-                [&defaultReference, v] { return defaultReference.FormatValue(v); },
-                [v] { return std::string(v.GetString()); }, false, regexFits, bytes);
-        }
-        {
-            const std::string t = RandomText(size, "abcdefghijklmnopqrstuvwxyz0123456789 .,-", 40);
-            Job("Default.Parse.String.long" + suffix,
-                [&defaultLibrary, t] { return defaultLibrary.Parse(t, PropertyTypes::String); },
-                [&defaultReference, t] { return defaultReference.Parse(t, PropertyTypes::String); },
-                [t] { return Property(t); }, false, true, bytes);
-        }
-        {
-            const Property v(RandomText(size, "0123456789", 10));
-            Job("SampleRate.FormatValue.String.long" + suffix, [&sampleLibrary, v] { return sampleLibrary.FormatValue(v); },
-                [&sampleReference, v] { return sampleReference.FormatValue(v); },
-                [v] { return limit::GroupTrailingDigits(v.GetString(), ' '); }, false, regexLookAheadFits, bytes);
-        }
-        {
-            const std::string t = GroupedDigits(size);
-            Job("SampleRate.UndoSeparator.long" + suffix, [t] { return exposedSample.UndoSeparator(t); },
-                [&sampleReference, t] { return sampleReference.UndoSeparator(t); },
-                [t] { return limit::WithoutSeparator(t, ' '); }, false, eraseLoopFits, bytes);
-        }
-        {
-            const std::string t = GroupedDigits(size);
-            Job("SampleRate.Parse.String.long" + suffix,
-                [&sampleLibrary, t] { return sampleLibrary.Parse(t, PropertyTypes::String); },
-                [&sampleReference, t] { return sampleReference.Parse(t, PropertyTypes::String); },
-                [t] { return Property(limit::WithoutSeparator(t, ' ')); }, false, eraseLoopFits, bytes);
-        }
+        const auto upTo = [size](std::size_t largest) {
+            return size <= largest ? Straightforward::Measured : Straightforward::None;
+        };
+        const Straightforward regexFits = upTo(std::size_t{16} << 10);
+        const Straightforward regexLookAheadFits = upTo(std::size_t{4} << 10);
+        const Straightforward eraseLoopFits = upTo(std::size_t{64} << 10);
+        rows.push_back({.job = "Default.FormatValue.String.long" + suffix, .formatter = preset(kD, kOff),
+                        .call = Formats(RandomText(size, kAnyText, 40)), .straightforward = regexFits, .limit = copy,
+                        .threads = false, .bytes = bytes});
+        rows.push_back({.job = "Default.Parse.String.long" + suffix, .formatter = preset(kD, kOff),
+                        .call = Parses(RandomText(size, kAnyText, 40), kString), .limit = same, .threads = false,
+                        .bytes = bytes});
+        rows.push_back({.job = "SampleRate.FormatValue.String.long" + suffix, .formatter = preset(kS, kOff),
+                        .call = Formats(RandomText(size, "0123456789", 10)), .straightforward = regexLookAheadFits,
+                        .limit = [](V v) { return limit::GroupTrailingDigits(v.GetString(), ' '); }, .threads = false,
+                        .bytes = bytes});
+        rows.push_back({.job = "SampleRate.UndoSeparator.long" + suffix, .formatter = preset(kS, kOff),
+                        .call = UndoesSeparator(GroupedDigits(size)), .straightforward = eraseLoopFits,
+                        .limit = [](T t) { return limit::WithoutSeparator(t, ' '); }, .threads = false,
+                        .bytes = bytes});
+        rows.push_back({.job = "SampleRate.Parse.String.long" + suffix, .formatter = preset(kS, kOff),
+                        .call = Parses(GroupedDigits(size), kString), .straightforward = eraseLoopFits,
+                        .limit = [](T t) { return Property(limit::WithoutSeparator(t, ' ')); }, .threads = false,
+                        .bytes = bytes});
     }
+
+    const std::vector<UserLocale> users = UserLocales();
+    for (std::size_t i = 0, base = rows.size(); i < base; ++i)
+        if (rows[i].userLocales)
+            for (const UserLocale& user : users)
+                rows.push_back(UnderUserLocale(rows[i], user));
+    return rows;
 }
 
 } // namespace
@@ -584,10 +657,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RegisterShortJobs();
-    RegisterPeers();
-    RegisterOtherJobs();
-    RegisterLongJobs();
+    for (const Row& row : Jobs())
+        RegisterRow(row);
     guiint_bench::TableReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     UseGlobalLocale(nullptr);

@@ -9,9 +9,10 @@
 #                                       (for example: --benchmark_filter=SampleRate)
 #   bench/run.sh --one-core [ARGS...]   the four preset jobs of the library,
 #                                       the limit and the peers, in the classic
-#                                       and the grouping locale, and one copy of
-#                                       the global locale: one thread, on one
-#                                       core of their own, ten repetitions each
+#                                       locale, the grouping one and de_DE, and
+#                                       one copy of the global locale in each:
+#                                       one thread, on one core of their own,
+#                                       ten repetitions each
 #
 # Among the other jobs (eight threads, long texts, the straightforward
 # formatter's expressions and streams), which change the caches and the
