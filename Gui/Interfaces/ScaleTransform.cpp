@@ -156,12 +156,11 @@ char* Put(std::string_view bytes, char* out)
     return out;
 }
 
-void ScaleIntegerText(std::string_view integer, std::int32_t scale, std::string_view point, StageText& out)
+void ShiftIntegerPoint(StageText& text, std::int32_t scale, std::string_view point)
 {
-    if (scale == 0 || integer.empty() || integer == kScaleZero) {
-        Put(integer, out.Reserve(integer.size()));
+    const std::size_t size = text.Size();
+    if (scale == 0 || size == 0 || (size == 1 && text.View().front() == kScaleZero.front()))
         return;
-    }
     // Beyond this the text is nearly all zeros that no control can show, and
     // building gigabytes of them (a scale near INT32_MAX) would take seconds
     // and may exhaust memory: refused the way a failed allocation is, before
@@ -173,29 +172,41 @@ void ScaleIntegerText(std::string_view integer, std::int32_t scale, std::string_
     const char zero = kScaleZero.front();
     if (scale < 0) {
         // Shown in a smaller unit: the value times 10^-scale, exactly.
-        char* const written = Put(integer, out.Reserve(integer.size() + places));
-        std::fill_n(written, places, zero);
+        std::fill_n(text.Grow(size + places) + size, places, zero);
         return;
     }
     // "128500" at 3 gives "128.5", "100" gives ".1", "50" gives ".05", "1000"
     // gives "1": the integer part ends where the last `places` digits begin,
     // and a shorter number keeps only its sign there and gets zeros in front
     // of its digits. No zero is put in front of the point.
+    const std::string_view integer = text.View();
     const std::size_t signLength = integer.front() == '-' ? 1 : 0;
-    const std::size_t digitCount = integer.size() - signLength;
-    const std::size_t integerEnd = digitCount >= places ? integer.size() - places : signLength;
+    const std::size_t digitCount = size - signLength;
+    const std::size_t integerEnd = digitCount >= places ? size - places : signLength;
     const std::size_t padding = digitCount >= places ? 0 : places - digitCount;
-    std::string_view fraction = integer.substr(integerEnd);
-    const auto lastKept = fraction.find_last_not_of(zero);
-    if (lastKept == std::string_view::npos) {
-        Put(integer.substr(0, integerEnd), out.Reserve(integerEnd));
+    std::size_t fractionEnd = size;
+    while (fractionEnd > integerEnd && integer[fractionEnd - 1] == zero)
+        --fractionEnd;
+    const std::size_t fractionLength = fractionEnd - integerEnd;
+    if (fractionLength == 0) {
+        text.Shrink(integerEnd);
         return;
     }
-    fraction = fraction.substr(0, lastKept + 1);
-    char* written = out.Reserve(integerEnd + point.size() + padding + fraction.size());
-    written = Put(point, Put(integer.substr(0, integerEnd), written));
-    written = std::fill_n(written, padding, zero);
-    Put(fraction, written);
+    // In place: the integer digits stay, the fraction moves right, from its
+    // last digit, to make room for the point and the zeros.
+    const std::size_t shift = point.size() + padding;
+    const std::size_t length = integerEnd + shift + fractionLength;
+    char* const first = text.Grow(std::max(size, length));
+    for (std::size_t i = fractionLength; i-- > 0;)
+        first[integerEnd + shift + i] = first[integerEnd + i];
+    // Mostly one character, which a copy of unknown length would call the
+    // library for.
+    if (point.size() == 1)
+        first[integerEnd] = point.front();
+    else
+        point.copy(first + integerEnd, point.size());
+    std::fill_n(first + integerEnd + point.size(), padding, zero);
+    text.Shrink(length);
 }
 
 std::string ScaleText(const std::string& text, PropertyTypes kind, std::int32_t scale, const std::string& point,
@@ -226,30 +237,24 @@ std::string ScaleText(const std::string& text, PropertyTypes kind, std::int32_t 
     // classic locale has none.
     StageText scaled;
     if (numbers.IsClassic())
-        ScaleIntegerText(text, scale, PointOrMark(point, numbers), scaled);
+        scaled.Copy(text);
     else
-        ScaleIntegerText(WithoutDigitGroups(text, numbers.Marks()), scale, PointOrMark(point, numbers), scaled);
-    return std::string(scaled.View());
+        scaled.Assign(WithoutDigitGroups(text, numbers.Marks()));
+    ShiftIntegerPoint(scaled, scale, PointOrMark(point, numbers));
+    return scaled.Take();
 }
 
-void ScaleInt64(std::int64_t value, std::int32_t scale, const std::string& point, const NumberLocale& numbers,
-                StageText& out)
+void ShiftInt64Point(std::int64_t value, std::int32_t scale, const std::string& point, const NumberLocale& numbers,
+                     StageText& out)
 {
-    // A scale of 0 leaves the stream form as it is. Where that form is known,
-    // its digits without groups are what to_chars writes, which ScaleText
-    // would read out of it again.
-    if (scale == 0) {
-        StreamForm(value, numbers, out);
-        return;
-    }
+    // Where the library writes the stream form, its digits without groups
+    // are what to_chars writes, which ScaleText would read out of it again.
     if (numbers.form() == NumberLocale::Form::Streams) {
         out.Assign(ScaleText(StreamForm(value, numbers), PropertyTypes::Int64, scale, point, numbers));
         return;
     }
-    char digits[24];
-    const char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    ScaleIntegerText(std::string_view(digits, static_cast<std::size_t>(end - digits)), scale, PointOrMark(point, numbers),
-                     out);
+    PlainDecimal(value, out);
+    ShiftIntegerPoint(out, scale, PointOrMark(point, numbers));
 }
 
 std::int64_t UnscaleInt64(std::string_view text, std::int32_t scale, const std::string& point,

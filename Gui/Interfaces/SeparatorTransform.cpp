@@ -223,7 +223,9 @@ std::string detail::RemoveSeparator(const std::string& text, const std::string& 
 
 std::string UIValueFormatter::DoSeparator(const std::string& text) const
 {
-    return detail::JoinGroups(text, separatorPattern, separator, detail::NumberLocale::Global());
+    detail::StageText staged;
+    staged.Copy(text);
+    return detail::JoinGroups(staged, separatorPattern, separator, detail::NumberLocale::Global());
 }
 
 std::string UIValueFormatter::UndoSeparator(const std::string& text) const

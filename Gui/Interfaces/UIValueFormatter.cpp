@@ -94,10 +94,11 @@ std::string UIValueFormatter::FormatValue(const Core::Property& value) const
     if (kind == PropertyTypes::Int64) {
         detail::StageText scaled;
         detail::ScaleInt64(value.GetInt64(), scale, scalePoint, numbers, scaled);
-        return detail::JoinGroups(scaled.View(), separatorPattern, separator, numbers, scaled.DigitsFrom());
+        return detail::JoinGroups(scaled, separatorPattern, separator, numbers);
     }
-    return detail::JoinGroups(detail::ScaleText(NumberText(value, false, numbers), kind, scale, scalePoint, numbers),
-                              separatorPattern, separator, numbers);
+    detail::StageText scaled;
+    scaled.Assign(detail::ScaleText(NumberText(value, false, numbers), kind, scale, scalePoint, numbers));
+    return detail::JoinGroups(scaled, separatorPattern, separator, numbers);
 }
 
 // preparsed lookup -> UndoSuffix -> UndoPrefix -> UndoSeparator -> UndoScale -> conversion

@@ -4,6 +4,7 @@
 // locale of the call (NumberLocale.h): a fast reader for the texts whose
 // reading is certain, beside the general one it must equal.
 
+#include "Inline.h"
 #include "NumberLocale.h"
 
 #include <cstdint>
@@ -33,12 +34,12 @@ std::int64_t ScaledInt64(const std::string& text, std::int32_t scale, const Numb
 // group separator), at most one `mark` with digits behind it and no
 // exponent, for scales 0 to 18 and results of at most 18 digits. None for
 // anything else, the empty text included.
-inline std::optional<std::int64_t> TryReadScaledInt64(std::string_view text, std::int32_t scale, char mark,
+GUIINT_HOT_INLINE std::optional<std::int64_t> TryReadScaledInt64(std::string_view text, std::int32_t scale, char mark,
                                                       const NumberLocale& numbers);
 // The same for the text that `text` is with every `passedOver` (not a
 // digit) left out,
 // read without writing it: none where that text has digit groups.
-inline std::optional<std::int64_t> TryReadScaledInt64(std::string_view text, char passedOver, std::int32_t scale,
+GUIINT_HOT_INLINE std::optional<std::int64_t> TryReadScaledInt64(std::string_view text, char passedOver, std::int32_t scale,
                                                       char mark, const NumberLocale& numbers);
 
 // What boost::diagnostic_information gives for the bad_lexical_cast that
@@ -51,7 +52,7 @@ const std::string& FailedDoubleReadingDiagnostic();
 namespace reading {
 
 // The decimal mark of a locale whose readers the fast paths follow, or none.
-inline std::optional<char> FastMark(const NumberLocale& numbers)
+GUIINT_HOT_INLINE std::optional<char> FastMark(const NumberLocale& numbers)
 {
     if (numbers.IsClassic())
         return '.';
@@ -64,21 +65,17 @@ inline std::optional<char> FastMark(const NumberLocale& numbers)
 // plain locale's stream puts them for those digits.
 bool InStreamGroups(std::string_view integer, const PlainPunct& punct);
 
-// TryReadScaledInt64, passing over every `passedOver` where kPassOver.
-// Inline: it is the whole of reading a shown Int64.
-template <bool kPassOver>
-inline std::optional<std::int64_t> ReadScaledInt64(std::string_view text, [[maybe_unused]] char passedOver, std::int32_t scale,
-                                            char mark, const NumberLocale& numbers)
+// The digits of TryReadScaledInt64 read, passing over every `passedOver`
+// where kPassOver and accepting the plain locale `punct`'s digit groups where
+// kGroups. Inline: it is the whole of reading a shown Int64, and compiled for
+// each case, so that the classic locale and a text without separators pay
+// nothing for what they do not have.
+template <bool kPassOver, bool kGroups>
+GUIINT_HOT_INLINE std::optional<std::int64_t> ReadScaledDigits(std::string_view text, [[maybe_unused]] char passedOver,
+                                                               std::int32_t scale, char mark,
+                                                               [[maybe_unused]] const PlainPunct* punct)
 {
-    constexpr std::int32_t kLargestScale = 18;
-    if (scale < 0 || scale > kLargestScale || !FastMark(numbers))
-        return std::nullopt;
-    // Digit groups only where the stream writes them, and never where the
-    // mark is the group separator (the point rule made it the mark).
-    const PlainPunct* punct = numbers.Plain();
-    const bool groups = punct != nullptr && !punct->grouping.empty() && mark != punct->groupSeparator;
-    const char separator = groups ? punct->groupSeparator : '\0';
-
+    [[maybe_unused]] const char separator = kGroups ? punct->groupSeparator : '\0';
     // The digits up to `scale` places behind the mark, padded with zeros to
     // `scale` places. Up to eighteen of them stay below 10^18, inside the
     // 64-bit range, and such a text always reads as a finite double; longer
@@ -111,7 +108,7 @@ inline std::optional<std::int64_t> ReadScaledInt64(std::string_view text, [[mayb
             break;
         if (kPassOver && *p == passedOver) {
             passed = true;
-        } else if (groups && *p == separator) {
+        } else if (kGroups && *p == separator) {
             separated = true;
         } else {
             break;
@@ -120,7 +117,7 @@ inline std::optional<std::int64_t> ReadScaledInt64(std::string_view text, [[mayb
         ++others;
     }
     auto taken = static_cast<std::size_t>(p - integerStart) - others;
-    if (separated) {
+    if (kGroups && separated) {
         // Where characters were passed over among them, the groups stand
         // where they stand in the text without them: that one is read
         // instead.
@@ -174,14 +171,39 @@ inline std::optional<std::int64_t> ReadScaledInt64(std::string_view text, [[mayb
 
 } // namespace reading
 
-inline std::optional<std::int64_t> TryReadScaledInt64(std::string_view text, std::int32_t scale, char mark,
-                                                      const NumberLocale& numbers)
+namespace reading {
+
+// The case of ReadScaledDigits that the locale view and the mark ask for.
+template <bool kPassOver>
+GUIINT_HOT_INLINE std::optional<std::int64_t> ReadScaledInt64(std::string_view text, char passedOver, std::int32_t scale,
+                                                              char mark, const NumberLocale& numbers)
+{
+    constexpr std::int32_t kLargestScale = 18;
+    if (scale < 0 || scale > kLargestScale)
+        return std::nullopt;
+    if (numbers.IsClassic())
+        return ReadScaledDigits<kPassOver, false>(text, passedOver, scale, mark, nullptr);
+    const PlainPunct* punct = numbers.Plain();
+    if (punct == nullptr)
+        return std::nullopt;
+    // Digit groups only where the stream writes them, and never where the
+    // mark is the group separator (the point rule made it the mark).
+    if (!punct->grouping.empty() && mark != punct->groupSeparator)
+        return ReadScaledDigits<kPassOver, true>(text, passedOver, scale, mark, punct);
+    return ReadScaledDigits<kPassOver, false>(text, passedOver, scale, mark, punct);
+}
+
+} // namespace reading
+
+GUIINT_HOT_INLINE std::optional<std::int64_t> TryReadScaledInt64(std::string_view text, std::int32_t scale, char mark,
+                                                                 const NumberLocale& numbers)
 {
     return reading::ReadScaledInt64<false>(text, '\0', scale, mark, numbers);
 }
 
-inline std::optional<std::int64_t> TryReadScaledInt64(std::string_view text, char passedOver, std::int32_t scale,
-                                                      char mark, const NumberLocale& numbers)
+GUIINT_HOT_INLINE std::optional<std::int64_t> TryReadScaledInt64(std::string_view text, char passedOver,
+                                                                 std::int32_t scale, char mark,
+                                                                 const NumberLocale& numbers)
 {
     return reading::ReadScaledInt64<true>(text, passedOver, scale, mark, numbers);
 }

@@ -3,9 +3,11 @@
 // The scale stage, as DoScale and UndoScale run it and as FormatValue and
 // Parse call it directly for a plain formatter (ScaleTransform.cpp).
 
+#include "Inline.h"
 #include "NumberLocale.h"
 #include "NumberReading.h"
 #include "ScalePoint.h"
+#include "TextForms.h"
 #include "SeparatorTransform.h"
 #include "StageText.h"
 
@@ -23,8 +25,11 @@ std::string ScaleText(const std::string& text, PropertyTypes kind, std::int32_t 
                       const NumberLocale& numbers);
 // DoScale of the text FormatValue writes for `value`, without writing it
 // first, into `out`, where no override can see it.
-void ScaleInt64(std::int64_t value, std::int32_t scale, const std::string& point, const NumberLocale& numbers,
-                StageText& out);
+GUIINT_HOT_INLINE void ScaleInt64(std::int64_t value, std::int32_t scale, const std::string& point,
+                                  const NumberLocale& numbers, StageText& out);
+// The same for a scale other than 0.
+void ShiftInt64Point(std::int64_t value, std::int32_t scale, const std::string& point, const NumberLocale& numbers,
+                     StageText& out);
 
 // UndoScale: the shown number read and written back times 10^scale.
 std::string UnscaleText(const std::string& text, PropertyTypes kind, std::int32_t scale, const std::string& point,
@@ -37,18 +42,28 @@ std::int64_t UnscaleInt64(std::string_view text, std::int32_t scale, const std::
 // separator is one character that is neither of the locale's marks.
 // Inline, with the reader it calls first: it is the whole of a plain
 // formatter's Parse of an Int64.
-inline std::int64_t UnscaleInt64(const SeparatedText& text, std::int32_t scale, const std::string& point,
+GUIINT_HOT_INLINE std::int64_t UnscaleInt64(const SeparatedText& text, std::int32_t scale, const std::string& point,
                                  const NumberLocale& numbers);
 
-// DoScale of an Int64 text without group separators, into `out`: "", "0"
-// and a scale of 0 leave it as it is, a negative scale appends zeros, a
-// positive one puts `point` in front of the last `scale` digits (zeros in
-// front of a shorter number), trims the zeros behind it, and the point with
-// them when nothing else is left. Throws std::bad_alloc where that would take
-// more than 16 MiB of zeros.
-void ScaleIntegerText(std::string_view integer, std::int32_t scale, std::string_view point, StageText& out);
+// DoScale of the Int64 text without group separators that `text` holds, in
+// place: "", "0" and a scale of 0 leave it as it is, a negative scale
+// appends zeros, a positive one puts `point` in front of the last `scale`
+// digits (zeros in front of a shorter number), trims the zeros behind it,
+// and the point with them when nothing else is left. Throws std::bad_alloc
+// where that would take more than 16 MiB of zeros.
+void ShiftIntegerPoint(StageText& text, std::int32_t scale, std::string_view point);
 
-inline std::int64_t UnscaleInt64(const SeparatedText& text, std::int32_t scale, const std::string& point,
+GUIINT_HOT_INLINE void ScaleInt64(std::int64_t value, std::int32_t scale, const std::string& point,
+                                  const NumberLocale& numbers, StageText& out)
+{
+    // A scale of 0 leaves the stream form as it is.
+    if (scale == 0)
+        StreamForm(value, numbers, out);
+    else
+        ShiftInt64Point(value, scale, point, numbers, out);
+}
+
+GUIINT_HOT_INLINE std::int64_t UnscaleInt64(const SeparatedText& text, std::int32_t scale, const std::string& point,
                                  const NumberLocale& numbers)
 {
     const LocaleMarks& marks = numbers.Marks();

@@ -4,6 +4,7 @@
 // FormatValue and Parse call it directly for a plain formatter
 // (SeparatorTransform.cpp).
 
+#include "Inline.h"
 #include "NumberLocale.h"
 #include "Patterns.h"
 #include "StageText.h"
@@ -16,18 +17,16 @@
 namespace Quillon::Gui::detail {
 
 // DoSeparator: the groups `pattern` finds in `text` joined by `separator`.
-// `digitsFrom`, where known, is where the run of digits that ends `text`
-// starts (StageText::DigitsFrom).
-inline std::string JoinGroups(std::string_view text, const std::string& pattern, const std::string& separator,
-                              const NumberLocale& numbers, std::size_t digitsFrom = StageText::kUnknown);
+// `text` is the previous stage's, and is changed.
+GUIINT_HOT_INLINE std::string JoinGroups(StageText& text, const std::string& pattern, const std::string& separator,
+                              const NumberLocale& numbers);
 // The same through the regex engine, for any pattern.
 std::string JoinMatchedGroups(std::string_view text, const std::string& pattern, const std::string& separator);
 
 // What the regex engine gives under the sample-rate pattern, without it: the
 // run of digits that ends `text` cut into one to three digits and groups of
 // three. Digits are what the locale's ctype calls digits, as for "\d".
-inline std::string JoinDigitTriples(std::string_view text, std::string_view separator, const NumberLocale& numbers,
-                                    std::size_t digitsFrom = StageText::kUnknown);
+GUIINT_HOT_INLINE void JoinDigitTriples(StageText& text, std::string_view separator, const NumberLocale& numbers);
 // Where that run starts under a locale other than the classic one.
 std::size_t LocaleDigitRunStart(std::string_view text, const NumberLocale& numbers);
 
@@ -65,60 +64,36 @@ private:
     const std::string& separator_;
 };
 
-// Writes the groups into `out`, which holds exactly the result's length:
-// byte by byte, since a library call per group of three costs more than the
-// group itself.
-inline void WriteTrailingRun(std::string_view text, std::size_t head, std::size_t laterGroups, std::string_view separator,
-                      char* out)
+// The digits of `text` from `runStart` to its end cut into a first group of
+// one to three digits and groups of three joined by `separator`, in place:
+// from the right, each group moved once to where it ends up, the digits in
+// front of them left where they are. Byte by byte, since a library call per
+// group of three costs more than the group itself.
+GUIINT_HOT_INLINE void JoinTrailingRun(StageText& text, std::size_t runStart, std::string_view separator)
 {
-    const char* in = text.data();
-    for (std::size_t i = 0; i < head; ++i)
-        *out++ = *in++;
-    if (separator.size() == 1) {
-        const char only = separator.front();
-        for (std::size_t group = 0; group < laterGroups; ++group) {
-            out[0] = only;
-            out[1] = in[0];
-            out[2] = in[1];
-            out[3] = in[2];
-            out += 4;
-            in += 3;
-        }
+    const std::size_t size = text.Size();
+    const std::size_t runLength = size - runStart;
+    if (runLength <= 3)
         return;
-    }
+    const std::size_t laterGroups = (runLength - 1) / 3;
+    char* const first = text.Grow(size + laterGroups * separator.size());
+    const char* in = first + size;
+    char* out = first + text.Size();
+    // `out` never falls below `in`, so a group is moved from its last byte.
     for (std::size_t group = 0; group < laterGroups; ++group) {
-        for (const char c : separator)
-            *out++ = c;
-        out[0] = in[0];
-        out[1] = in[1];
+        in -= 3;
+        out -= 3;
         out[2] = in[2];
-        out += 3;
-        in += 3;
+        out[1] = in[1];
+        out[0] = in[0];
+        if (separator.size() == 1) {
+            *--out = separator.front();
+        } else {
+            out -= separator.size();
+            for (std::size_t i = 0; i < separator.size(); ++i)
+                out[i] = separator[i];
+        }
     }
-}
-
-// The digits that end `text` from `runStart` on, cut into a first group of
-// one to three digits and groups of three joined by `separator`.
-inline std::string JoinTrailingRun(std::string_view text, std::size_t runStart, std::string_view separator)
-{
-    const std::size_t runLength = text.size() - runStart;
-    if (runLength == 0)
-        return std::string(text);
-    const std::size_t firstGroup = runLength % 3 == 0 ? 3 : runLength % 3;
-    const std::size_t laterGroups = (runLength - firstGroup) / 3;
-    const std::size_t head = runStart + firstGroup;
-    const std::size_t length = text.size() + laterGroups * separator.size();
-    // A shown number is written on the stack and copied into its text once;
-    // a long text is sized once and written in place.
-    constexpr std::size_t kShortText = 64;
-    if (length <= kShortText) {
-        char buffer[kShortText];
-        WriteTrailingRun(text, head, laterGroups, separator, buffer);
-        return std::string(buffer, length);
-    }
-    std::string result(length, '\0');
-    WriteTrailingRun(text, head, laterGroups, separator, result.data());
-    return result;
 }
 
 // The sample-rate pattern without the engine. Its matches can only lie in the
@@ -126,33 +101,36 @@ inline std::string JoinTrailingRun(std::string_view text, std::size_t runStart, 
 // end), and there they cut that run into a first group of one to three
 // digits and groups of three: exactly what the engine finds, in linear time
 // and constant stack.
-inline std::string JoinDigitTriples(std::string_view text, std::string_view separator, const NumberLocale& numbers,
-                                    std::size_t digitsFrom)
+GUIINT_HOT_INLINE void JoinDigitTriples(StageText& text, std::string_view separator, const NumberLocale& numbers)
 {
-    if (digitsFrom != StageText::kUnknown)
-        return JoinTrailingRun(text, digitsFrom, separator);
-    std::size_t runStart = text.size();
-    if (numbers.IsClassic()) {
-        while (runStart > 0 && text[runStart - 1] >= '0' && text[runStart - 1] <= '9')
-            --runStart;
-    } else {
-        runStart = LocaleDigitRunStart(text, numbers);
+    std::size_t runStart = text.DigitsFrom();
+    if (runStart == StageText::kUnknown) {
+        const std::string_view view = text.View();
+        runStart = view.size();
+        if (numbers.IsClassic()) {
+            while (runStart > 0 && view[runStart - 1] >= '0' && view[runStart - 1] <= '9')
+                --runStart;
+        } else {
+            runStart = LocaleDigitRunStart(view, numbers);
+        }
     }
-    return JoinTrailingRun(text, runStart, separator);
+    JoinTrailingRun(text, runStart, separator);
 }
 
 // Inline, with the two patterns it knows, as it is the whole of a plain
 // formatter's separator stage for them.
-inline std::string JoinGroups(std::string_view text, const std::string& pattern, const std::string& separator,
-                              const NumberLocale& numbers, std::size_t digitsFrom)
+GUIINT_HOT_INLINE std::string JoinGroups(StageText& text, const std::string& pattern, const std::string& separator,
+                              const NumberLocale& numbers)
 {
     // Under the default pattern every match is a whole line, so no two
     // matches ever touch and the text comes back as it is.
-    if (pattern == kWholeLinePattern)
-        return std::string(text);
-    if (pattern == kDigitTriplesPattern)
-        return JoinDigitTriples(text, separator, numbers, digitsFrom);
-    return JoinMatchedGroups(text, pattern, separator);
+    if (IsPattern(pattern, kWholeLinePattern))
+        return text.Take();
+    if (IsPattern(pattern, kDigitTriplesPattern)) {
+        JoinDigitTriples(text, separator, numbers);
+        return text.Take();
+    }
+    return JoinMatchedGroups(text.View(), pattern, separator);
 }
 
 } // namespace Quillon::Gui::detail

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstddef>
-#include <utility>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace Quillon::Gui::detail {
 
@@ -32,9 +32,38 @@ public:
     // Keeps the first `length` bytes of those reserved.
     void Shrink(std::size_t length)
     {
+        digitsFrom_ = kUnknown;
         if (inString_)
             long_.resize(length);
         length_ = length;
+    }
+    // Grows the text to `length` bytes, keeping those it holds; the bytes
+    // behind them are to be written.
+    char* Grow(std::size_t length)
+    {
+        digitsFrom_ = kUnknown;
+        if (!inString_ && length > kShort) {
+            long_.assign(short_, length_);
+            inString_ = true;
+        }
+        length_ = length;
+        if (!inString_)
+            return short_;
+        long_.resize(length);
+        return long_.data();
+    }
+    std::size_t Size() const { return length_; }
+    void Copy(std::string_view text)
+    {
+        char* const first = Reserve(text.size());
+        text.copy(first, text.size());
+    }
+    // The text as a string, taken over where it is one.
+    std::string Take()
+    {
+        if (inString_)
+            return std::move(long_);
+        return std::string(short_, length_);
     }
     void Assign(std::string text)
     {
@@ -46,7 +75,7 @@ public:
 
     // Where the run of digits that ends the text starts, where the stage
     // that wrote it says so (the separator stage's digit triples need it);
-    // kUnknown otherwise.
+    // kUnknown otherwise, and again after any change to the text.
     static constexpr std::size_t kUnknown = std::string_view::npos;
     void SetDigitsFrom(std::size_t position) { digitsFrom_ = position; }
     std::size_t DigitsFrom() const { return digitsFrom_; }

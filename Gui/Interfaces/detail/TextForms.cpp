@@ -96,13 +96,9 @@ std::string StreamForm(double value, const NumberLocale& numbers)
     return PlatformStreamForm(value);
 }
 
-void StreamForm(std::int64_t value, const NumberLocale& numbers, StageText& out)
+void LocaleStreamForm(std::int64_t value, const NumberLocale& numbers, StageText& out)
 {
-    if (numbers.IsClassic()) {
-        char* const first = out.Reserve(kNumberBufferSize);
-        out.Shrink(static_cast<std::size_t>(std::to_chars(first, first + kNumberBufferSize, value).ptr - first));
-        out.SetDigitsFrom(value < 0 ? 1 : 0);
-    } else if (const PlainPunct* punct = numbers.Written()) {
+    if (const PlainPunct* punct = numbers.Written()) {
         WriteGroupedInteger(value, *punct, out);
     } else {
         out.Assign(PlatformStreamForm(value));
