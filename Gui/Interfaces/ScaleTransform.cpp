@@ -244,18 +244,6 @@ std::string ScaleText(const std::string& text, PropertyTypes kind, std::int32_t 
     return scaled.Take();
 }
 
-void ShiftInt64Point(std::int64_t value, std::int32_t scale, const std::string& point, const NumberLocale& numbers,
-                     StageText& out)
-{
-    // Where the library writes the stream form, its digits without groups
-    // are what to_chars writes, which ScaleText would read out of it again.
-    if (numbers.form() == NumberLocale::Form::Streams) {
-        out.Assign(ScaleText(StreamForm(value, numbers), PropertyTypes::Int64, scale, point, numbers));
-        return;
-    }
-    PlainDecimal(value, out);
-    ShiftIntegerPoint(out, scale, PointOrMark(point, numbers));
-}
 
 std::int64_t UnscaleInt64(std::string_view text, std::int32_t scale, const std::string& point,
                           const NumberLocale& numbers)

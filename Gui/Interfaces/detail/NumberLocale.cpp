@@ -80,10 +80,8 @@ constinit PublishedCache<KeptLocale, 4, 256> keptLocales;
 
 const std::locale NumberLocale::kClassic = std::locale::classic();
 
-NumberLocale NumberLocale::Of(const std::locale& locale)
+NumberLocale NumberLocale::OfOther(const std::locale& locale)
 {
-    if (IsClassicLocale(locale))
-        return NumberLocale(Form::Classic, LocaleMarks{}, nullptr, nullptr);
     const KeptLocale* kept = keptLocales.Find([&](const KeptLocale& entry) { return entry.locale == locale; });
     if (kept == nullptr)
         kept = keptLocales.Publish(ReadLocale(locale));

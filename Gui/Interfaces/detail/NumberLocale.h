@@ -49,12 +49,17 @@ public:
         const std::locale global;
         if (IsClassicLocale(global))
             return NumberLocale(Form::Classic, LocaleMarks{}, nullptr, nullptr);
-        return Of(global);
+        return OfOther(global);
     }
     // `locale`, a copy of the global one. The punctuation of each locale seen
     // is read once and kept for the library's lifetime, with a copy of the
     // locale that keeps its facets alive.
-    static NumberLocale Of(const std::locale& locale);
+    static NumberLocale Of(const std::locale& locale)
+    {
+        if (IsClassicLocale(locale))
+            return NumberLocale(Form::Classic, LocaleMarks{}, nullptr, nullptr);
+        return OfOther(locale);
+    }
 
     Form form() const { return form_; }
     bool IsClassic() const { return form_ == Form::Classic; }
@@ -69,6 +74,9 @@ public:
     const LocaleMarks& Marks() const { return marks_; }
 
 private:
+    // Of for a locale other than the classic one.
+    static NumberLocale OfOther(const std::locale& locale);
+
     // libstdc++ and the MSVC library copy the classic global locale without
     // a lock and compare locales by their implementation pointer first; a
     // copy made once spares classic()'s initialisation check on every call.

@@ -28,8 +28,8 @@ std::string ScaleText(const std::string& text, PropertyTypes kind, std::int32_t 
 GUIINT_HOT_INLINE void ScaleInt64(std::int64_t value, std::int32_t scale, const std::string& point,
                                   const NumberLocale& numbers, StageText& out);
 // The same for a scale other than 0.
-void ShiftInt64Point(std::int64_t value, std::int32_t scale, const std::string& point, const NumberLocale& numbers,
-                     StageText& out);
+GUIINT_HOT_INLINE void ShiftInt64Point(std::int64_t value, std::int32_t scale, const std::string& point,
+                                       const NumberLocale& numbers, StageText& out);
 
 // UndoScale: the shown number read and written back times 10^scale.
 std::string UnscaleText(const std::string& text, PropertyTypes kind, std::int32_t scale, const std::string& point,
@@ -52,6 +52,19 @@ GUIINT_HOT_INLINE std::int64_t UnscaleInt64(const SeparatedText& text, std::int3
 // and the point with them when nothing else is left. Throws std::bad_alloc
 // where that would take more than 16 MiB of zeros.
 void ShiftIntegerPoint(StageText& text, std::int32_t scale, std::string_view point);
+
+GUIINT_HOT_INLINE void ShiftInt64Point(std::int64_t value, std::int32_t scale, const std::string& point,
+                                       const NumberLocale& numbers, StageText& out)
+{
+    // Where the library writes the stream form, its digits without groups
+    // are what to_chars writes, which ScaleText would read out of it again.
+    if (numbers.form() == NumberLocale::Form::Streams) {
+        out.Assign(ScaleText(StreamForm(value, numbers), PropertyTypes::Int64, scale, point, numbers));
+        return;
+    }
+    PlainDecimal(value, out);
+    ShiftIntegerPoint(out, scale, point.empty() ? std::string_view(&numbers.Marks().decimalMark, 1) : std::string_view(point));
+}
 
 GUIINT_HOT_INLINE void ScaleInt64(std::int64_t value, std::int32_t scale, const std::string& point,
                                   const NumberLocale& numbers, StageText& out)

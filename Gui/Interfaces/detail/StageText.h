@@ -42,15 +42,11 @@ public:
     char* Grow(std::size_t length)
     {
         digitsFrom_ = kUnknown;
-        if (!inString_ && length > kShort) {
-            long_.assign(short_, length_);
-            inString_ = true;
-        }
-        length_ = length;
-        if (!inString_)
+        if (!inString_ && length <= kShort) {
+            length_ = length;
             return short_;
-        long_.resize(length);
-        return long_.data();
+        }
+        return GrowString(length);
     }
     std::size_t Size() const { return length_; }
     void Copy(std::string_view text)
@@ -83,6 +79,17 @@ public:
     std::string_view View() const { return inString_ ? std::string_view(long_) : std::string_view(short_, length_); }
 
 private:
+    char* GrowString(std::size_t length)
+    {
+        if (!inString_) {
+            long_.assign(short_, length_);
+            inString_ = true;
+        }
+        length_ = length;
+        long_.resize(length);
+        return long_.data();
+    }
+
     static constexpr std::size_t kShort = 96;
     char short_[kShort];
     std::size_t length_ = 0;
