@@ -160,6 +160,8 @@ TEST(ScaledReading, DigitGroupsOnlyWhereTheStreamWritesThem)
         {"1234,5", 3, ',', 1234500},
         {"1.23.4", 0, ',', std::nullopt},
         {"12.34", 0, ',', std::nullopt},
+        {"1234.567", 0, ',', std::nullopt},
+        {"1.234.", 0, ',', std::nullopt},
         {".123", 0, ',', std::nullopt},
         // The point rule made the group separator the mark: no groups then.
         {"1.234", 3, '.', 1234},

@@ -40,6 +40,7 @@ std::optional<PlainPunct> ReadPlainPunct(const std::locale& locale)
         return std::nullopt;
     const auto& punct = std::use_facet<std::numpunct<char>>(locale);
     PlainPunct result{punct.decimal_point(), punct.thousands_sep(), punct.grouping(), &ctype};
+    result.uniformGroup = UniformGroup(result.grouping);
     if (!IsPlainMark(result.decimalMark) || !IsPlainMark(result.groupSeparator) ||
         result.decimalMark == result.groupSeparator)
         return std::nullopt;

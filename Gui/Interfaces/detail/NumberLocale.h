@@ -37,7 +37,19 @@ struct PlainPunct {
     char groupSeparator;
     std::string grouping;
     const std::ctype<char>* ctype; // the locale's, for the digit class
+    // The size of every group where the grouping has one size ("\3"), which
+    // a reader checks as it goes; 0 for groupings of several sizes.
+    char uniformGroup = 0;
 };
+
+// The one size of `grouping`, or 0.
+inline char UniformGroup(const std::string& grouping)
+{
+    for (const char size : grouping)
+        if (size != grouping.front())
+            return 0;
+    return grouping.empty() ? char{0} : grouping.front();
+}
 
 class NumberLocale {
 public:

@@ -99,6 +99,12 @@ GUIINT_HOT_INLINE std::optional<std::int64_t> ReadScaledDigits(std::string_view 
     // whether any of them was passed over.
     std::size_t others = 0;
     bool passed = false;
+    // Under a grouping of one size, whether the groups so far stand where
+    // the stream puts them: one to that many digits first, then exactly
+    // that many behind every separator.
+    [[maybe_unused]] const auto groupSize = kGroups ? static_cast<std::size_t>(punct->uniformGroup) : 0;
+    [[maybe_unused]] const char* groupStart = integerStart;
+    [[maybe_unused]] bool inGroups = true;
     for (;;) {
         // Digits first: they are what a number text is mostly made of. Past
         // eighteen digits the magnitude wraps, but such a text gets no answer.
@@ -109,6 +115,9 @@ GUIINT_HOT_INLINE std::optional<std::int64_t> ReadScaledDigits(std::string_view 
         if (kPassOver && *p == passedOver) {
             passed = true;
         } else if (kGroups && *p == separator) {
+            const auto run = static_cast<std::size_t>(p - groupStart);
+            inGroups = inGroups && run != 0 && (separated ? run == groupSize : run <= groupSize);
+            groupStart = p + 1;
             separated = true;
         } else {
             break;
@@ -121,9 +130,15 @@ GUIINT_HOT_INLINE std::optional<std::int64_t> ReadScaledDigits(std::string_view 
         // Where characters were passed over among them, the groups stand
         // where they stand in the text without them: that one is read
         // instead.
-        if (passed ||
-            !InStreamGroups(std::string_view(integerStart, static_cast<std::size_t>(p - integerStart)), *punct))
+        if (passed)
             return std::nullopt;
+        if (groupSize != 0) {
+            if (!inGroups || static_cast<std::size_t>(p - groupStart) != groupSize)
+                return std::nullopt;
+        } else if (!InStreamGroups(std::string_view(integerStart, static_cast<std::size_t>(p - integerStart)),
+                                   *punct)) {
+            return std::nullopt;
+        }
     }
     bool digits = taken != 0;
     std::int32_t places = scale;

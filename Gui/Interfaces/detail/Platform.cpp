@@ -42,6 +42,7 @@ std::optional<PlainPunct> OwnStreamPunct(const std::locale& locale)
         return std::nullopt;
     const auto& punct = std::use_facet<std::numpunct<char>>(locale);
     PlainPunct result{punct.decimal_point(), punct.thousands_sep(), punct.grouping(), &ctype};
+    result.uniformGroup = UniformGroup(result.grouping);
     // A sign as a mark is left to the stream, whose text lexical_cast then
     // reads or refuses as it does the user's.
     if (result.groupSeparator == '-' || result.groupSeparator == '+' || result.decimalMark == '-' ||
