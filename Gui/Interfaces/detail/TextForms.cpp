@@ -58,26 +58,34 @@ std::string PlatformStreamForm(Number value)
 // group holds; the sign in front of them all.
 void WriteGroupedInteger(std::int64_t value, const PlainPunct& punct, StageText& out)
 {
-    char digitBuffer[kNumberBufferSize];
-    const char* const first = digitBuffer;
-    const char* last = std::to_chars(digitBuffer, digitBuffer + sizeof digitBuffer, Magnitude(value)).ptr;
-    char text[2 * kNumberBufferSize];
-    char* const end = text + sizeof text;
-    char* written = end;
-    std::size_t size = 0;
-    while (!punct.grouping.empty() && last - first > punct.grouping[size]) {
-        for (char left = punct.grouping[size]; left > 0; --left)
-            *--written = *--last;
-        *--written = punct.groupSeparator;
-        if (size + 1 < punct.grouping.size())
-            ++size;
+    PlainDecimal(value, out);
+    const std::size_t signLength = out.DigitsFrom();
+    const std::size_t size = out.Size();
+    const std::string& grouping = punct.grouping;
+    std::size_t separators = 0;
+    for (std::size_t left = size - signLength, group = 0;
+         !grouping.empty() && left > static_cast<std::size_t>(grouping[group]);) {
+        left -= static_cast<std::size_t>(grouping[group]);
+        ++separators;
+        if (group + 1 < grouping.size())
+            ++group;
     }
-    while (last != first)
-        *--written = *--last;
-    if (value < 0)
-        *--written = '-';
-    const auto length = static_cast<std::size_t>(end - written);
-    std::copy(written, end, out.Reserve(length));
+    if (separators == 0)
+        return;
+    // In place, from the right: each group moves once, the first digits and
+    // the sign stay where they are.
+    char* const first = out.Grow(size + separators);
+    const char* in = first + size;
+    char* written = first + out.Size();
+    for (std::size_t separator = 0, group = 0; separator < separators; ++separator) {
+        for (char left = grouping[group]; left > 0; --left)
+            *--written = *--in;
+        *--written = punct.groupSeparator;
+        if (group + 1 < grouping.size())
+            ++group;
+    }
+    // The digits that end the text are its last group.
+    out.SetDigitsFrom(out.Size() - static_cast<std::size_t>(grouping.front()));
 }
 
 } // namespace
