@@ -102,12 +102,6 @@ double DivideByPowerOfTen(double value, std::int32_t scale)
                                            : -scale);
 }
 
-// The point DoScale puts in: the formatter's, or where it names none the
-// locale's decimal mark, so that the shown text reads back in that locale.
-std::string_view PointOrMark(const std::string& point, const detail::NumberLocale& numbers)
-{
-    return point.empty() ? std::string_view(&numbers.Marks().decimalMark, 1) : std::string_view(point);
-}
 
 // UndoScale's reading of a shown number, Int64 and Double alike: the point
 // rule, then the first reading and, where it fails, the second. `number` is

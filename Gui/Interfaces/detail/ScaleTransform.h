@@ -20,6 +20,13 @@
 
 namespace Quillon::Gui::detail {
 
+// The point DoScale puts in: the formatter's, or where it names none the
+// locale's decimal mark, so that the shown text reads back in that locale.
+inline std::string_view PointOrMark(const std::string& point, const NumberLocale& numbers)
+{
+    return point.empty() ? std::string_view(&numbers.Marks().decimalMark, 1) : std::string_view(point);
+}
+
 // DoScale: `text` as FormatValue wrote it for a value of `kind`.
 std::string ScaleText(const std::string& text, PropertyTypes kind, std::int32_t scale, const std::string& point,
                       const NumberLocale& numbers);
@@ -63,7 +70,7 @@ GUIINT_HOT_INLINE void ShiftInt64Point(std::int64_t value, std::int32_t scale, c
         return;
     }
     PlainDecimal(value, out);
-    ShiftIntegerPoint(out, scale, point.empty() ? std::string_view(&numbers.Marks().decimalMark, 1) : std::string_view(point));
+    ShiftIntegerPoint(out, scale, PointOrMark(point, numbers));
 }
 
 GUIINT_HOT_INLINE void ScaleInt64(std::int64_t value, std::int32_t scale, const std::string& point,
