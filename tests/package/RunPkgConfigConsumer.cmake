@@ -4,7 +4,8 @@
 # libraries. pkg-config sees only the prefix's own files.
 #
 # Expects: BUILD_DIR, SOURCE (the program), WORK_DIR, LIBDIR (relative to the
-# prefix), CXX_COMPILER, PKG_CONFIG, SANITIZE.
+# prefix), CXX_COMPILER, PKG_CONFIG, SANITIZE_COMPILE_OPTIONS and
+# SANITIZE_LINK_OPTIONS (the build's, empty when it is not instrumented).
 cmake_minimum_required(VERSION 3.25)
 
 set(prefix "${WORK_DIR}/prefix")
@@ -24,11 +25,10 @@ run("${PKG_CONFIG}" --modversion guiint)
 string(STRIP "${run_output}" version)
 message(STATUS "guiint ${version}: ${flags}")
 
-# A sanitized library needs the same runtime in the program that loads it.
-set(sanitize_flags "")
-foreach(sanitizer IN LISTS SANITIZE)
-  list(APPEND sanitize_flags "-fsanitize=${sanitizer}")
-endforeach()
+# A sanitized library needs the same runtime in the program that loads it;
+# one command compiles and links.
+set(sanitize_flags ${SANITIZE_COMPILE_OPTIONS} ${SANITIZE_LINK_OPTIONS})
+list(REMOVE_DUPLICATES sanitize_flags)
 
 run("${CXX_COMPILER}" ${sanitize_flags} "${SOURCE}" ${flags} -o "${WORK_DIR}/consumer")
 set(ENV{LD_LIBRARY_PATH} "${prefix}/${LIBDIR}")
