@@ -1,19 +1,17 @@
-# Installs the build tree into a fresh prefix, then configures, builds and
-# runs the consumer project against that prefix only.
+# Checks the headers of the installed package in PREFIX, then configures,
+# builds and runs the consumer project against that prefix only.
 #
-# Expects: BUILD_DIR, SOURCE_DIR, WORK_DIR, GENERATOR, CXX_COMPILER,
+# Expects: PREFIX, SOURCE_DIR, WORK_DIR, GENERATOR, CXX_COMPILER,
 # SANITIZE_COMPILE_OPTIONS and SANITIZE_LINK_OPTIONS (the build's, empty when
 # it is not instrumented); when cross-compiling also TOOLCHAIN_FILE, EMULATOR
 # and EXE_SUFFIX.
 cmake_minimum_required(VERSION 3.25)
 
-set(prefix "${WORK_DIR}/prefix")
+set(prefix "${PREFIX}")
 set(consumer_build "${WORK_DIR}/build")
 file(REMOVE_RECURSE "${WORK_DIR}")
 
 include("${CMAKE_CURRENT_LIST_DIR}/ConsumerRun.cmake")
-
-run(${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${prefix}")
 
 foreach(header Gui/Interfaces/UIValueFormatter.h Gui/Interfaces/Export.h Quillon/Core/Property.h
                Quillon/PropertyTypes.h Quillon/IRefCountable.h)

@@ -1,20 +1,18 @@
-# Installs the build tree into a fresh prefix, then builds the consumer
-# program with nothing but the compiler and the flags of
-# `pkg-config --cflags --libs guiint`, and runs it against the installed
-# libraries. pkg-config sees only the prefix's own files.
+# Builds the consumer program against the package installed in PREFIX with
+# nothing but the compiler and the flags of `pkg-config --cflags --libs
+# guiint`, and runs it against the installed libraries. pkg-config sees only
+# the prefix's own files.
 #
-# Expects: BUILD_DIR, SOURCE (the program), WORK_DIR, LIBDIR (relative to the
+# Expects: PREFIX, SOURCE (the program), WORK_DIR, LIBDIR (relative to the
 # prefix), CXX_COMPILER, PKG_CONFIG, SANITIZE_COMPILE_OPTIONS and
 # SANITIZE_LINK_OPTIONS (the build's, empty when it is not instrumented).
 cmake_minimum_required(VERSION 3.25)
 
-set(prefix "${WORK_DIR}/prefix")
+set(prefix "${PREFIX}")
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
 
 include("${CMAKE_CURRENT_LIST_DIR}/../consumer/ConsumerRun.cmake")
-
-run("${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${prefix}")
 
 set(ENV{PKG_CONFIG_LIBDIR} "${prefix}/${LIBDIR}/pkgconfig")
 unset(ENV{PKG_CONFIG_PATH})
