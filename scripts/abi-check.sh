@@ -18,6 +18,7 @@
 # then records the new SONAME.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib.sh
 
 update=0
 case "${1:-}" in
@@ -37,7 +38,7 @@ current=build/abi/current
 rm -rf "$prefix" "$current"
 mkdir -p "$current"
 cmake --install build/abi --prefix "$prefix" >/dev/null
-libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:[A-Z]*=//p' build/abi/CMakeCache.txt)
+libdir=$(cmake_cache_value build/abi CMAKE_INSTALL_LIBDIR)
 
 libraries=(GuiInt CoreInt)
 status=0

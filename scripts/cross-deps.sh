@@ -2,7 +2,7 @@
 # cross build of the tests needs besides the library (glog, GoogleTest and
 # GoogleMock built with the cross toolchain, Boost's and CLI11's headers),
 # made the same way for both toolchains. Expects `root` (the project root)
-# and `jobs`, and a function `step` that reports progress.
+# and `jobs`, and scripts/lib.sh sourced (its `step` reports progress).
 
 # glog comes from Debian's source package (Debian's patches applied), fetched
 # from the mirror the machine's apt sources use, through an apt configuration

@@ -23,6 +23,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
+source scripts/lib.sh
+step_name=msvc
 
 stl=""
 if [[ $# -gt 0 && $1 == --stl=* ]]; then
@@ -31,10 +33,6 @@ if [[ $# -gt 0 && $1 == --stl=* ]]; then
 fi
 
 scripts/setup-deps.sh msvc
-
-step() {
-  echo "== msvc: $1 (after ${SECONDS} s)"
-}
 
 stl_tag=vs-2022-17.14
 if [[ -z $stl ]]; then
@@ -50,8 +48,7 @@ stl=$(cd "$stl" && pwd)
 kit=$root/build/msvc-kit
 deps=$root/build/msvc-deps
 toolchain=$root/cmake/msvc-x86_64.cmake
-jobs=$(nproc)
-((jobs <= 8)) || jobs=8
+jobs=$(build_jobs)
 export GUIINT_MSVC_KIT=$kit GUIINT_MSVC_DEPS=$deps
 export WINEPREFIX=$root/build/wine-msvc
 export WINEDEBUG=-all

@@ -19,6 +19,7 @@
 # afterwards.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib.sh
 
 chroot_check=0
 case "${1:-}" in
@@ -34,8 +35,7 @@ scripts/setup-deps.sh package
 out=build/package/packages
 rm -rf "$out"
 mkdir -p "$out" build/package/logs
-jobs=$(nproc)
-((jobs <= 8)) || jobs=8
+jobs=$(build_jobs)
 
 # The Debian packages. The copy holds what git tracks, and the files it does
 # not ignore, as they are in the working tree (a tracked file deleted there

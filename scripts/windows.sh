@@ -13,20 +13,18 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
+source scripts/lib.sh
+step_name=windows
 
 scripts/setup-deps.sh windows
 
 deps=$root/build/windows-deps
 toolchain=$root/cmake/mingw-w64-x86_64.cmake
-jobs=$(nproc)
+jobs=$(build_jobs)
 export WINEPREFIX=$root/build/wine
 export WINEDEBUG=-all
 # No Mono or Gecko: nothing here needs them, and their installers would ask.
 export WINEDLLOVERRIDES="mscoree,mshtml="
-
-step() {
-  echo "== windows: $1 (after ${SECONDS} s)"
-}
 
 source "$root/scripts/cross-deps.sh"
 

@@ -330,12 +330,14 @@ TEST_P(Differential, MatchesTheReference)
                        (static_cast<std::uint64_t>(shard.index) << 32));
     const int cases = kCasesPerShard / kCaseDivisor;
     int failures = 0;
-    const auto expectSame = [&](const std::string& library, const std::string& reference, const Settings& settings,
-                                const std::string& call) {
-        if (library == reference)
+    // Outcomes compare whole (Same); the call is described only when they
+    // differ, which keeps a million cases cheap.
+    const auto expectSame = [&](const testsupport::Outcome& library, const testsupport::Outcome& reference,
+                                const Settings& settings, const auto& describeCall) {
+        if (testsupport::Same(library, reference))
             return;
-        ADD_FAILURE() << call << " with " << settings.description << "\n  library:         " << library
-                      << "\n  straightforward: " << reference;
+        ADD_FAILURE() << describeCall() << " with " << settings.description
+                      << "\n  library:         " << Describe(library) << "\n  straightforward: " << Describe(reference);
         ++failures;
     };
 
@@ -345,6 +347,7 @@ TEST_P(Differential, MatchesTheReference)
         settings.library.GetSeparator(&pattern);
         for (int i = 0; i < kCasesPerSetting && done < cases && failures < 20; ++i, ++done) {
             const Property value = generate.MakeValue();
+            const auto formatCall = [&] { return "FormatValue(" + Describe(value) + ")"; };
             const testsupport::Outcome formatted = testsupport::Capture([&] { return settings.library.FormatValue(value); });
             const testsupport::Outcome expected = testsupport::Capture([&] { return settings.reference.FormatValue(value); });
             // The engine's bound may refuse a text longer than it always
@@ -354,21 +357,22 @@ TEST_P(Differential, MatchesTheReference)
                 std::max(value.Type() == PropertyTypes::String ? value.GetString().size() : std::size_t{0},
                          expected.Threw() ? std::size_t{0} : expected.text.size());
             if (!testsupport::IsLengthRefusal(formatted, pattern, length))
-                expectSame(Describe(formatted), Describe(expected), settings, "FormatValue(" + Describe(value) + ")");
-            expectSame(Describe(formatted), testsupport::DescribeOutcome([&] { return settings.staged.FormatValue(value); }),
-                       settings, "staged FormatValue(" + Describe(value) + ")");
+                expectSame(formatted, expected, settings, formatCall);
+            expectSame(formatted, testsupport::Capture([&] { return settings.staged.FormatValue(value); }), settings,
+                       [&] { return "staged " + formatCall(); });
 
             const std::string& shown = formatted.text;
             const std::string texts[] = {generate.OneIn(2) ? shown : generate.Mutate(shown), generate.MakeText()};
             for (const std::string& text : texts) {
                 const PropertyTypes kind = generate.OneIn(4) ? value.Type() : generate.MakeKind();
-                const std::string call =
-                    "Parse(" + Quoted(text) + ", kind " + std::to_string(static_cast<int>(kind)) + ")";
-                const std::string parsed = testsupport::DescribeOutcome([&] { return settings.library.Parse(text, kind); });
-                expectSame(parsed, testsupport::DescribeOutcome([&] { return settings.reference.Parse(text, kind); }),
-                           settings, call);
-                expectSame(parsed, testsupport::DescribeOutcome([&] { return settings.staged.Parse(text, kind); }),
-                           settings, "staged " + call);
+                const auto parseCall = [&] {
+                    return "Parse(" + Quoted(text) + ", kind " + std::to_string(static_cast<int>(kind)) + ")";
+                };
+                const testsupport::Outcome parsed = testsupport::Capture([&] { return settings.library.Parse(text, kind); });
+                expectSame(parsed, testsupport::Capture([&] { return settings.reference.Parse(text, kind); }), settings,
+                           parseCall);
+                expectSame(parsed, testsupport::Capture([&] { return settings.staged.Parse(text, kind); }), settings,
+                           [&] { return "staged " + parseCall(); });
             }
         }
     }

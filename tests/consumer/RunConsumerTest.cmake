@@ -1,17 +1,17 @@
-# Installs the build tree into a fresh prefix, then configures, builds and
-# runs the consumer project against that prefix only.
+# Checks the headers of the installed package in PREFIX, then configures,
+# builds and runs the consumer project against that prefix only.
 #
-# Expects: BUILD_DIR, SOURCE_DIR, WORK_DIR, GENERATOR, CXX_COMPILER, SANITIZE;
-# when cross-compiling also TOOLCHAIN_FILE, EMULATOR and EXE_SUFFIX.
+# Expects: PREFIX, SOURCE_DIR, WORK_DIR, GENERATOR, CXX_COMPILER,
+# SANITIZE_COMPILE_OPTIONS and SANITIZE_LINK_OPTIONS (the build's, empty when
+# it is not instrumented); when cross-compiling also TOOLCHAIN_FILE, EMULATOR
+# and EXE_SUFFIX.
 cmake_minimum_required(VERSION 3.25)
 
-set(prefix "${WORK_DIR}/prefix")
+set(prefix "${PREFIX}")
 set(consumer_build "${WORK_DIR}/build")
 file(REMOVE_RECURSE "${WORK_DIR}")
 
 include("${CMAKE_CURRENT_LIST_DIR}/ConsumerRun.cmake")
-
-run(${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${prefix}")
 
 foreach(header Gui/Interfaces/UIValueFormatter.h Gui/Interfaces/Export.h Quillon/Core/Property.h
                Quillon/PropertyTypes.h Quillon/IRefCountable.h)
@@ -24,10 +24,8 @@ if(EXISTS "${prefix}/include/Gui/Interfaces/detail")
 endif()
 
 # A sanitized library needs the same runtime in the program that loads it.
-set(flags "")
-foreach(sanitizer IN LISTS SANITIZE)
-  string(APPEND flags " -fsanitize=${sanitizer}")
-endforeach()
+list(JOIN SANITIZE_COMPILE_OPTIONS " " compile_flags)
+list(JOIN SANITIZE_LINK_OPTIONS " " link_flags)
 
 # A cross build uses the same toolchain, which searches only its own roots:
 # the prefix becomes one of them.
@@ -40,8 +38,8 @@ endif()
 run(${CMAKE_COMMAND} -S "${SOURCE_DIR}" -B "${consumer_build}" -G "${GENERATOR}"
     ${compiler_options}
     -DCMAKE_BUILD_TYPE=Release
-    "-DCMAKE_CXX_FLAGS=${flags}"
-    "-DCMAKE_EXE_LINKER_FLAGS=${flags}"
+    "-DCMAKE_CXX_FLAGS=${compile_flags}"
+    "-DCMAKE_EXE_LINKER_FLAGS=${link_flags}"
     -DCMAKE_PREFIX_PATH=${prefix}
     -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF
     # glog is private to the shared library: the package must not need its

@@ -1,20 +1,14 @@
-# Installs the build tree into a fresh prefix and lists the export tables of
-# the installed DLLs of an MSVC-ABI build: each name, undecorated, must be a
-# Quillon:: declaration (a member, a function, a static datum, or a class's
-# vftable). A standard template instantiation or anything of a dependency is
-# a name that leaked out of the library and fails the test.
+# Lists the export tables of the DLLs of an MSVC-ABI build installed in
+# PREFIX: each name, undecorated, must be a Quillon:: declaration (a member, a
+# function, a static datum, or a class's vftable). A standard template
+# instantiation or anything of a dependency is a name that leaked out of the
+# library and fails the test.
 #
-# Expects: BUILD_DIR, WORK_DIR, READOBJ, UNDNAME and LIBRARIES as in
-# CheckExports.cmake, the symbols there given decorated.
+# Expects: PREFIX, READOBJ, UNDNAME and LIBRARIES as in CheckExports.cmake,
+# the symbols there given decorated.
 cmake_minimum_required(VERSION 3.25)
 
-set(prefix "${WORK_DIR}/prefix")
-file(REMOVE_RECURSE "${WORK_DIR}")
-execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${prefix}"
-  RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE errors)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "install failed (${status}):\n${errors}")
-endif()
+set(prefix "${PREFIX}")
 
 set(failures "")
 string(REPLACE "|" ";" libraries "${LIBRARIES}")

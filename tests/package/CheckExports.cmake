@@ -1,21 +1,14 @@
-# Installs the build tree into a fresh prefix and lists the dynamic symbols of
-# the installed libraries: each must be a Quillon:: declaration or the vtable,
-# VTT, type information or a thunk of a Quillon:: class. Anything else (a
-# standard template instantiation, Boost's type information) is a symbol that
-# leaked out of the library and fails the test.
+# Lists the dynamic symbols of the libraries installed in PREFIX: each must be
+# a Quillon:: declaration or the vtable, VTT, type information or a thunk of a
+# Quillon:: class. Anything else (a standard template instantiation, Boost's
+# type information) is a symbol that leaked out of the library and fails the
+# test.
 #
-# Expects: BUILD_DIR, WORK_DIR, NM, LIBDIR (relative to the prefix) and
-# LIBRARIES, a list of <file name>=<symbol that must be there>... entries
-# separated by '|'.
+# Expects: PREFIX, NM, LIBDIR (relative to the prefix) and LIBRARIES, a list
+# of <file name>=<symbol that must be there>... entries separated by '|'.
 cmake_minimum_required(VERSION 3.25)
 
-set(prefix "${WORK_DIR}/prefix")
-file(REMOVE_RECURSE "${WORK_DIR}")
-execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${prefix}"
-  RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE errors)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "install failed (${status}):\n${errors}")
-endif()
+set(prefix "${PREFIX}")
 
 set(own "^(Quillon::|(vtable|VTT|typeinfo|typeinfo name) for Quillon::|(non-)?virtual thunk to Quillon::)")
 set(failures "")

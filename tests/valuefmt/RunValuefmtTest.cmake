@@ -3,7 +3,7 @@
 # case is reported, with the command line that produced it.
 #
 # Expects: VALUEFMT (the executable), CASE, WORK_DIR; the installed case also
-# BUILD_DIR, the manual and readme cases SOURCE_DIR (the project's) and
+# PREFIX (the build tree installed there), the manual and readme cases SOURCE_DIR (the project's) and
 # VERSION. EMULATOR, when cross-compiling, is the command that runs it.
 cmake_minimum_required(VERSION 3.25)
 
@@ -286,17 +286,12 @@ elseif(CASE STREQUAL "readme")
 
 # The installed tool finds the installed libraries on its own.
 elseif(CASE STREQUAL "installed")
-  execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${WORK_DIR}/prefix"
-    RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE errors)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "install failed (${status}):\n${errors}")
-  endif()
   get_filename_component(program "${VALUEFMT}" NAME)
   # Under Wine, only the install's own folder is searched for DLLs.
   if(EMULATOR)
-    list(APPEND EMULATOR "--dll-path=${WORK_DIR}/prefix/bin")
+    list(APPEND EMULATOR "--dll-path=${PREFIX}/bin")
   endif()
-  expect(PROGRAM "${WORK_DIR}/prefix/bin/${program}" ARGS format --preset bitrate 128500 STDOUT "128.5\n")
+  expect(PROGRAM "${PREFIX}/bin/${program}" ARGS format --preset bitrate 128500 STDOUT "128.5\n")
 
 else()
   message(FATAL_ERROR "unknown case \"${CASE}\"")
