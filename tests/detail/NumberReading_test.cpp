@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 #include <random>
+#include <span>
 #include <sstream>
 #include <string>
 
@@ -122,6 +123,13 @@ struct ShownText {
     std::optional<std::int64_t> expected;
 };
 
+void ExpectReadings(std::span<const ShownText> cases, const NumberLocale& numbers)
+{
+    for (const auto& c : cases)
+        EXPECT_EQ(TryReadScaledInt64(c.text, c.scale, c.mark, numbers), c.expected)
+            << "\"" << c.text << "\" at scale " << c.scale << " with mark '" << c.mark << "'";
+}
+
 TEST(ScaledReading, ShownTextsUnderTheClassicLocale)
 {
     const NumberLocale numbers = NumberLocale::Of(std::locale::classic());
@@ -144,9 +152,7 @@ TEST(ScaledReading, ShownTextsUnderTheClassicLocale)
         {"1", 19, '.', std::nullopt},
         {"1", -1, '.', std::nullopt},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(TryReadScaledInt64(c.text, c.scale, c.mark, numbers), c.expected)
-            << "\"" << c.text << "\" at scale " << c.scale;
+    ExpectReadings(cases, numbers);
 }
 
 TEST(ScaledReading, DigitGroupsOnlyWhereTheStreamWritesThem)
@@ -167,9 +173,7 @@ TEST(ScaledReading, DigitGroupsOnlyWhereTheStreamWritesThem)
         {"1.234", 3, '.', 1234},
         {"1.234.5", 3, '.', std::nullopt},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(TryReadScaledInt64(c.text, c.scale, c.mark, numbers), c.expected)
-            << "\"" << c.text << "\" at scale " << c.scale << " with mark '" << c.mark << "'";
+    ExpectReadings(cases, numbers);
 }
 
 } // namespace
