@@ -223,9 +223,8 @@ std::string detail::RemoveSeparator(const std::string& text, const std::string& 
 
 std::string UIValueFormatter::DoSeparator(const std::string& text) const
 {
-    detail::StageText staged;
-    staged.Copy(text);
-    return detail::JoinGroups(staged, separatorPattern, separator, detail::NumberLocale::Global());
+    detail::BorrowedText borrowed(text);
+    return detail::JoinGroups(borrowed, separatorPattern, separator, detail::NumberLocale::Global());
 }
 
 std::string UIValueFormatter::UndoSeparator(const std::string& text) const

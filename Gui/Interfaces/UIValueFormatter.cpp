@@ -41,8 +41,10 @@ std::string NumberText(const Core::Property& value, bool lexical, const detail::
 }
 
 // The last stage of Parse. The result is made once, of the kind converted
-// to; for any other kind it is the Property made from the empty text.
-Core::Property ConvertText(std::string text, PropertyTypes kind, const detail::NumberLocale& numbers)
+// to; for any other kind it is the Property made from the empty text. A
+// text the caller owns is moved into a String result, and only there.
+template <typename Text>
+Core::Property ConvertText(Text&& text, PropertyTypes kind, const detail::NumberLocale& numbers)
 {
     switch (kind) {
     case PropertyTypes::Double:
@@ -50,7 +52,7 @@ Core::Property ConvertText(std::string text, PropertyTypes kind, const detail::N
     case PropertyTypes::Int64:
         return Core::Property(detail::ReadInt64(text, numbers));
     case PropertyTypes::String:
-        return Core::Property(std::move(text));
+        return Core::Property(std::string(std::forward<Text>(text)));
     default:
         LogUnsupportedKind(kind);
         return Core::Property("");

@@ -17,16 +17,19 @@
 namespace Quillon::Gui::detail {
 
 // DoSeparator: the groups `pattern` finds in `text` joined by `separator`.
-// `text` is the previous stage's, and is changed.
-GUIINT_HOT_INLINE std::string JoinGroups(StageText& text, const std::string& pattern, const std::string& separator,
-                              const NumberLocale& numbers);
+// `text` is the previous stage's StageText, which is changed, or a caller's
+// text as a BorrowedText.
+template <typename Text>
+GUIINT_HOT_INLINE std::string JoinGroups(Text& text, const std::string& pattern, const std::string& separator,
+                                         const NumberLocale& numbers);
 // The same through the regex engine, for any pattern.
 std::string JoinMatchedGroups(std::string_view text, const std::string& pattern, const std::string& separator);
 
 // What the regex engine gives under the sample-rate pattern, without it: the
 // run of digits that ends `text` cut into one to three digits and groups of
 // three. Digits are what the locale's ctype calls digits, as for "\d".
-GUIINT_HOT_INLINE void JoinDigitTriples(StageText& text, std::string_view separator, const NumberLocale& numbers);
+template <typename Text>
+GUIINT_HOT_INLINE void JoinDigitTriples(Text& text, std::string_view separator, const NumberLocale& numbers);
 // Where that run starts under a locale other than the classic one.
 std::size_t LocaleDigitRunStart(std::string_view text, const NumberLocale& numbers);
 
@@ -69,7 +72,8 @@ private:
 // from the right, each group moved once to where it ends up, the digits in
 // front of them left where they are. Byte by byte, since a library call per
 // group of three costs more than the group itself.
-GUIINT_HOT_INLINE void JoinTrailingRun(StageText& text, std::size_t runStart, std::string_view separator)
+template <typename Text>
+GUIINT_HOT_INLINE void JoinTrailingRun(Text& text, std::size_t runStart, std::string_view separator)
 {
     const std::size_t size = text.Size();
     const std::size_t runLength = size - runStart;
@@ -101,7 +105,8 @@ GUIINT_HOT_INLINE void JoinTrailingRun(StageText& text, std::size_t runStart, st
 // end), and there they cut that run into a first group of one to three
 // digits and groups of three: exactly what the engine finds, in linear time
 // and constant stack.
-GUIINT_HOT_INLINE void JoinDigitTriples(StageText& text, std::string_view separator, const NumberLocale& numbers)
+template <typename Text>
+GUIINT_HOT_INLINE void JoinDigitTriples(Text& text, std::string_view separator, const NumberLocale& numbers)
 {
     std::size_t runStart = text.DigitsFrom();
     if (runStart == StageText::kUnknown) {
@@ -119,8 +124,9 @@ GUIINT_HOT_INLINE void JoinDigitTriples(StageText& text, std::string_view separa
 
 // Inline, with the two patterns it knows, as it is the whole of a plain
 // formatter's separator stage for them.
-GUIINT_HOT_INLINE std::string JoinGroups(StageText& text, const std::string& pattern, const std::string& separator,
-                              const NumberLocale& numbers)
+template <typename Text>
+GUIINT_HOT_INLINE std::string JoinGroups(Text& text, const std::string& pattern, const std::string& separator,
+                                         const NumberLocale& numbers)
 {
     // Under the default pattern every match is a whole line, so no two
     // matches ever touch and the text comes back as it is.

@@ -98,4 +98,29 @@ private:
     std::string long_;
 };
 
+// A caller's text, handed on as the stages hand on a StageText (View, Size,
+// DigitsFrom, Grow, Take) and copied into one only once it is changed.
+class BorrowedText {
+public:
+    explicit BorrowedText(const std::string& text) : text_(text) {}
+
+    std::string_view View() const { return owned_ ? own_.View() : std::string_view(text_); }
+    std::size_t Size() const { return owned_ ? own_.Size() : text_.size(); }
+    std::size_t DigitsFrom() const { return owned_ ? own_.DigitsFrom() : StageText::kUnknown; }
+    char* Grow(std::size_t length)
+    {
+        if (!owned_) {
+            own_.Copy(text_);
+            owned_ = true;
+        }
+        return own_.Grow(length);
+    }
+    std::string Take() { return owned_ ? own_.Take() : text_; }
+
+private:
+    const std::string& text_;
+    StageText own_;
+    bool owned_ = false;
+};
+
 } // namespace Quillon::Gui::detail
