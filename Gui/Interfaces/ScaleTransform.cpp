@@ -268,6 +268,11 @@ std::string UnscaleText(const std::string& text, PropertyTypes kind, std::int32_
     }
     if (kind == PropertyTypes::Int64)
         return StreamForm(UnscaleInt64(text, scale, point, numbers), numbers);
+    // Read where it stands when the point rule leaves it as it is and the
+    // first reading takes it; otherwise from a copy the rules may change.
+    if (double value = 0;
+        !text.empty() && !ReadsPointAsDecimalMark(numbers.Marks(), scale, point, text) && TryReadDouble(text, numbers, value))
+        return StreamForm(MultiplyByPowerOfTen(value, scale), numbers);
     std::string number = text;
     return StreamForm(MultiplyByPowerOfTen(ReadShownNumber(number, point, scale, numbers), scale), numbers);
 }

@@ -100,18 +100,18 @@ constexpr std::size_t kLongestSafePattern = 1024;
 // does, so every call ends.
 // `atStart`, when given, is tried first for a match at the start of the text
 // (see detail::platform::AnchoredAtStart).
-std::string JoinMatches(const std::string& text, const std::regex& expression, const std::string& separator,
+std::string JoinMatches(std::string_view text, const std::regex& expression, const std::string& separator,
                         const std::regex* atStart = nullptr)
 {
     std::string result;
     result.reserve(text.size());
-    auto position = text.cbegin();
-    const auto end = text.cend();
+    const char* position = text.data();
+    const char* const end = position + text.size();
     auto flags = std::regex_constants::match_default;
-    std::optional<std::string::const_iterator> lastGroupEnd;
-    std::smatch match;
+    std::optional<const char*> lastGroupEnd;
+    std::cmatch match;
     const auto search = [&] {
-        if (atStart != nullptr && position == text.cbegin() &&
+        if (atStart != nullptr && position == text.data() &&
             std::regex_search(position, end, match, *atStart, std::regex_constants::match_continuous))
             return true;
         return std::regex_search(position, end, match, expression, flags);
@@ -162,7 +162,7 @@ std::string detail::JoinMatchedGroups(std::string_view text, const std::string& 
     const std::regex* expression = expressionCache.Find(pattern, std::locale());
     std::optional<std::regex> compiled;
     if (expression == nullptr) {
-        compiled.emplace(platform::StandardAnchors(std::string(pattern)), std::regex::ECMAScript);
+        compiled.emplace(platform::StandardAnchors(pattern), std::regex::ECMAScript);
         expression = expressionCache.Keep(pattern, *compiled);
         if (expression == nullptr)
             expression = &*compiled;
@@ -175,11 +175,11 @@ std::string detail::JoinMatchedGroups(std::string_view text, const std::string& 
         if (!longest || *longest > safe)
             throw std::regex_error(std::regex_constants::error_complexity);
     }
-    if (const auto anchored = platform::AnchoredAtStart(std::string(pattern))) {
+    if (const auto anchored = platform::AnchoredAtStart(pattern)) {
         const std::regex atStart(*anchored, std::regex::ECMAScript);
-        return JoinMatches(std::string(text), *expression, separator, &atStart);
+        return JoinMatches(text, *expression, separator, &atStart);
     }
-    return JoinMatches(std::string(text), *expression, separator);
+    return JoinMatches(text, *expression, separator);
 }
 
 std::string_view detail::RemoveSeparator(const std::string& text, const std::string& separator, StageText& out)

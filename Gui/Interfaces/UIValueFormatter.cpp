@@ -23,15 +23,18 @@ void LogUnsupportedKind(PropertyTypes kind)
 }
 
 // The first stage of FormatValue: the value's number text, the stream form
-// or, with regional settings, the lexical form. Another kind is logged and
-// gives the empty text.
-std::string NumberText(const Core::Property& value, bool lexical, const detail::NumberLocale& numbers)
+// under `streams` or, where none is given (regional settings), the lexical
+// form, which for a Double follows the C numeric locale alone. Another kind
+// is logged and gives the empty text.
+std::string NumberText(const Core::Property& value, const detail::NumberLocale* streams)
 {
     switch (value.Type()) {
     case PropertyTypes::Double:
-        return lexical ? detail::LexicalForm(value.GetDouble()) : detail::StreamForm(value.GetDouble(), numbers);
+        return streams != nullptr ? detail::StreamForm(value.GetDouble(), *streams)
+                                  : detail::LexicalForm(value.GetDouble());
     case PropertyTypes::Int64:
-        return lexical ? detail::LexicalForm(value.GetInt64(), numbers) : detail::StreamForm(value.GetInt64(), numbers);
+        return streams != nullptr ? detail::StreamForm(value.GetInt64(), *streams)
+                                  : detail::LexicalForm(value.GetInt64(), detail::NumberLocale::Global());
     case PropertyTypes::String:
         return value.GetString();
     default:
@@ -81,13 +84,13 @@ std::string UIValueFormatter::FormatValue(const Core::Property& value) const
         if (markerValue.Type() == kind && markerValue.operator==(value))
             return markerText;
 
-    const auto numbers = detail::NumberLocale::Global();
     if (useRegionalSettings)
-        return NumberText(value, true, numbers);
+        return NumberText(value, nullptr);
+    const auto numbers = detail::NumberLocale::Global();
     // A derived class may replace any transform: each gets its text through
     // the virtual call. A nested text lives to the end of its statement.
     if (typeid(*this) != typeid(UIValueFormatter)) {
-        const std::string separated = DoSeparator(DoScale(NumberText(value, false, numbers), kind));
+        const std::string separated = DoSeparator(DoScale(NumberText(value, &numbers), kind));
         return DoSuffix(DoPrefix(separated));
     }
     // The same stages as direct calls, with the locale read once: nothing can
@@ -99,7 +102,7 @@ std::string UIValueFormatter::FormatValue(const Core::Property& value) const
         return detail::JoinGroups(scaled, separatorPattern, separator, numbers);
     }
     detail::StageText scaled;
-    scaled.Assign(detail::ScaleText(NumberText(value, false, numbers), kind, scale, scalePoint, numbers));
+    scaled.Assign(detail::ScaleText(NumberText(value, &numbers), kind, scale, scalePoint, numbers));
     return detail::JoinGroups(scaled, separatorPattern, separator, numbers);
 }
 
