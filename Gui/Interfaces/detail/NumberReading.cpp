@@ -123,7 +123,7 @@ bool reading::InStreamGroups(std::string_view integer, const PlainPunct& punct)
 {
     std::size_t digitCount = 0;
     for (const char c : integer)
-        digitCount += IsDigit(c) ? 1 : 0;
+        digitCount += IsDigit(c) ? 1u : 0u;
     // From the right: each group's digits, then a separator while more
     // digits are left than the group holds.
     std::size_t at = integer.size();
