@@ -224,7 +224,7 @@ std::string detail::RemoveSeparator(const std::string& text, const std::string& 
 std::string UIValueFormatter::DoSeparator(const std::string& text) const
 {
     detail::BorrowedText borrowed(text);
-    return detail::JoinGroups(borrowed, separatorPattern, separator, detail::NumberLocale::Global());
+    return detail::JoinGroups(borrowed, separatorPattern, separator, nullptr);
 }
 
 std::string UIValueFormatter::UndoSeparator(const std::string& text) const

@@ -46,14 +46,16 @@ std::string NumberText(const Core::Property& value, const detail::NumberLocale* 
 // The last stage of Parse. The result is made once, of the kind converted
 // to; for any other kind it is the Property made from the empty text. A
 // text the caller owns is moved into a String result, and only there.
+// `numbers`, where not given (regional settings, where the conversion is the
+// only stage), is taken only for a number.
 template <typename Text>
-Core::Property ConvertText(Text&& text, PropertyTypes kind, const detail::NumberLocale& numbers)
+Core::Property ConvertText(Text&& text, PropertyTypes kind, const detail::NumberLocale* numbers)
 {
     switch (kind) {
     case PropertyTypes::Double:
-        return Core::Property(detail::ReadDouble(text, numbers));
+        return Core::Property(detail::ReadDouble(text, numbers != nullptr ? *numbers : detail::NumberLocale::Global()));
     case PropertyTypes::Int64:
-        return Core::Property(detail::ReadInt64(text, numbers));
+        return Core::Property(detail::ReadInt64(text, numbers != nullptr ? *numbers : detail::NumberLocale::Global()));
     case PropertyTypes::String:
         return Core::Property(std::string(std::forward<Text>(text)));
     default:
@@ -86,6 +88,12 @@ std::string UIValueFormatter::FormatValue(const Core::Property& value) const
 
     if (useRegionalSettings)
         return NumberText(value, nullptr);
+    // DoScale returns a String's text as it is; the separator stage reads it
+    // where it stands and takes the locale only where it needs it.
+    if (kind == PropertyTypes::String && typeid(*this) == typeid(UIValueFormatter)) {
+        detail::BorrowedText text(value.GetString());
+        return detail::JoinGroups(text, separatorPattern, separator, nullptr);
+    }
     const auto numbers = detail::NumberLocale::Global();
     // A derived class may replace any transform: each gets its text through
     // the virtual call. A nested text lives to the end of its statement.
@@ -99,11 +107,11 @@ std::string UIValueFormatter::FormatValue(const Core::Property& value) const
     if (kind == PropertyTypes::Int64) {
         detail::StageText scaled;
         detail::ScaleInt64(value.GetInt64(), scale, scalePoint, numbers, scaled);
-        return detail::JoinGroups(scaled, separatorPattern, separator, numbers);
+        return detail::JoinGroups(scaled, separatorPattern, separator, &numbers);
     }
     detail::StageText scaled;
     scaled.Assign(detail::ScaleText(NumberText(value, &numbers), kind, scale, scalePoint, numbers));
-    return detail::JoinGroups(scaled, separatorPattern, separator, numbers);
+    return detail::JoinGroups(scaled, separatorPattern, separator, &numbers);
 }
 
 // preparsed lookup -> UndoSuffix -> UndoPrefix -> UndoSeparator -> UndoScale -> conversion
@@ -113,13 +121,17 @@ Core::Property UIValueFormatter::Parse(const std::string& text, PropertyTypes ki
         if (preparsedText == text)
             return preparsedValue;
 
-    const auto numbers = detail::NumberLocale::Global();
     if (useRegionalSettings)
-        return ConvertText(text, kind, numbers);
+        return ConvertText(text, kind, nullptr);
     if (typeid(*this) != typeid(UIValueFormatter)) {
         const std::string withoutSeparators = UndoSeparator(UndoPrefix(UndoSuffix(text)));
-        return ConvertText(UndoScale(withoutSeparators, kind), kind, numbers);
+        return ConvertText(UndoScale(withoutSeparators, kind), kind, nullptr);
     }
+    // UndoScale returns a String's text as it is, and no stage of a String
+    // reads the locale.
+    if (kind == PropertyTypes::String)
+        return Core::Property(detail::RemoveSeparator(text, separator));
+    const auto numbers = detail::NumberLocale::Global();
     // Direct calls, without UndoSuffix and UndoPrefix, which return their
     // argument. For an Int64 the separator stage hands its text over
     // unwritten, and the scale stage the number its text would be read as,
@@ -129,7 +141,7 @@ Core::Property UIValueFormatter::Parse(const std::string& text, PropertyTypes ki
         return Core::Property(
             detail::UnscaleInt64(detail::SeparatedText(text, separator), scale, scalePoint, numbers));
     const std::string withoutSeparators = detail::RemoveSeparator(text, separator);
-    return ConvertText(detail::UnscaleText(withoutSeparators, kind, scale, scalePoint, numbers), kind, numbers);
+    return ConvertText(detail::UnscaleText(withoutSeparators, kind, scale, scalePoint, numbers), kind, &numbers);
 }
 
 void UIValueFormatter::AddMarkerValue(const Core::Property& value, const std::string& text)

@@ -19,9 +19,10 @@ namespace Quillon::Gui::detail {
 // DoSeparator: the groups `pattern` finds in `text` joined by `separator`.
 // `text` is the previous stage's StageText, which is changed, or a caller's
 // text as a BorrowedText.
+// `numbers`, where not given, is taken only where the digit class is needed.
 template <typename Text>
 GUIINT_HOT_INLINE std::string JoinGroups(Text& text, const std::string& pattern, const std::string& separator,
-                                         const NumberLocale& numbers);
+                                         const NumberLocale* numbers);
 // The same through the regex engine, for any pattern.
 std::string JoinMatchedGroups(std::string_view text, const std::string& pattern, const std::string& separator);
 
@@ -29,7 +30,7 @@ std::string JoinMatchedGroups(std::string_view text, const std::string& pattern,
 // run of digits that ends `text` cut into one to three digits and groups of
 // three. Digits are what the locale's ctype calls digits, as for "\d".
 template <typename Text>
-GUIINT_HOT_INLINE void JoinDigitTriples(Text& text, std::string_view separator, const NumberLocale& numbers);
+GUIINT_HOT_INLINE void JoinDigitTriples(Text& text, std::string_view separator, const NumberLocale* numbers);
 // Where that run starts under a locale other than the classic one.
 std::size_t LocaleDigitRunStart(std::string_view text, const NumberLocale& numbers);
 
@@ -106,17 +107,18 @@ GUIINT_HOT_INLINE void JoinTrailingRun(Text& text, std::size_t runStart, std::st
 // digits and groups of three: exactly what the engine finds, in linear time
 // and constant stack.
 template <typename Text>
-GUIINT_HOT_INLINE void JoinDigitTriples(Text& text, std::string_view separator, const NumberLocale& numbers)
+GUIINT_HOT_INLINE void JoinDigitTriples(Text& text, std::string_view separator, const NumberLocale* numbers)
 {
     std::size_t runStart = text.DigitsFrom();
     if (runStart == StageText::kUnknown) {
         const std::string_view view = text.View();
         runStart = view.size();
-        if (numbers.IsClassic()) {
+        const NumberLocale locale = numbers != nullptr ? *numbers : NumberLocale::Global();
+        if (locale.IsClassic()) {
             while (runStart > 0 && view[runStart - 1] >= '0' && view[runStart - 1] <= '9')
                 --runStart;
         } else {
-            runStart = LocaleDigitRunStart(view, numbers);
+            runStart = LocaleDigitRunStart(view, locale);
         }
     }
     JoinTrailingRun(text, runStart, separator);
@@ -126,7 +128,7 @@ GUIINT_HOT_INLINE void JoinDigitTriples(Text& text, std::string_view separator, 
 // formatter's separator stage for them.
 template <typename Text>
 GUIINT_HOT_INLINE std::string JoinGroups(Text& text, const std::string& pattern, const std::string& separator,
-                                         const NumberLocale& numbers)
+                                         const NumberLocale* numbers)
 {
     // Under the default pattern every match is a whole line, so no two
     // matches ever touch and the text comes back as it is.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Inline.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -39,7 +41,7 @@ public:
     }
     // Grows the text to `length` bytes, keeping those it holds; the bytes
     // behind them are to be written.
-    char* Grow(std::size_t length)
+    GUIINT_HOT_INLINE char* Grow(std::size_t length)
     {
         digitsFrom_ = kUnknown;
         if (!inString_ && length <= kShort) {
@@ -107,7 +109,7 @@ public:
     std::string_view View() const { return owned_ ? own_.View() : std::string_view(text_); }
     std::size_t Size() const { return owned_ ? own_.Size() : text_.size(); }
     std::size_t DigitsFrom() const { return owned_ ? own_.DigitsFrom() : StageText::kUnknown; }
-    char* Grow(std::size_t length)
+    GUIINT_HOT_INLINE char* Grow(std::size_t length)
     {
         if (!owned_) {
             own_.Copy(text_);
