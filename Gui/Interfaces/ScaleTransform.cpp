@@ -106,6 +106,22 @@ double DivideByPowerOfTen(double value, std::int32_t scale)
 // UndoScale's reading of a shown number, Int64 and Double alike: the point
 // rule, then the first reading and, where it fails, the second. `number` is
 // left as the text that was read, for the exact Int64 reading.
+// After the first reading of `number` failed: record why (the exception it
+// would have raised), then retry with the point as "," (a text shown with "."
+// under a locale whose mark is ",") and without the blanks a user may have
+// typed inside the number.
+double SecondReading(std::string& number, const std::string& point, const detail::NumberLocale& numbers)
+{
+    LOG(INFO) << detail::FailedDoubleReadingDiagnostic() << '\n';
+    if (!point.empty()) {
+        const auto at = number.find(point);
+        if (at != std::string::npos)
+            number.replace(at, point.size(), 1, detail::SecondReadingMark(numbers.Marks()));
+    }
+    std::erase_if(number, [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; });
+    return detail::ReadDouble(number, numbers);
+}
+
 double ReadShownNumber(std::string& number, const std::string& point, std::int32_t scale,
                        const detail::NumberLocale& numbers)
 {
@@ -123,18 +139,7 @@ double ReadShownNumber(std::string& number, const std::string& point, std::int32
     double value = 0;
     if (detail::TryReadDouble(number, numbers, value))
         return value;
-    // The first reading failed: record why (the exception it would have
-    // raised), then retry with the point as "," (a text shown with "." under
-    // a locale whose mark is ",") and without the blanks a user may have
-    // typed inside the number.
-    LOG(INFO) << detail::FailedDoubleReadingDiagnostic() << '\n';
-    if (!point.empty()) {
-        const auto at = number.find(point);
-        if (at != std::string::npos)
-            number.replace(at, point.size(), 1, detail::SecondReadingMark(marks));
-    }
-    std::erase_if(number, [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; });
-    return detail::ReadDouble(number, numbers);
+    return SecondReading(number, point, numbers);
 }
 
 } // namespace
@@ -204,7 +209,7 @@ void ShiftIntegerPoint(StageText& text, std::int32_t scale, std::string_view poi
 }
 
 std::string ScaleText(const std::string& text, PropertyTypes kind, std::int32_t scale, const std::string& point,
-                      const NumberLocale& numbers)
+                      const NumberLocale* given)
 {
     if (kind == PropertyTypes::String)
         return text;
@@ -214,6 +219,7 @@ std::string ScaleText(const std::string& text, PropertyTypes kind, std::int32_t 
     }
     if (scale == 0)
         return text;
+    const NumberLocale numbers = given != nullptr ? *given : NumberLocale::Global();
     if (kind == PropertyTypes::Double) {
         // The text is the six-digit stream form; it is shown divided by the
         // power of ten, in the same form, without digit groups where those
@@ -258,7 +264,7 @@ std::int64_t UnscaleInt64(std::string_view text, std::int32_t scale, const std::
 
 
 std::string UnscaleText(const std::string& text, PropertyTypes kind, std::int32_t scale, const std::string& point,
-                        const NumberLocale& numbers)
+                        const NumberLocale* given)
 {
     if (kind == PropertyTypes::String)
         return text;
@@ -266,27 +272,34 @@ std::string UnscaleText(const std::string& text, PropertyTypes kind, std::int32_
         LogUnknownKind(kind);
         return text;
     }
+    const NumberLocale numbers = given != nullptr ? *given : NumberLocale::Global();
     if (kind == PropertyTypes::Int64)
         return StreamForm(UnscaleInt64(text, scale, point, numbers), numbers);
-    // Read where it stands when the point rule leaves it as it is and the
-    // first reading takes it; otherwise from a copy the rules may change.
-    if (double value = 0;
-        !text.empty() && !ReadsPointAsDecimalMark(numbers.Marks(), scale, point, text) && TryReadDouble(text, numbers, value))
-        return StreamForm(MultiplyByPowerOfTen(value, scale), numbers);
-    std::string number = text;
-    return StreamForm(MultiplyByPowerOfTen(ReadShownNumber(number, point, scale, numbers), scale), numbers);
+    // Read where it stands when the point rule leaves it as it is; a copy
+    // only for what the rules change.
+    double value = 0;
+    if (!text.empty() && !ReadsPointAsDecimalMark(numbers.Marks(), scale, point, text)) {
+        if (!TryReadDouble(text, numbers, value)) {
+            std::string number = text;
+            value = SecondReading(number, point, numbers);
+        }
+    } else {
+        std::string number = text;
+        value = ReadShownNumber(number, point, scale, numbers);
+    }
+    return StreamForm(MultiplyByPowerOfTen(value, scale), numbers);
 }
 
 } // namespace detail
 
 std::string UIValueFormatter::DoScale(const std::string& text, PropertyTypes kind) const
 {
-    return detail::ScaleText(text, kind, scale, scalePoint, detail::NumberLocale::Global());
+    return detail::ScaleText(text, kind, scale, scalePoint, nullptr);
 }
 
 std::string UIValueFormatter::UndoScale(const std::string& text, PropertyTypes kind) const
 {
-    return detail::UnscaleText(text, kind, scale, scalePoint, detail::NumberLocale::Global());
+    return detail::UnscaleText(text, kind, scale, scalePoint, nullptr);
 }
 
 } // namespace Quillon::Gui

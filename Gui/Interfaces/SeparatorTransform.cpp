@@ -184,7 +184,8 @@ std::string detail::JoinMatchedGroups(std::string_view text, const std::string& 
 
 std::string_view detail::RemoveSeparator(const std::string& text, const std::string& separator, StageText& out)
 {
-    if (separator.empty())
+    // Most texts a user types hold no separator at all.
+    if (separator.empty() || text.find(separator) == std::string::npos)
         return text;
     char* const first = out.Reserve(text.size());
     char* written = first;
@@ -215,10 +216,9 @@ std::string_view detail::RemoveSeparator(const std::string& text, const std::str
 
 std::string detail::RemoveSeparator(const std::string& text, const std::string& separator)
 {
-    if (separator.empty())
-        return text;
     StageText removed;
-    return std::string(RemoveSeparator(text, separator, removed));
+    const std::string_view result = RemoveSeparator(text, separator, removed);
+    return result.data() == text.data() ? text : std::string(result);
 }
 
 std::string UIValueFormatter::DoSeparator(const std::string& text) const

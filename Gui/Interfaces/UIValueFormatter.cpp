@@ -23,18 +23,17 @@ void LogUnsupportedKind(PropertyTypes kind)
 }
 
 // The first stage of FormatValue: the value's number text, the stream form
-// under `streams` or, where none is given (regional settings), the lexical
-// form, which for a Double follows the C numeric locale alone. Another kind
-// is logged and gives the empty text.
-std::string NumberText(const Core::Property& value, const detail::NumberLocale* streams)
+// or, with regional settings, the lexical form (for a Double that follows the
+// C numeric locale alone). Another kind is logged and gives the empty text.
+// `numbers`, where not given, is taken only where the text depends on it.
+std::string NumberText(const Core::Property& value, bool lexical, const detail::NumberLocale* numbers)
 {
+    const auto locale = [numbers] { return numbers != nullptr ? *numbers : detail::NumberLocale::Global(); };
     switch (value.Type()) {
     case PropertyTypes::Double:
-        return streams != nullptr ? detail::StreamForm(value.GetDouble(), *streams)
-                                  : detail::LexicalForm(value.GetDouble());
+        return lexical ? detail::LexicalForm(value.GetDouble()) : detail::StreamForm(value.GetDouble(), locale());
     case PropertyTypes::Int64:
-        return streams != nullptr ? detail::StreamForm(value.GetInt64(), *streams)
-                                  : detail::LexicalForm(value.GetInt64(), detail::NumberLocale::Global());
+        return lexical ? detail::LexicalForm(value.GetInt64(), locale()) : detail::StreamForm(value.GetInt64(), locale());
     case PropertyTypes::String:
         return value.GetString();
     default:
@@ -87,20 +86,20 @@ std::string UIValueFormatter::FormatValue(const Core::Property& value) const
             return markerText;
 
     if (useRegionalSettings)
-        return NumberText(value, nullptr);
+        return NumberText(value, true, nullptr);
+    // A derived class may replace any transform: each gets its text through
+    // the virtual call. A nested text lives to the end of its statement.
+    if (typeid(*this) != typeid(UIValueFormatter)) {
+        const std::string separated = DoSeparator(DoScale(NumberText(value, false, nullptr), kind));
+        return DoSuffix(DoPrefix(separated));
+    }
     // DoScale returns a String's text as it is; the separator stage reads it
     // where it stands and takes the locale only where it needs it.
-    if (kind == PropertyTypes::String && typeid(*this) == typeid(UIValueFormatter)) {
+    if (kind == PropertyTypes::String) {
         detail::BorrowedText text(value.GetString());
         return detail::JoinGroups(text, separatorPattern, separator, nullptr);
     }
     const auto numbers = detail::NumberLocale::Global();
-    // A derived class may replace any transform: each gets its text through
-    // the virtual call. A nested text lives to the end of its statement.
-    if (typeid(*this) != typeid(UIValueFormatter)) {
-        const std::string separated = DoSeparator(DoScale(NumberText(value, &numbers), kind));
-        return DoSuffix(DoPrefix(separated));
-    }
     // The same stages as direct calls, with the locale read once: nothing can
     // see the texts between them. An Int64 goes to the scale stage as a
     // number; DoPrefix and DoSuffix return their argument.
@@ -110,7 +109,7 @@ std::string UIValueFormatter::FormatValue(const Core::Property& value) const
         return detail::JoinGroups(scaled, separatorPattern, separator, &numbers);
     }
     detail::StageText scaled;
-    scaled.Assign(detail::ScaleText(NumberText(value, &numbers), kind, scale, scalePoint, numbers));
+    scaled.Assign(detail::ScaleText(NumberText(value, false, &numbers), kind, scale, scalePoint, &numbers));
     return detail::JoinGroups(scaled, separatorPattern, separator, &numbers);
 }
 
@@ -141,7 +140,7 @@ Core::Property UIValueFormatter::Parse(const std::string& text, PropertyTypes ki
         return Core::Property(
             detail::UnscaleInt64(detail::SeparatedText(text, separator), scale, scalePoint, numbers));
     const std::string withoutSeparators = detail::RemoveSeparator(text, separator);
-    return ConvertText(detail::UnscaleText(withoutSeparators, kind, scale, scalePoint, numbers), kind, &numbers);
+    return ConvertText(detail::UnscaleText(withoutSeparators, kind, scale, scalePoint, &numbers), kind, &numbers);
 }
 
 void UIValueFormatter::AddMarkerValue(const Core::Property& value, const std::string& text)

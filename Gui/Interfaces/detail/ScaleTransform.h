@@ -28,8 +28,9 @@ inline std::string_view PointOrMark(const std::string& point, const NumberLocale
 }
 
 // DoScale: `text` as FormatValue wrote it for a value of `kind`.
+// `numbers`, where not given, is taken only for a number's text.
 std::string ScaleText(const std::string& text, PropertyTypes kind, std::int32_t scale, const std::string& point,
-                      const NumberLocale& numbers);
+                      const NumberLocale* numbers);
 // DoScale of the text FormatValue writes for `value`, without writing it
 // first, into `out`, where no override can see it.
 GUIINT_HOT_INLINE void ScaleInt64(std::int64_t value, std::int32_t scale, const std::string& point,
@@ -40,7 +41,7 @@ GUIINT_HOT_INLINE void ShiftInt64Point(std::int64_t value, std::int32_t scale, c
 
 // UndoScale: the shown number read and written back times 10^scale.
 std::string UnscaleText(const std::string& text, PropertyTypes kind, std::int32_t scale, const std::string& point,
-                        const NumberLocale& numbers);
+                        const NumberLocale* numbers);
 // The Int64 that UndoScale's text of kind Int64 stands for, without writing
 // it.
 std::int64_t UnscaleInt64(std::string_view text, std::int32_t scale, const std::string& point,
@@ -66,7 +67,7 @@ GUIINT_HOT_INLINE void ShiftInt64Point(std::int64_t value, std::int32_t scale, c
     // Where the library writes the stream form, its digits without groups
     // are what to_chars writes, which ScaleText would read out of it again.
     if (numbers.form() == NumberLocale::Form::Streams) {
-        out.Assign(ScaleText(StreamForm(value, numbers), PropertyTypes::Int64, scale, point, numbers));
+        out.Assign(ScaleText(StreamForm(value, numbers), PropertyTypes::Int64, scale, point, &numbers));
         return;
     }
     PlainDecimal(value, out);
