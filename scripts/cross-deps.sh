@@ -1,8 +1,9 @@
 # Sourced by scripts/windows.sh and scripts/msvc.sh: the prefix of what a
 # cross build of the tests needs besides the library (glog, GoogleTest and
 # GoogleMock built with the cross toolchain, Boost's and CLI11's headers),
-# made the same way for both toolchains. Expects `root` (the project root)
-# and `jobs`, and scripts/lib.sh sourced (its `step` reports progress).
+# made the same way for both toolchains, and the steps both builds then take.
+# Expects `root` (the project root), `jobs` and `step_name`, and
+# scripts/lib.sh sourced (its `step` reports progress).
 
 # glog comes from Debian's source package (Debian's patches applied), fetched
 # from the mirror the machine's apt sources use, through an apt configuration
@@ -72,3 +73,38 @@ CMAKE
   rm -rf "$work"
 }
 
+# cross_build_and_test PRESET [CTEST ARGUMENTS...]: the preset built and
+# installed into build/PRESET/install, and its whole suite run under Wine.
+cross_build_and_test() {
+  local preset=$1
+  shift
+  step "cross build"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
+  cmake --install "build/$preset" --prefix "build/$preset/install" >/dev/null
+  step "tests under Wine"
+  ctest --preset "$preset" -j "$jobs" "$@"
+}
+
+# unpack_zip PRESET: the preset's .zip made with CPack and unpacked afresh
+# into build/PRESET/unpacked; `zip` is set to its path and `top` to the
+# folder it unpacks to.
+unpack_zip() {
+  local preset=$1
+  step "package (.zip)"
+  rm -rf "build/$preset/packages" "build/$preset/unpacked"
+  (cd "build/$preset" && cpack -G ZIP >/dev/null)
+  zip=$(echo "build/$preset"/packages/guiint-*-win64.zip)
+  mkdir -p "build/$preset/unpacked"
+  (cd "build/$preset/unpacked" && cmake -E tar xf "../../../$zip")
+  top=$(echo "build/$preset"/unpacked/guiint-*-win64)
+}
+
+# check_unpacked_tool: the unpacked valuefmt.exe, run from its own bin/ with
+# nothing else on the DLL path, shows the bit-rate preset's 128500.
+check_unpacked_tool() {
+  local shown
+  shown=$(scripts/wine-run.sh --dll-path= "$top/bin/valuefmt.exe" format --preset bitrate 128500 | tr -d '\r')
+  [[ $shown == "128.5" ]] || { echo "$step_name: the unpacked valuefmt.exe printed: $shown" >&2; exit 1; }
+  echo "$step_name: $zip runs from its own bin/"
+}

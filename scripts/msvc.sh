@@ -84,25 +84,13 @@ wineserver -p 2>/dev/null || true
 trap 'wineserver -k 2>/dev/null || true' EXIT
 wineboot -i >/dev/null 2>&1
 
-step "cross build"
-cmake --preset msvc >/dev/null
-cmake --build --preset msvc -j "$jobs"
-cmake --install build/msvc --prefix build/msvc/install >/dev/null
-
-step "tests under Wine"
-ctest --preset msvc -j "$jobs" "$@"
+cross_build_and_test msvc "$@"
 
 # The .zip an MSVC application's installer takes the DLLs from. The Visual
 # C++ runtime (msvcp140.dll, vcruntime140.dll, ucrtbase.dll) is the host's,
 # installed with the application or by Microsoft's redistributable, and is
 # not in it; under Wine the builtin ones stand in.
-step "package (.zip)"
-rm -rf build/msvc/packages build/msvc/unpacked
-(cd build/msvc && cpack -G ZIP >/dev/null)
-zip=$(echo build/msvc/packages/guiint-*-win64.zip)
-mkdir -p build/msvc/unpacked
-(cd build/msvc/unpacked && cmake -E tar xf "../../../$zip")
-top=$(echo build/msvc/unpacked/guiint-*-win64)
+unpack_zip msvc
 for file in bin/GuiInt.dll bin/CoreInt.dll bin/valuefmt.exe bin/glog.dll lib/GuiInt.lib lib/CoreInt.lib \
   include/Gui/Interfaces/UIValueFormatter.h lib/cmake/GuiInt/GuiIntConfig.cmake; do
   [[ -f $top/$file ]] || { echo "msvc: $zip holds no $file" >&2; exit 1; }
@@ -110,7 +98,5 @@ done
 for file in msvcp140.dll vcruntime140.dll ucrtbase.dll; do
   [[ ! -e $top/bin/$file ]] || { echo "msvc: $zip holds the host's runtime $file" >&2; exit 1; }
 done
-shown=$(scripts/wine-run.sh --dll-path= "$top/bin/valuefmt.exe" format --preset bitrate 128500 | tr -d '\r')
-[[ $shown == "128.5" ]] || { echo "msvc: the unpacked valuefmt.exe printed: $shown" >&2; exit 1; }
-echo "msvc: $zip runs from its own bin/"
+check_unpacked_tool
 step "done"

@@ -48,27 +48,13 @@ wineserver -p 2>/dev/null || true  # one may be running already
 trap 'wineserver -k 2>/dev/null || true' EXIT
 wineboot -i >/dev/null 2>&1
 
-step "cross build"
-cmake --preset windows >/dev/null
-cmake --build --preset windows -j "$jobs"
-cmake --install build/windows --prefix build/windows/install >/dev/null
-
-step "tests under Wine"
-ctest --preset windows -j "$jobs" "$@"
+cross_build_and_test windows "$@"
 
 # The .zip a Windows user unpacks: the install, runtime DLLs included; its
 # valuefmt.exe must run from the unpacked bin/ alone.
-step "package (.zip)"
-rm -rf build/windows/packages build/windows/unpacked
-(cd build/windows && cpack -G ZIP >/dev/null)
-zip=$(echo build/windows/packages/guiint-*-win64.zip)
-mkdir -p build/windows/unpacked
-(cd build/windows/unpacked && cmake -E tar xf "../../../$zip")
-bin=$(echo build/windows/unpacked/guiint-*-win64/bin)
+unpack_zip windows
 for file in GuiInt.dll CoreInt.dll valuefmt.exe libglog.dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll; do
-  [[ -f $bin/$file ]] || { echo "windows: $zip holds no bin/$file" >&2; exit 1; }
+  [[ -f $top/bin/$file ]] || { echo "windows: $zip holds no bin/$file" >&2; exit 1; }
 done
-shown=$(scripts/wine-run.sh --dll-path= "$bin/valuefmt.exe" format --preset bitrate 128500 | tr -d '\r')
-[[ $shown == "128.5" ]] || { echo "windows: the unpacked valuefmt.exe printed: $shown" >&2; exit 1; }
-echo "windows: $zip runs from its own bin/"
+check_unpacked_tool
 step "done"
