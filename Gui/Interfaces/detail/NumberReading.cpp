@@ -9,13 +9,22 @@
 #include <algorithm>
 #include <charconv>
 #include <limits>
+#include <optional>
 #include <system_error>
 #include <typeinfo>
 
 namespace Quillon::Gui::detail {
 namespace {
 
-using reading::FastMark;
+// The decimal mark of a locale whose readers the fast paths follow, or none.
+std::optional<char> FastMark(const NumberLocale& numbers)
+{
+    if (numbers.IsClassic())
+        return '.';
+    if (const PlainPunct* punct = numbers.Plain())
+        return punct->decimalMark;
+    return std::nullopt;
+}
 
 bool IsDigit(char c)
 {

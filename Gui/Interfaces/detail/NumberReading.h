@@ -37,8 +37,8 @@ std::int64_t ScaledInt64(const std::string& text, std::int32_t scale, const Numb
 GUIINT_HOT_INLINE std::optional<std::int64_t> TryReadScaledInt64(std::string_view text, std::int32_t scale, char mark,
                                                       const NumberLocale& numbers);
 // The same for the text that `text` is with every `passedOver` (not a
-// digit) left out,
-// read without writing it: none where that text has digit groups.
+// digit) left out, read without writing it: none where that text has digit
+// groups.
 GUIINT_HOT_INLINE std::optional<std::int64_t> TryReadScaledInt64(std::string_view text, char passedOver, std::int32_t scale,
                                                       char mark, const NumberLocale& numbers);
 
@@ -50,16 +50,6 @@ const std::string& FailedDoubleReadingDiagnostic();
 
 // The fast readers' helpers.
 namespace reading {
-
-// The decimal mark of a locale whose readers the fast paths follow, or none.
-GUIINT_HOT_INLINE std::optional<char> FastMark(const NumberLocale& numbers)
-{
-    if (numbers.IsClassic())
-        return '.';
-    if (const PlainPunct* punct = numbers.Plain())
-        return punct->decimalMark;
-    return std::nullopt;
-}
 
 // True when the digits and separators of `integer` stand exactly where the
 // plain locale's stream puts them for those digits.

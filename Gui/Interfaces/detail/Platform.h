@@ -16,8 +16,8 @@
 namespace Quillon::Gui::detail::platform {
 
 // Whether the integer texts of a locale's streams follow from its numpunct
-// the way the library's own grouping writes them (see StreamForm in
-// NumberText.cpp). libstdc++'s num_put does; Microsoft's also puts a
+// the way the library's own grouping writes them (see WriteGroupedInteger in
+// TextForms.cpp). libstdc++'s num_put does; Microsoft's also puts a
 // separator right after the sign when the digit count is a multiple of the
 // group size ("-,999", "-,128,000"), so there the library groups the digits
 // itself and never leaves integer grouping to the stream.
