@@ -162,15 +162,20 @@ std::string StreamText(std::int64_t value)
     return StreamInteger(Printed("%lld", static_cast<long long>(value)));
 }
 
-// boost::lexical_cast's text: "%.17g" in the C numeric locale, its own words
-// for infinity and NaN.
+// boost::lexical_cast's text: "%.17g", its own words for infinity and NaN,
+// with the decimal mark of the global C++ locale, which reads it back, in
+// place of the C numeric locale's.
 std::string LexicalText(double value)
 {
     if (std::isnan(value))
         return std::signbit(value) ? "-nan" : "nan";
     if (std::isinf(value))
         return value < 0 ? "-inf" : "inf";
-    return PrintedGeneral(value, 17);
+    std::string text = PrintedGeneral(value, 17);
+    const std::string cMark = CDecimalMark();
+    if (const auto at = text.find(cMark); at != std::string::npos)
+        text.replace(at, cMark.size(), 1, GlobalPunctuation().decimal_point());
+    return text;
 }
 
 std::string LexicalText(std::int64_t value)
@@ -228,6 +233,67 @@ double TimesPowerOfTen(double value, long long power)
     if (std::isnormal(wideFactor))
         return value * wideFactor;
     return ScaledOnText(value, power);
+}
+
+// The six digits of a double in exponent notation, as "%.5e" writes them
+// with trailing zeros of the fraction dropped, the exponent moved by `power`
+// and written with at least two digits, the decimal mark the global
+// locale's: the text of value times 10^power where that product has no
+// normal double.
+std::string ExponentMoved(double value, long long power)
+{
+#if defined(_MSC_VER)
+    char buffer[64];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 5);
+    const std::string printed(buffer, written.ptr);
+    const std::string cMark = ".";
+#else
+    const std::string printed = Printed("%.5e", value);
+    const std::string cMark = CDecimalMark();
+#endif
+    const std::size_t e = printed.find('e');
+    std::string mantissa = printed.substr(0, e);
+    const long long exponent = std::stoll(printed.substr(e + 1)) + power;
+    if (const auto mark = mantissa.find(cMark); mark != std::string::npos) {
+        mantissa.erase(mantissa.find_last_not_of('0') + 1);
+        if (mantissa.size() == mark + cMark.size())
+            mantissa.erase(mark);
+        else
+            mantissa.replace(mark, cMark.size(), 1, GlobalPunctuation().decimal_point());
+    }
+    const std::string digits = std::to_string(exponent < 0 ? -exponent : exponent);
+    return mantissa + (exponent < 0 ? "e-" : "e+") + (digits.size() < 2 ? "0" : "") + digits;
+}
+
+// A text in exponent notation with the global locale's decimal mark whose
+// number has no normal double (infinite, subnormal, or zero for all its
+// nonzero digits) but whose value times 10^power has one: that value, read
+// from the text with its exponent moved.
+bool ReadMovedExponent(const std::string& text, long long power, double& value)
+{
+    const std::string mark(1, GlobalPunctuation().decimal_point());
+    std::string escapedMark;
+    for (const char c : mark)
+        escapedMark += std::string("\\") + c;
+    if (std::isalnum(static_cast<unsigned char>(mark.front())) != 0)
+        escapedMark = mark;
+    const std::regex form("([+-]?)([0-9]*)(?:" + escapedMark + "([0-9]*))?[eE]([+-]?[0-9]{1,15})");
+    std::smatch parts;
+    if (!std::regex_match(text, parts, form) || parts[2].length() + parts[3].length() == 0)
+        return false;
+    const std::string digits = parts[2].str() + parts[3].str();
+    const bool nonzero = digits.find_first_not_of('0') != std::string::npos;
+    const auto read = [&](long long exponent) {
+        const std::string c = parts[1].str() + (parts[2].length() != 0 ? parts[2].str() : "0") + CDecimalMark() +
+                              parts[3].str() + "0e" + std::to_string(exponent);
+        return std::strtod(c.c_str(), nullptr);
+    };
+    const long long exponent = std::stoll(parts[4].str());
+    const double own = read(exponent);
+    if (std::isnormal(own) || (own == 0 && !nonzero))
+        return false;
+    value = read(exponent + power);
+    return std::isfinite(value) && value != 0;
 }
 
 double DividedByPowerOfTen(double value, long long power)
@@ -462,7 +528,10 @@ std::string StraightforwardFormatter::DoScale(const std::string& text, PropertyT
         double value = 0;
         if (!ReadStreamText(text, value))
             return text;
-        return StreamText(DividedByPowerOfTen(value, scale_), !PointGroupsDigits(scalePoint_));
+        const double quotient = DividedByPowerOfTen(value, scale_);
+        if (std::isfinite(value) && value != 0 && !std::isnormal(quotient))
+            return ExponentMoved(value, -static_cast<long long>(scale_));
+        return StreamText(quotient, !PointGroupsDigits(scalePoint_));
     }
 
     const auto& punct = GlobalPunctuation();
@@ -493,6 +562,8 @@ std::string StraightforwardFormatter::UndoScale(const std::string& text, Propert
     if (!IsNumberKind(kind))
         return text;
 
+    if (double moved = 0; kind == PropertyTypes::Double && scale_ != 0 && ReadMovedExponent(text, scale_, moved))
+        return StreamText(moved);
     std::string number = text.empty() ? "0" : text;
     // Where DoScale put a point in (a scale above 0) and the global locale
     // groups digits with that very character, it is still the point in a

@@ -231,8 +231,7 @@ TEST(FormatValue, GroupingLocaleGroupsBothForms)
     EXPECT_EQ(formatter.FormatValue(Property(1234.5)), "1,234.5");
     formatter.UseRegionalSettings(true);
     EXPECT_EQ(formatter.FormatValue(Property(1234567)), "1,234,567");
-    // The full-precision form of a double follows the C numeric locale,
-    // which this test leaves at "C": no grouping, "." as the mark.
+    // The full-precision form of a double is never grouped.
     EXPECT_EQ(formatter.FormatValue(Property(1234.5)), "1234.5");
 }
 
@@ -244,7 +243,10 @@ TEST(FormatValue, LocaleDecimalMarkAndIrregularGrouping)
     EXPECT_EQ(formatter.FormatValue(Property(123456789)), "12.34.56.789");
     formatter.UseRegionalSettings(true);
     EXPECT_EQ(formatter.FormatValue(Property(123456789)), "12.34.56.789");
-    EXPECT_EQ(formatter.FormatValue(Property(2.5)), "2.5");
+    // The full-precision form with the mark Parse reads it with, though the
+    // C library's numeric locale, which this test leaves at "C", has ".".
+    EXPECT_EQ(formatter.FormatValue(Property(2.5)), "2,5");
+    EXPECT_EQ(formatter.Parse("2,5", Quillon::PropertyTypes::Double).GetDouble(), 2.5);
 }
 
 // Puts the C library's numeric locale and the global std::locale back as
@@ -265,10 +267,12 @@ private:
     std::locale global_;
 };
 
-// The two process-wide settings set apart: the full-precision form of a
-// double follows the C library's numeric locale, every other number text the
-// global std::locale.
-TEST(FormatValue, FullPrecisionDoubleFollowsTheCNumericLocale)
+// The two process-wide settings set apart, as hosts set them: the C
+// library's numeric locale the user's and the global std::locale classic (a
+// Qt application on Linux), or the other way round. Every number text,
+// the full-precision form of a double included, follows the global
+// std::locale, which Parse reads with, so what is shown reads back.
+TEST(FormatValue, NumberTextsFollowTheGlobalLocaleInBothMixedStates)
 {
     const auto german = testsupport::SystemLocale("de_DE");
     if (!german && !testsupport::kSystemLocalesExpected)
@@ -277,25 +281,37 @@ TEST(FormatValue, FullPrecisionDoubleFollowsTheCNumericLocale)
     const SavedLocales saved;
     UIValueFormatter regional;
     regional.UseRegionalSettings(true);
-    const UIValueFormatter plain;
+    const std::unique_ptr<UIValueFormatter> bitrate(Quillon::Gui::CreateBitrateUIValueFormatter());
 
-    // Installing a named global locale sets the C locale too; "C" is put
-    // back for everything but the numbers.
+    // Installing a named global locale sets the C locale too.
     std::locale::global(*german);
     const std::string germanNumeric = std::setlocale(LC_NUMERIC, nullptr);
-    std::locale::global(std::locale::classic());
-    ASSERT_NE(std::setlocale(LC_NUMERIC, germanNumeric.c_str()), nullptr);
-    EXPECT_EQ(regional.FormatValue(Property(2.5)), "2,5");
-    EXPECT_EQ(regional.FormatValue(Property(2.5)), boost::lexical_cast<std::string>(2.5));
-    EXPECT_EQ(regional.FormatValue(Property(1234567)), "1234567");
-    EXPECT_EQ(plain.FormatValue(Property(2.5)), "2.5");
-
-    std::locale::global(*german);
-    ASSERT_NE(std::setlocale(LC_NUMERIC, "C"), nullptr);
-    EXPECT_EQ(regional.FormatValue(Property(2.5)), "2.5");
-    EXPECT_EQ(regional.FormatValue(Property(1234567)), "1.234.567");
-    EXPECT_EQ(plain.FormatValue(Property(2.5)), "2,5");
-    EXPECT_EQ(plain.FormatValue(Property(1234567)), "1.234.567");
+    struct State {
+        const char* name;
+        std::locale global;
+        const char* numeric;
+        const char* twoAndAHalf;
+        const char* million;
+    };
+    const State states[] = {{"C library de_DE, global classic", std::locale::classic(), germanNumeric.c_str(),
+                             "2.5", "1234567"},
+                            {"C library C, global de_DE", *german, "C", "2,5", "1.234.567"}};
+    for (const State& state : states) {
+        std::locale::global(state.global);
+        ASSERT_NE(std::setlocale(LC_NUMERIC, state.numeric), nullptr);
+        EXPECT_EQ(regional.FormatValue(Property(2.5)), state.twoAndAHalf) << state.name;
+        EXPECT_EQ(regional.FormatValue(Property(1234567)), state.million) << state.name;
+        for (const double value : {2.5, 0.001, -1234567.25, 1e-300, 0.1}) {
+            const std::string text = regional.FormatValue(Property(value));
+            EXPECT_EQ(regional.Parse(text, Quillon::PropertyTypes::Double).GetDouble(), value)
+                << state.name << ": \"" << text << '"';
+        }
+        for (const std::int64_t value : {128500, 1000, -999999999}) {
+            const std::string text = bitrate->FormatValue(Property(value));
+            EXPECT_EQ(bitrate->Parse(text, Quillon::PropertyTypes::Int64).GetInt64(), value)
+                << state.name << ": \"" << text << '"';
+        }
+    }
 }
 
 class ThrowingSuffix : public UIValueFormatter {

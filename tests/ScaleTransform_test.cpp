@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <new>
+#include <sstream>
 #include <string>
 #include <typeinfo>
 
@@ -383,17 +384,54 @@ TEST(UndoScale, DoubleFactorIsTheWidenedFloatPower)
         EXPECT_EQ(Scaled(c.scale, "").UndoScale(c.text, kDouble), c.expected) << c.text << " at " << c.scale;
 }
 
-// DoScale divides by the factor UndoScale multiplies by, also at the ends of
-// the scale's range, where -scale does not fit an int32.
-TEST(DoScale, DoubleAtTheOutermostScales)
+// Where the quotient has no normal double (infinite, zero or subnormal), the
+// shown text is the value's six digits with the power taken off the
+// exponent, also at the ends of the scale's range, where -scale does not fit
+// an int32.
+TEST(DoScale, DoubleBeyondTheRangeInExponentForm)
 {
     constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
     constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
-    EXPECT_EQ(Scaled(kMax, ".").DoScale("5", kDouble), "0");
-    EXPECT_EQ(Scaled(kMin, ".").DoScale("5", kDouble), "inf");
-    EXPECT_EQ(Scaled(kMin, ".").DoScale("-5", kDouble), "-inf");
-    EXPECT_EQ(Scaled(kMax, ".").DoScale("1e+300", kDouble), "0");
-    EXPECT_EQ(Scaled(kMin, ".").DoScale("1e-300", kDouble), "inf");
+    EXPECT_EQ(Scaled(kMax, ".").DoScale("5", kDouble), "5e-2147483647");
+    EXPECT_EQ(Scaled(kMin, ".").DoScale("5", kDouble), "5e+2147483648");
+    EXPECT_EQ(Scaled(kMin, ".").DoScale("-5", kDouble), "-5e+2147483648");
+    EXPECT_EQ(Scaled(kMax, ".").DoScale("1e+300", kDouble), "1e-2147483347");
+    EXPECT_EQ(Scaled(-1, ".").DoScale("1e+308", kDouble), "1e+309");
+    EXPECT_EQ(Scaled(3, ".").DoScale("4.94066e-324", kDouble), "4.94066e-327");
+    EXPECT_EQ(Scaled(10, ".").DoScale("2.22507e-308", kDouble), "2.22507e-318");
+    // A normal quotient keeps the stream form.
+    EXPECT_EQ(Scaled(-1, ".").DoScale("1e+307", kDouble), "1e+308");
+    EXPECT_EQ(Scaled(kMin, ".").DoScale("0", kDouble), "0");
+}
+
+// What DoScale shows beyond the range reads back through Parse as the value
+// within the six digits shown, or fails loudly; never "inf" or "0" for a
+// finite nonzero value.
+TEST(UndoScale, DoubleBeyondTheRangeReadsBack)
+{
+    const double values[] = {std::numeric_limits<double>::max(),    -std::numeric_limits<double>::max(),
+                             std::numeric_limits<double>::min(),    std::numeric_limits<double>::denorm_min(),
+                             -std::numeric_limits<double>::denorm_min(), 1.5e-310, 1e10, 1e-10};
+    const auto shown = [](double value) {
+        std::ostringstream stream;
+        stream << value;
+        return stream.str();
+    };
+    for (const std::int32_t scale : {1, -1, 10, -10, 300, -300, 400, -400}) {
+        Quillon::Gui::UIValueFormatter formatter;
+        formatter.SetScale(scale, ".");
+        for (const double value : values) {
+            const std::string text = formatter.FormatValue(Quillon::Core::Property(value));
+            EXPECT_EQ(text.find_first_of("in"), std::string::npos) << value << " at " << scale << ": " << text;
+            EXPECT_NE(text, "0") << value << " at " << scale;
+            try {
+                const double back = formatter.Parse(text, kDouble).GetDouble();
+                EXPECT_EQ(shown(back), shown(value)) << value << " at " << scale << ": " << text;
+            } catch (const boost::bad_lexical_cast&) {
+                ADD_FAILURE() << value << " at " << scale << ": \"" << text << "\" does not read back";
+            }
+        }
+    }
 }
 
 // An Int64 at a scale of millions would be a text of millions of zeros:

@@ -103,9 +103,97 @@ double DivideByPowerOfTen(double value, std::int32_t scale)
 }
 
 
+// A Double shown at a scale whose quotient leaves the range of a double
+// ("1e+308" at scale -1, "5e-324" at 3) or its normal numbers: the value's
+// six digits with the power taken off their exponent, exactly, in the
+// exponent form of the stream ("1e+309", "4.94066e-327"). The quotient
+// itself would show as "inf" or "0", or with fewer true digits.
+std::string ShiftedExponentForm(double value, std::int32_t scale, const detail::NumberLocale& numbers)
+{
+    char buffer[32];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 5);
+    std::string_view digits(buffer, static_cast<std::size_t>(written.ptr - buffer));
+    const std::size_t e = digits.find('e');
+    std::int64_t exponent = 0;
+    std::from_chars(digits.data() + e + (digits[e + 1] == '+' ? 2 : 1), digits.data() + digits.size(), exponent);
+    exponent -= scale;
+    std::string_view mantissa = digits.substr(0, e);
+    while (mantissa.back() == '0')
+        mantissa.remove_suffix(1);
+    if (mantissa.back() == '.')
+        mantissa.remove_suffix(1);
+    std::string text(mantissa);
+    if (const auto point = text.find('.'); point != std::string::npos)
+        text[point] = numbers.Marks().decimalMark;
+    text += exponent < 0 ? "e-" : "e+";
+    const std::uint64_t places = exponent < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(exponent)
+                                              : static_cast<std::uint64_t>(exponent);
+    if (places < 10)
+        text += '0';
+    char number[24];
+    text.append(number, std::to_chars(number, number + sizeof number, places).ptr);
+    return text;
+}
+
+// The reading side of ShiftedExponentForm: a text in the exponent form whose
+// number has no normal double, nonzero, but whose value times 10^scale is
+// one, read with the power put on its exponent. False for every other text,
+// which the readings of UndoScale take as they are.
+bool ReadShiftedExponentForm(const std::string& text, std::int32_t scale, const detail::NumberLocale& numbers,
+                             double& value)
+{
+    const char mark = numbers.Marks().decimalMark;
+    std::string plain;
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+        plain += text[i++];
+    bool digits = false;
+    bool afterMark = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            plain += c;
+            digits = true;
+        } else if (c == mark && !afterMark) {
+            plain += '.';
+            afterMark = true;
+        } else {
+            break;
+        }
+    }
+    if (!digits || i + 1 >= text.size() || (text[i] != 'e' && text[i] != 'E'))
+        return false;
+    ++i;
+    const bool negative = text[i] == '-';
+    if (text[i] == '-' || text[i] == '+')
+        ++i;
+    std::int64_t exponent = 0;
+    constexpr std::int64_t kExponentLimit = std::int64_t{1} << 40;
+    const std::size_t exponentStart = i;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+        exponent = std::min(kExponentLimit, exponent * 10 + (text[i] - '0'));
+    if (i != text.size() || i == exponentStart)
+        return false;
+    exponent = negative ? -exponent : exponent;
+    const auto read = [&plain](std::int64_t power, double& out) {
+        const std::string number = plain + 'e' + std::to_string(power);
+        const auto result = std::from_chars(number.data(), number.data() + number.size(), out);
+        return result.ec;
+    };
+    // A subnormal text is out of range too: read as it is, it would have
+    // lost digits before the power is applied.
+    double unscaled = 0;
+    if (read(exponent, unscaled) == std::errc() && (std::isnormal(unscaled) || unscaled == 0))
+        return false;
+    return read(exponent + scale, value) == std::errc() && value != 0;
+}
+
 // UndoScale's reading of a shown number, Int64 and Double alike: the point
 // rule, then the first reading and, where it fails, the second. `number` is
 // left as the text that was read, for the exact Int64 reading.
+double ReadShownNumber(std::string& number, const std::string& point, std::int32_t scale,
+                       const detail::NumberLocale& numbers);
+
 // After the first reading of `number` failed: record why (the exception it
 // would have raised), then retry with the point as "," (a text shown with "."
 // under a locale whose mark is ",") and without the blanks a user may have
@@ -219,29 +307,33 @@ std::string ScaleText(const std::string& text, PropertyTypes kind, std::int32_t 
     }
     if (scale == 0)
         return text;
-    const NumberLocale numbers = given != nullptr ? *given : NumberLocale::Global();
-    if (kind == PropertyTypes::Double) {
-        // The text is the six-digit stream form; it is shown divided by the
-        // power of ten, in the same form, without digit groups where those
-        // could be taken for the point. A text that is no number (from an
-        // override) passes unchanged.
-        double value = 0;
-        if (!TryReadDouble(text, numbers, value))
-            return text;
-        std::string shown = StreamForm(DivideByPowerOfTen(value, scale), numbers);
-        if (WritesUngrouped(numbers.Marks(), scale, point))
-            return WithoutDigitGroups(shown, numbers.Marks());
-        return shown;
-    }
-    // The point moves by digits, so the locale's groups go first; the
-    // classic locale has none.
-    StageText scaled;
-    if (numbers.IsClassic())
-        scaled.Copy(text);
-    else
-        scaled.Assign(WithoutDigitGroups(text, numbers.Marks()));
-    ShiftIntegerPoint(scaled, scale, PointOrMark(point, numbers));
-    return scaled.Take();
+    return WithNumbers(given, [&](const NumberLocale& numbers) {
+        if (kind == PropertyTypes::Double) {
+            // The text is the six-digit stream form; it is shown divided by
+            // the power of ten, in the same form, without digit groups where
+            // those could be taken for the point. A text that is no number
+            // (from an override) passes unchanged.
+            double value = 0;
+            if (!TryReadDouble(text, numbers, value))
+                return text;
+            const double quotient = DivideByPowerOfTen(value, scale);
+            if (std::isfinite(value) && value != 0 && !std::isnormal(quotient))
+                return ShiftedExponentForm(value, scale, numbers);
+            std::string shown = StreamForm(quotient, numbers);
+            if (WritesUngrouped(numbers.Marks(), scale, point))
+                return WithoutDigitGroups(shown, numbers.Marks());
+            return shown;
+        }
+        // The point moves by digits, so the locale's groups go first; the
+        // classic locale has none.
+        StageText scaled;
+        if (numbers.IsClassic())
+            scaled.Copy(text);
+        else
+            scaled.Assign(WithoutDigitGroups(text, numbers.Marks()));
+        ShiftIntegerPoint(scaled, scale, PointOrMark(point, numbers));
+        return scaled.Take();
+    });
 }
 
 
@@ -272,22 +364,29 @@ std::string UnscaleText(const std::string& text, PropertyTypes kind, std::int32_
         LogUnknownKind(kind);
         return text;
     }
-    const NumberLocale numbers = given != nullptr ? *given : NumberLocale::Global();
-    if (kind == PropertyTypes::Int64)
-        return StreamForm(UnscaleInt64(text, scale, point, numbers), numbers);
-    // Read where it stands when the point rule leaves it as it is; a copy
-    // only for what the rules change.
-    double value = 0;
-    if (!text.empty() && !ReadsPointAsDecimalMark(numbers.Marks(), scale, point, text)) {
-        if (!TryReadDouble(text, numbers, value)) {
+    return WithNumbers(given, [&](const NumberLocale& numbers) {
+        if (kind == PropertyTypes::Int64)
+            return StreamForm(UnscaleInt64(text, scale, point, numbers), numbers);
+        // Only a text with an exponent, or hundreds of digits, can lie
+        // beyond the range of a double.
+        constexpr std::size_t kShortestOutOfRange = 300;
+        double value = 0;
+        if (scale != 0 && (text.find_first_of("eE") != std::string::npos || text.size() > kShortestOutOfRange) &&
+            ReadShiftedExponentForm(text, scale, numbers, value))
+            return StreamForm(value, numbers);
+        // Read where it stands when the point rule leaves it as it is; a
+        // copy only for what the rules change.
+        if (!text.empty() && !ReadsPointAsDecimalMark(numbers.Marks(), scale, point, text)) {
+            if (!TryReadDouble(text, numbers, value)) {
+                std::string number = text;
+                value = SecondReading(number, point, numbers);
+            }
+        } else {
             std::string number = text;
-            value = SecondReading(number, point, numbers);
+            value = ReadShownNumber(number, point, scale, numbers);
         }
-    } else {
-        std::string number = text;
-        value = ReadShownNumber(number, point, scale, numbers);
-    }
-    return StreamForm(MultiplyByPowerOfTen(value, scale), numbers);
+        return StreamForm(MultiplyByPowerOfTen(value, scale), numbers);
+    });
 }
 
 } // namespace detail

@@ -143,26 +143,25 @@ std::string JoinMatches(std::string_view text, const std::regex& expression, con
 }
 
 
-} // namespace
-
-std::size_t detail::LocaleDigitRunStart(std::string_view text, const NumberLocale& numbers)
+// `pattern` compiled in the ECMAScript grammar with the character classes of
+// `locale`, not of whatever the global locale is by then.
+std::regex Compiled(const std::string& pattern, const std::locale& locale)
 {
-    const std::ctype<char>& ctype =
-        numbers.Plain() != nullptr ? *numbers.Plain()->ctype : std::use_facet<std::ctype<char>>(std::locale());
-    std::size_t runStart = text.size();
-    while (runStart > 0 && ctype.is(std::ctype_base::digit, text[runStart - 1]))
-        --runStart;
-    return runStart;
+    std::regex expression;
+    expression.imbue(locale);
+    expression.assign(pattern, std::regex::ECMAScript);
+    return expression;
 }
 
-std::string detail::JoinMatchedGroups(std::string_view text, const std::string& pattern, const std::string& separator)
+// JoinMatchedGroups under `locale`, whose character classes the expression
+// takes.
+std::string JoinMatchedGroupsIn(std::string_view text, const std::string& pattern, const std::string& separator,
+                                const std::locale& locale)
 {
-    if (pattern.size() > kLongestSafePattern)
-        throw std::regex_error(std::regex_constants::error_complexity);
-    const std::regex* expression = expressionCache.Find(pattern, std::locale());
+    const std::regex* expression = expressionCache.Find(pattern, locale);
     std::optional<std::regex> compiled;
     if (expression == nullptr) {
-        compiled.emplace(platform::StandardAnchors(pattern), std::regex::ECMAScript);
+        compiled.emplace(Compiled(detail::platform::StandardAnchors(pattern), locale));
         expression = expressionCache.Keep(pattern, *compiled);
         if (expression == nullptr)
             expression = &*compiled;
@@ -171,15 +170,37 @@ std::string detail::JoinMatchedGroups(std::string_view text, const std::string& 
     // with it ("(\d)\d" takes two characters at a time); otherwise it gets
     // the engine's own error for a search too complex to run.
     if (const std::size_t safe = LongestSafeAttempt(pattern); text.size() > safe) {
-        const auto longest = LongestMatch(pattern);
+        const auto longest = detail::LongestMatch(pattern);
         if (!longest || *longest > safe)
             throw std::regex_error(std::regex_constants::error_complexity);
     }
-    if (const auto anchored = platform::AnchoredAtStart(pattern)) {
-        const std::regex atStart(*anchored, std::regex::ECMAScript);
+    if (const auto anchored = detail::platform::AnchoredAtStart(pattern)) {
+        const std::regex atStart = Compiled(*anchored, locale);
         return JoinMatches(text, *expression, separator, &atStart);
     }
     return JoinMatches(text, *expression, separator);
+}
+
+} // namespace
+
+std::size_t detail::LocaleDigitRunStart(std::string_view text, const NumberLocale& numbers)
+{
+    const std::ctype<char>& ctype =
+        numbers.Plain() != nullptr ? *numbers.Plain()->ctype : std::use_facet<std::ctype<char>>(numbers.Locale());
+    std::size_t runStart = text.size();
+    while (runStart > 0 && ctype.is(std::ctype_base::digit, text[runStart - 1]))
+        --runStart;
+    return runStart;
+}
+
+std::string detail::JoinMatchedGroups(std::string_view text, const std::string& pattern, const std::string& separator,
+                                      const NumberLocale* numbers)
+{
+    if (pattern.size() > kLongestSafePattern)
+        throw std::regex_error(std::regex_constants::error_complexity);
+    return WithNumbers(numbers, [&](const NumberLocale& call) {
+        return JoinMatchedGroupsIn(text, pattern, separator, call.Locale());
+    });
 }
 
 std::string_view detail::RemoveSeparator(const std::string& text, const std::string& separator, StageText& out)

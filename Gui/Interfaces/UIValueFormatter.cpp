@@ -23,17 +23,22 @@ void LogUnsupportedKind(PropertyTypes kind)
 }
 
 // The first stage of FormatValue: the value's number text, the stream form
-// or, with regional settings, the lexical form (for a Double that follows the
-// C numeric locale alone). Another kind is logged and gives the empty text.
-// `numbers`, where not given, is taken only where the text depends on it.
+// or, with regional settings, the lexical form. Another kind is logged and
+// gives the empty text. `numbers`, where not given, is taken only where the
+// text depends on it.
 std::string NumberText(const Core::Property& value, bool lexical, const detail::NumberLocale* numbers)
 {
-    const auto locale = [numbers] { return numbers != nullptr ? *numbers : detail::NumberLocale::Global(); };
     switch (value.Type()) {
     case PropertyTypes::Double:
-        return lexical ? detail::LexicalForm(value.GetDouble()) : detail::StreamForm(value.GetDouble(), locale());
+        return detail::WithNumbers(numbers, [&](const detail::NumberLocale& locale) {
+            return lexical ? detail::LexicalForm(value.GetDouble(), locale)
+                           : detail::StreamForm(value.GetDouble(), locale);
+        });
     case PropertyTypes::Int64:
-        return lexical ? detail::LexicalForm(value.GetInt64(), locale()) : detail::StreamForm(value.GetInt64(), locale());
+        return detail::WithNumbers(numbers, [&](const detail::NumberLocale& locale) {
+            return lexical ? detail::LexicalForm(value.GetInt64(), locale)
+                           : detail::StreamForm(value.GetInt64(), locale);
+        });
     case PropertyTypes::String:
         return value.GetString();
     default:
@@ -52,9 +57,11 @@ Core::Property ConvertText(Text&& text, PropertyTypes kind, const detail::Number
 {
     switch (kind) {
     case PropertyTypes::Double:
-        return Core::Property(detail::ReadDouble(text, numbers != nullptr ? *numbers : detail::NumberLocale::Global()));
+        return Core::Property(detail::WithNumbers(
+            numbers, [&](const detail::NumberLocale& locale) { return detail::ReadDouble(text, locale); }));
     case PropertyTypes::Int64:
-        return Core::Property(detail::ReadInt64(text, numbers != nullptr ? *numbers : detail::NumberLocale::Global()));
+        return Core::Property(detail::WithNumbers(
+            numbers, [&](const detail::NumberLocale& locale) { return detail::ReadInt64(text, locale); }));
     case PropertyTypes::String:
         return Core::Property(std::string(std::forward<Text>(text)));
     default:
@@ -88,10 +95,14 @@ std::string UIValueFormatter::FormatValue(const Core::Property& value) const
     if (useRegionalSettings)
         return NumberText(value, true, nullptr);
     // A derived class may replace any transform: each gets its text through
-    // the virtual call. A nested text lives to the end of its statement.
+    // the virtual call, and the library's own read the call's locale. A
+    // nested text lives to the end of its statement.
     if (typeid(*this) != typeid(UIValueFormatter)) {
-        const std::string separated = DoSeparator(DoScale(NumberText(value, false, nullptr), kind));
-        return DoSuffix(DoPrefix(separated));
+        return detail::WithNumbers(nullptr, [&](const detail::NumberLocale& numbers) {
+            const detail::CurrentCallScope call(numbers);
+            const std::string separated = DoSeparator(DoScale(NumberText(value, false, &numbers), kind));
+            return DoSuffix(DoPrefix(separated));
+        });
     }
     // DoScale returns a String's text as it is; the separator stage reads it
     // where it stands and takes the locale only where it needs it.
@@ -99,18 +110,17 @@ std::string UIValueFormatter::FormatValue(const Core::Property& value) const
         detail::BorrowedText text(value.GetString());
         return detail::JoinGroups(text, separatorPattern, separator, nullptr);
     }
-    const auto numbers = detail::NumberLocale::Global();
     // The same stages as direct calls, with the locale read once: nothing can
     // see the texts between them. An Int64 goes to the scale stage as a
     // number; DoPrefix and DoSuffix return their argument.
-    if (kind == PropertyTypes::Int64) {
+    return detail::WithNumbers(nullptr, [&](const detail::NumberLocale& numbers) {
         detail::StageText scaled;
-        detail::ScaleInt64(value.GetInt64(), scale, scalePoint, numbers, scaled);
+        if (kind == PropertyTypes::Int64)
+            detail::ScaleInt64(value.GetInt64(), scale, scalePoint, numbers, scaled);
+        else
+            scaled.Assign(detail::ScaleText(NumberText(value, false, &numbers), kind, scale, scalePoint, &numbers));
         return detail::JoinGroups(scaled, separatorPattern, separator, &numbers);
-    }
-    detail::StageText scaled;
-    scaled.Assign(detail::ScaleText(NumberText(value, false, &numbers), kind, scale, scalePoint, &numbers));
-    return detail::JoinGroups(scaled, separatorPattern, separator, &numbers);
+    });
 }
 
 // preparsed lookup -> UndoSuffix -> UndoPrefix -> UndoSeparator -> UndoScale -> conversion
@@ -123,24 +133,29 @@ Core::Property UIValueFormatter::Parse(const std::string& text, PropertyTypes ki
     if (useRegionalSettings)
         return ConvertText(text, kind, nullptr);
     if (typeid(*this) != typeid(UIValueFormatter)) {
-        const std::string withoutSeparators = UndoSeparator(UndoPrefix(UndoSuffix(text)));
-        return ConvertText(UndoScale(withoutSeparators, kind), kind, nullptr);
+        return detail::WithNumbers(nullptr, [&](const detail::NumberLocale& numbers) {
+            const detail::CurrentCallScope call(numbers);
+            const std::string withoutSeparators = UndoSeparator(UndoPrefix(UndoSuffix(text)));
+            return ConvertText(UndoScale(withoutSeparators, kind), kind, &numbers);
+        });
     }
     // UndoScale returns a String's text as it is, and no stage of a String
     // reads the locale.
     if (kind == PropertyTypes::String)
         return Core::Property(detail::RemoveSeparator(text, separator));
-    const auto numbers = detail::NumberLocale::Global();
     // Direct calls, without UndoSuffix and UndoPrefix, which return their
     // argument. For an Int64 the separator stage hands its text over
     // unwritten, and the scale stage the number its text would be read as,
     // where the library writes that text itself: where the streams decide,
     // that text need not read back (a locale that groups with "-").
-    if (kind == PropertyTypes::Int64 && (numbers.IsClassic() || numbers.Written() != nullptr))
-        return Core::Property(
-            detail::UnscaleInt64(detail::SeparatedText(text, separator), scale, scalePoint, numbers));
-    const std::string withoutSeparators = detail::RemoveSeparator(text, separator);
-    return ConvertText(detail::UnscaleText(withoutSeparators, kind, scale, scalePoint, &numbers), kind, &numbers);
+    return detail::WithNumbers(nullptr, [&](const detail::NumberLocale& numbers) {
+        if (kind == PropertyTypes::Int64 && (numbers.IsClassic() || numbers.Written() != nullptr))
+            return Core::Property(
+                detail::UnscaleInt64(detail::SeparatedText(text, separator), scale, scalePoint, numbers));
+        const std::string withoutSeparators = detail::RemoveSeparator(text, separator);
+        return ConvertText(detail::UnscaleText(withoutSeparators, kind, scale, scalePoint, &numbers), kind,
+                           &numbers);
+    });
 }
 
 void UIValueFormatter::AddMarkerValue(const Core::Property& value, const std::string& text)

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <optional>
 #include <random>
@@ -20,6 +21,7 @@
 namespace Quillon::Gui::detail {
 namespace {
 
+using detailtest::NamedLocale;
 using detailtest::NumberLocales;
 
 // What the general path gives for `text` under the global locale: none where
@@ -68,7 +70,8 @@ TEST(ScaledReading, FastReaderEqualsTheExactReaderWhereverItAnswers)
     std::mt19937_64 random(20261225);
     for (const auto& [name, locale] : NumberLocales()) {
         const testsupport::GlobalLocaleGuard global(locale);
-        const NumberLocale numbers = NumberLocale::Global();
+        const CallLocale call;
+        const NumberLocale& numbers = call.Numbers();
         std::size_t answered = 0;
         for (const std::string& text : ShownLikeTexts(numbers, random, 4000)) {
             for (std::int32_t scale = 0; scale <= 6; scale += 3) {
@@ -95,7 +98,8 @@ TEST(ScaledReading, PassingOverACharacterEqualsRemovingItFirst)
     std::mt19937_64 random(7);
     for (const auto& [name, locale] : NumberLocales()) {
         const testsupport::GlobalLocaleGuard global(locale);
-        const NumberLocale numbers = NumberLocale::Global();
+        const CallLocale call;
+        const NumberLocale& numbers = call.Numbers();
         for (const char passedOver : {' ', 'x', '_'}) {
             if (passedOver == numbers.Marks().groupSeparator)
                 continue;
@@ -174,6 +178,51 @@ TEST(ScaledReading, DigitGroupsOnlyWhereTheStreamWritesThem)
         {"1.234.5", 3, '.', std::nullopt},
     };
     ExpectReadings(cases, numbers);
+}
+
+// The general readers stand in for lexical_cast, which reads the global
+// locale as it is whenever it runs: under each locale installed globally,
+// both must take the same texts and give the same values, bit for bit.
+TEST(LexicalReading, EqualsLexicalCastUnderEveryLocale)
+{
+    std::vector<NamedLocale> locales = NumberLocales();
+    // Groupings and marks the streams treat specially.
+    locales.push_back({"groups of 3 then none", testsupport::NumpunctLocale(',', '.', std::string("\3\0", 2))});
+    locales.push_back({"groups of 127", testsupport::NumpunctLocale(',', '.', "\x7f")});
+    locales.push_back({"minus groups", testsupport::NumpunctLocale('.', '-', "\3")});
+    locales.push_back({"one mark for both", testsupport::NumpunctLocale('.', '.', "\3")});
+    std::mt19937_64 random(44100);
+    constexpr std::string_view kAlphabet = "0123456789000+-.,' eEinfatyINFATY()x";
+    std::vector<std::string> texts = {"", "+", "-", "1,234", "12345,678", ",234", "1,23", "1.234.567", "1'234",
+                                      "9223372036854775807", "9223372036854775808", "-9223372036854775808",
+                                      "-9223372036854775809", "18446744073709551616", "1e", "1e+", "5-", ".5",
+                                      "nan(x)", "-Infinity", "infinit", "1e400", "1e-400", "0x10"};
+    for (int i = 0; i < 6000; ++i) {
+        std::string text;
+        for (std::size_t n = random() % 24; n > 0; --n)
+            text += kAlphabet[random() % kAlphabet.size()];
+        texts.push_back(std::move(text));
+    }
+    for (const auto& [name, locale] : locales) {
+        const testsupport::GlobalLocaleGuard global(locale);
+        for (const std::string& text : texts) {
+            double expectedDouble = 0;
+            double readDouble = 0;
+            const bool castDouble = boost::conversion::try_lexical_convert(text, expectedDouble);
+            ASSERT_EQ(LexicalReadDouble(text, locale, readDouble), castDouble) << '"' << text << "\" under " << name;
+            if (castDouble && !(std::isnan(expectedDouble) && std::isnan(readDouble))) {
+                EXPECT_EQ(std::memcmp(&expectedDouble, &readDouble, sizeof readDouble), 0)
+                    << '"' << text << "\" under " << name;
+            }
+            std::int64_t expectedInt64 = 0;
+            std::int64_t readInt64 = 0;
+            const bool castInt64 = boost::conversion::try_lexical_convert(text, expectedInt64);
+            ASSERT_EQ(LexicalReadInt64(text, locale, readInt64), castInt64) << '"' << text << "\" under " << name;
+            if (castInt64) {
+                EXPECT_EQ(readInt64, expectedInt64) << '"' << text << "\" under " << name;
+            }
+        }
+    }
 }
 
 } // namespace

@@ -86,7 +86,8 @@ TEST(TextForms, Int64TextEqualsTheStreamsText)
     const std::vector<std::int64_t> values = Int64Values();
     for (const auto& [name, locale] : NumberLocales()) {
         const testsupport::GlobalLocaleGuard global(locale);
-        const NumberLocale numbers = NumberLocale::Global();
+        const CallLocale call;
+        const NumberLocale& numbers = call.Numbers();
         for (const std::int64_t value : values) {
 #if defined(_MSVC_STL_VERSION)
             // Microsoft's num_put puts a separator after the sign, which the
@@ -114,7 +115,8 @@ TEST(TextForms, DoubleTextEqualsTheStreamsText)
         values.push_back((i % 2 == 0 ? 1 : -1) * std::pow(10.0, exponent(random)));
     for (const auto& [name, locale] : NumberLocales()) {
         const testsupport::GlobalLocaleGuard global(locale);
-        const NumberLocale numbers = NumberLocale::Global();
+        const CallLocale call;
+        const NumberLocale& numbers = call.Numbers();
         for (const double value : values)
             EXPECT_EQ(StreamForm(value, numbers), StreamText(value)) << value << " under " << name;
     }
@@ -123,10 +125,11 @@ TEST(TextForms, DoubleTextEqualsTheStreamsText)
 
 TEST(TextForms, LexicalFormOfADoubleInTheClassicCLocale)
 {
+    const NumberLocale classic = NumberLocale::Of(std::locale::classic());
     for (const double value : {0.1, -2.5, 1e300, 5e-324, 123456789.125, 0.30000000000000004})
-        EXPECT_EQ(LexicalForm(value), boost::lexical_cast<std::string>(value));
-    EXPECT_EQ(LexicalForm(std::nan("")), "nan");
-    EXPECT_EQ(LexicalForm(-std::numeric_limits<double>::infinity()), "-inf");
+        EXPECT_EQ(LexicalForm(value, classic), boost::lexical_cast<std::string>(value));
+    EXPECT_EQ(LexicalForm(std::nan(""), classic), "nan");
+    EXPECT_EQ(LexicalForm(-std::numeric_limits<double>::infinity(), classic), "-inf");
 }
 
 } // namespace

@@ -3,18 +3,86 @@
 #include "Platform.h"
 #include "PublishedCache.h"
 
-#include <cctype>
+#include <cwchar>
 #include <optional>
 #include <string_view>
 #include <typeinfo>
+#include <utility>
 
 namespace Quillon::Gui::detail {
 namespace {
 
-bool IsPlainMark(char c)
+// A blank is what the locale's own ctype calls one: that is what its streams
+// and readers see, whatever the C library's locale says.
+bool IsPlainMark(char c, const std::ctype<char>& ctype)
 {
     return !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != 'e' && c != 'E' &&
-           std::isspace(static_cast<unsigned char>(c)) == 0;
+           !ctype.is(std::ctype_base::space, c);
+}
+
+// True when `narrow`, a mark of the locale's numpunct<char>, is only the
+// first byte of the character its numpunct<wchar_t> has: libstdc++ keeps the
+// first byte of a decimal mark that is longer in the locale's encoding (U+066B
+// in UTF-8 is "\xD9\xAB"). Such a byte is no character of that encoding: a
+// text holding it shows as a broken character, and nothing a user types
+// holds it.
+bool IsCutCharacter(char narrow, wchar_t wide, const std::locale& locale)
+{
+    if (static_cast<unsigned char>(narrow) < 0x80)
+        return false;
+    using Conversion = std::codecvt<wchar_t, char, std::mbstate_t>;
+    if (!std::has_facet<Conversion>(locale))
+        return false;
+    const auto& conversion = std::use_facet<Conversion>(locale);
+    std::mbstate_t state{};
+    const wchar_t* fromNext = nullptr;
+    char encoded[16];
+    char* toNext = nullptr;
+    const auto result = conversion.out(state, &wide, &wide + 1, fromNext, encoded, encoded + sizeof encoded, toNext);
+    return result == std::codecvt_base::ok && toNext - encoded > 1 && encoded[0] == narrow;
+}
+
+// A locale's numpunct with a cut decimal mark replaced by "." and a cut group
+// separator by no grouping: the texts the library writes then read back, and
+// are what a user can type on any keyboard.
+class WholeMarksNumpunct : public std::numpunct<char> {
+public:
+    WholeMarksNumpunct(const std::numpunct<char>& original, bool cutDecimalMark, bool cutGroupSeparator)
+        : decimalMark_(cutDecimalMark ? '.' : original.decimal_point())
+        , groupSeparator_(original.thousands_sep())
+        , grouping_(cutGroupSeparator || groupSeparator_ == decimalMark_ ? std::string() : original.grouping())
+        , trueName_(original.truename())
+        , falseName_(original.falsename())
+    {
+    }
+
+protected:
+    char do_decimal_point() const override { return decimalMark_; }
+    char do_thousands_sep() const override { return groupSeparator_; }
+    std::string do_grouping() const override { return grouping_; }
+    std::string do_truename() const override { return trueName_; }
+    std::string do_falsename() const override { return falseName_; }
+
+private:
+    char decimalMark_;
+    char groupSeparator_;
+    std::string grouping_;
+    std::string trueName_;
+    std::string falseName_;
+};
+
+// `locale`, or a copy with whole marks where its numpunct cuts one.
+std::locale WithWholeMarks(const std::locale& locale)
+{
+    const auto& punct = std::use_facet<std::numpunct<char>>(locale);
+    if (!std::has_facet<std::numpunct<wchar_t>>(locale))
+        return locale;
+    const auto& wide = std::use_facet<std::numpunct<wchar_t>>(locale);
+    const bool cutDecimalMark = IsCutCharacter(punct.decimal_point(), wide.decimal_point(), locale);
+    const bool cutGroupSeparator = IsCutCharacter(punct.thousands_sep(), wide.thousands_sep(), locale);
+    if (!cutDecimalMark && !cutGroupSeparator)
+        return locale;
+    return std::locale(locale, new WholeMarksNumpunct(punct, cutDecimalMark, cutGroupSeparator));
 }
 
 LocaleMarks MarksOf(const std::numpunct<char>& punct)
@@ -41,7 +109,7 @@ std::optional<PlainPunct> ReadPlainPunct(const std::locale& locale)
     const auto& punct = std::use_facet<std::numpunct<char>>(locale);
     PlainPunct result{punct.decimal_point(), punct.thousands_sep(), punct.grouping(), &ctype};
     result.uniformGroup = UniformGroup(result.grouping);
-    if (!IsPlainMark(result.decimalMark) || !IsPlainMark(result.groupSeparator) ||
+    if (!IsPlainMark(result.decimalMark, ctype) || !IsPlainMark(result.groupSeparator, ctype) ||
         result.decimalMark == result.groupSeparator)
         return std::nullopt;
     constexpr char kLargestGroup = 18;
@@ -55,19 +123,23 @@ std::optional<PlainPunct> ReadPlainPunct(const std::locale& locale)
     return result;
 }
 
-// What is kept of each locale seen (see PublishedCache), with a copy of the
-// locale, which compares equal to a later copy of the same global locale.
+// What is kept of each locale seen (see PublishedCache): a copy of the
+// locale, which compares equal to a later copy of the same global locale,
+// and the locale the stages use in its place, with its punctuation.
 struct KeptLocale {
+    std::locale key;
     std::locale locale;
     LocaleMarks marks;
     std::optional<PlainPunct> plain;
     std::optional<PlainPunct> written;
 };
 
-KeptLocale ReadLocale(const std::locale& locale)
+KeptLocale ReadLocale(const std::locale& key)
 {
-    KeptLocale kept{locale, MarksOf(std::use_facet<std::numpunct<char>>(locale)), ReadPlainPunct(locale), {}};
-    kept.written = platform::OwnStreamPunct(locale);
+    std::locale locale = WithWholeMarks(key);
+    KeptLocale kept{key, locale, MarksOf(std::use_facet<std::numpunct<char>>(locale)), {}, {}};
+    kept.plain = ReadPlainPunct(kept.locale);
+    kept.written = platform::OwnStreamPunct(kept.locale);
     if (!kept.written)
         kept.written = kept.plain;
     return kept;
@@ -77,23 +149,41 @@ KeptLocale ReadLocale(const std::locale& locale)
 // cap a host that makes locales anew again and again.
 constinit PublishedCache<KeptLocale, 4, 256> keptLocales;
 
+constinit thread_local const NumberLocale* currentCall = nullptr;
+
 } // namespace
+
+const NumberLocale* CurrentCallNumbers()
+{
+    return currentCall;
+}
+
+CurrentCallScope::CurrentCallScope(const NumberLocale& numbers) : previous_(currentCall)
+{
+    currentCall = &numbers;
+}
+
+CurrentCallScope::~CurrentCallScope()
+{
+    currentCall = previous_;
+}
 
 const std::locale NumberLocale::kClassic = std::locale::classic();
 
 NumberLocale NumberLocale::OfOther(const std::locale& locale)
 {
-    const KeptLocale* kept = keptLocales.Find([&](const KeptLocale& entry) { return entry.locale == locale; });
+    const KeptLocale* kept = keptLocales.Find([&](const KeptLocale& entry) { return entry.key == locale; });
     if (kept == nullptr)
         kept = keptLocales.Publish(ReadLocale(locale));
-    // Past the cap the streams decide, as for a locale with derived facets.
+    // Past the cap the streams decide, as for a locale with derived facets,
+    // with the locale as it is.
     if (kept == nullptr)
-        return NumberLocale(Form::Streams, MarksOf(std::use_facet<std::numpunct<char>>(locale)), nullptr, nullptr);
+        return NumberLocale(Form::Streams, MarksOf(std::use_facet<std::numpunct<char>>(locale)), nullptr, nullptr,
+                            &locale);
     const PlainPunct* written = kept->written ? &*kept->written : nullptr;
     if (kept->plain)
-        return NumberLocale(Form::Plain, kept->marks, &*kept->plain, written);
-    return NumberLocale(Form::Streams, kept->marks, nullptr, written);
+        return NumberLocale(Form::Plain, kept->marks, &*kept->plain, written, &kept->locale);
+    return NumberLocale(Form::Streams, kept->marks, nullptr, written, &kept->locale);
 }
-
 
 } // namespace Quillon::Gui::detail

@@ -2,7 +2,9 @@
 
 // The number punctuation of the global locale, looked up once per call of
 // FormatValue, Parse or a transform and handed to every stage that writes or
-// reads a number. Each stage keeps its fast path next to its general one and
+// reads a number, with the locale itself for the stages that leave the text
+// to a stream: one call reads one locale, whatever another thread installs
+// meanwhile. Each stage keeps its fast path next to its general one and
 // chooses between them by this view alone:
 //
 //   classic   the classic locale: digits, "-" and "." only;
@@ -55,23 +57,20 @@ class NumberLocale {
 public:
     enum class Form { Classic, Plain, Streams };
 
-    // The global locale as it is at the moment of the call.
-    static NumberLocale Global()
-    {
-        const std::locale global;
-        if (IsClassicLocale(global))
-            return NumberLocale(Form::Classic, LocaleMarks{}, nullptr, nullptr);
-        return OfOther(global);
-    }
-    // `locale`, a copy of the global one. The punctuation of each locale seen
-    // is read once and kept for the library's lifetime, with a copy of the
-    // locale that keeps its facets alive.
+    // The view of `locale`, valid while `locale` lives. The punctuation of
+    // each locale seen is read once and kept for the library's lifetime,
+    // with a copy of the locale that keeps its facets alive.
     static NumberLocale Of(const std::locale& locale)
     {
         if (IsClassicLocale(locale))
-            return NumberLocale(Form::Classic, LocaleMarks{}, nullptr, nullptr);
+            return NumberLocale(Form::Classic, LocaleMarks{}, nullptr, nullptr, &kClassic);
         return OfOther(locale);
     }
+
+    // The locale the stages read and write with where the streams decide:
+    // the one the view was taken of, except that a mark its narrow numpunct
+    // cannot hold whole is replaced (see NumberLocale.cpp).
+    const std::locale& Locale() const { return *locale_; }
 
     Form form() const { return form_; }
     bool IsClassic() const { return form_ == Form::Classic; }
@@ -98,8 +97,9 @@ private:
     }
     static const std::locale kClassic;
 
-    NumberLocale(Form form, const LocaleMarks& marks, const PlainPunct* plain, const PlainPunct* written)
-        : form_(form), marks_(marks), plain_(plain), written_(written)
+    NumberLocale(Form form, const LocaleMarks& marks, const PlainPunct* plain, const PlainPunct* written,
+                 const std::locale* locale)
+        : form_(form), marks_(marks), plain_(plain), written_(written), locale_(locale)
     {
     }
 
@@ -107,6 +107,55 @@ private:
     LocaleMarks marks_;
     const PlainPunct* plain_;
     const PlainPunct* written_;
+    const std::locale* locale_;
 };
+
+// The locale of one call of FormatValue, Parse or a transform: the global
+// locale copied once, when the call starts, and its view. Not copyable, as
+// the view may point into it.
+class CallLocale {
+public:
+    CallLocale() : numbers_(NumberLocale::Of(locale_)) {}
+    CallLocale(const CallLocale&) = delete;
+    CallLocale& operator=(const CallLocale&) = delete;
+
+    const NumberLocale& Numbers() const { return numbers_; }
+
+private:
+    const std::locale locale_;
+    const NumberLocale numbers_;
+};
+
+// The view of the FormatValue or Parse that runs on this thread and calls a
+// derived class's transforms, which reach the library's own through virtual
+// calls; null outside one. A raw pointer in the thread's storage, so that a
+// thread's exit has nothing to destroy.
+const NumberLocale* CurrentCallNumbers();
+
+// Makes `numbers` the current call's view for its lifetime, then puts the
+// previous one back (a transform may format with another formatter).
+class CurrentCallScope {
+public:
+    explicit CurrentCallScope(const NumberLocale& numbers);
+    ~CurrentCallScope();
+    CurrentCallScope(const CurrentCallScope&) = delete;
+    CurrentCallScope& operator=(const CurrentCallScope&) = delete;
+
+private:
+    const NumberLocale* previous_;
+};
+
+// Calls `use` with `given` where there is one, else with the view of the
+// current call, else with the view of the global locale as it is now.
+template <typename Use>
+decltype(auto) WithNumbers(const NumberLocale* given, Use&& use)
+{
+    if (given != nullptr)
+        return use(*given);
+    if (const NumberLocale* current = CurrentCallNumbers())
+        return use(*current);
+    const CallLocale call;
+    return use(call.Numbers());
+}
 
 } // namespace Quillon::Gui::detail

@@ -4,12 +4,17 @@
 
 #include <boost/exception/diagnostic_information.hpp>
 #include <boost/lexical_cast.hpp>
+#include <boost/lexical_cast/detail/inf_nan.hpp>
 #include <boost/throw_exception.hpp>
 
 #include <algorithm>
 #include <charconv>
+#include <ios>
+#include <istream>
 #include <limits>
+#include <locale>
 #include <optional>
+#include <streambuf>
 #include <system_error>
 #include <typeinfo>
 
@@ -126,7 +131,124 @@ bool FastReadInt64(const std::string& text, const NumberLocale& numbers, std::in
 
 
 
+// A read-only stream buffer over a text, as lexical_cast reads from one.
+class TextBuffer : public std::streambuf {
+public:
+    TextBuffer(const char* first, const char* last)
+    {
+        char* const begin = const_cast<char*>(first);
+        setg(begin, begin, const_cast<char*>(last));
+    }
+};
+
+// One iteration of lexical_cast's unsigned reader: the digit at `at`, of
+// the place `multiplier` has reached, added to `value`, refused where it is
+// no digit or the value leaves the range.
+bool AddLexicalDigit(char at, std::uint64_t& multiplier, bool& multiplierOverflowed, std::uint64_t& value)
+{
+    constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
+    multiplierOverflowed = multiplierOverflowed || kMax / 10 < multiplier;
+    multiplier *= 10;
+    const auto digit = static_cast<std::uint64_t>(static_cast<unsigned char>(at) - unsigned{'0'});
+    const std::uint64_t added = multiplier * digit;
+    if (!IsDigit(at) || (digit != 0 && (multiplierOverflowed || kMax / digit < multiplier || kMax - added < value)))
+        return false;
+    value += added;
+    return true;
+}
+
+// lexical_cast's reader of an unsigned magnitude from `first` to `last`, from
+// the right, with `locale` in place of the global one: under a locale other
+// than the classic one with a grouping, its group separators where the
+// grouping puts them, until the first place one is missing, and plain digits
+// from there on.
+bool ReadLexicalMagnitude(const char* first, const char* last, const std::locale& locale, std::uint64_t& value)
+{
+    value = 0;
+    if (first == last || !IsDigit(last[-1]))
+        return false;
+    const char* at = last - 1;
+    value = static_cast<std::uint64_t>(*at - '0');
+    std::uint64_t multiplier = 1;
+    bool multiplierOverflowed = false;
+    const auto plainDigits = [&] {
+        for (; at-- != first;)
+            if (!AddLexicalDigit(*at, multiplier, multiplierOverflowed, value))
+                return false;
+        return true;
+    };
+    if (locale == std::locale::classic())
+        return plainDigits();
+    const auto& punct = std::use_facet<std::numpunct<char>>(locale);
+    const std::string grouping = punct.grouping();
+    if (grouping.empty() || grouping.front() <= 0)
+        return plainDigits();
+    const char separator = punct.thousands_sep();
+    std::size_t group = 0;
+    auto remained = static_cast<char>(grouping.front() - 1);
+    while (at != first) {
+        const char c = *--at;
+        if (remained != 0) {
+            if (!AddLexicalDigit(c, multiplier, multiplierOverflowed, value))
+                return false;
+            --remained;
+        } else if (c != separator) {
+            ++at;
+            return plainDigits();
+        } else {
+            if (at == first)
+                return false;
+            if (group + 1 < grouping.size())
+                ++group;
+            remained = grouping[group];
+        }
+    }
+    return true;
+}
+
 } // namespace
+
+bool LexicalReadDouble(const std::string& text, const std::locale& locale, double& value)
+{
+    const char* const first = text.data();
+    const char* const last = first + text.size();
+    if (boost::detail::parse_inf_nan(first, last, value))
+        return true;
+    TextBuffer buffer(first, last);
+    std::istream stream(&buffer);
+    stream.imbue(locale);
+    bool read = false;
+    try {
+        stream.exceptions(std::ios::badbit);
+        stream.unsetf(std::ios::skipws);
+        read = (stream >> value) && stream.get() == std::char_traits<char>::eof();
+    } catch (const std::ios_base::failure&) {
+        return false;
+    }
+    // What some streams take and lexical_cast refuses: "1e", "1e+", "5-".
+    if (read) {
+        const char end = last[-1];
+        if (end == 'e' || end == 'E' || end == '+' || end == '-')
+            return false;
+    }
+    return read;
+}
+
+bool LexicalReadInt64(const std::string& text, const std::locale& locale, std::int64_t& value)
+{
+    const char* first = text.data();
+    const char* const last = first + text.size();
+    if (first == last)
+        return false;
+    const bool negative = *first == '-';
+    if (negative || *first == '+')
+        ++first;
+    std::uint64_t magnitude = 0;
+    const bool read = ReadLexicalMagnitude(first, last, locale, magnitude);
+    constexpr std::uint64_t kMostNegative = std::uint64_t{1} << 63;
+    value = static_cast<std::int64_t>(negative ? std::uint64_t{0} - magnitude : magnitude);
+    return read && magnitude <= (negative ? kMostNegative : kMostNegative - 1);
+}
 
 bool reading::InStreamGroups(std::string_view integer, const PlainPunct& punct)
 {
@@ -157,24 +279,24 @@ double ReadDouble(const std::string& text, const NumberLocale& numbers)
     double value = 0;
     if (TryReadDouble(text, numbers, value))
         return value;
-    return boost::lexical_cast<double>(text);
+    boost::throw_exception(boost::bad_lexical_cast(typeid(std::string), typeid(double)));
 }
 
 std::int64_t ReadInt64(const std::string& text, const NumberLocale& numbers)
 {
     std::int64_t value = 0;
-    if (FastReadInt64(text, numbers, value))
+    if (FastReadInt64(text, numbers, value) || LexicalReadInt64(text, numbers.Locale(), value))
         return value;
-    return boost::lexical_cast<std::int64_t>(text);
+    boost::throw_exception(boost::bad_lexical_cast(typeid(std::string), typeid(std::int64_t)));
 }
 
 bool TryReadDouble(const std::string& text, const NumberLocale& numbers, double& value)
 {
     if (FastReadDouble(text, numbers, value))
         return true;
-    if (!boost::conversion::try_lexical_convert(text, value))
-        return platform::ReadRefusedUnderflow(text, value);
-    value = platform::ReadAgain(text, value);
+    if (!LexicalReadDouble(text, numbers.Locale(), value))
+        return platform::ReadRefusedUnderflow(text, numbers, value);
+    value = platform::ReadAgain(text, numbers, value);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "NumberLocale.h"
 
 #include <cstdint>
+#include <locale>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,13 @@ double ReadDouble(const std::string& text, const NumberLocale& numbers);
 std::int64_t ReadInt64(const std::string& text, const NumberLocale& numbers);
 // Like ReadDouble, but reports failure by returning false instead of throwing.
 bool TryReadDouble(const std::string& text, const NumberLocale& numbers, double& value);
+
+// What boost::lexical_cast<double / std::int64_t>(text) does, with `locale`
+// in place of the global locale, which another thread may replace while a
+// call runs: the general paths of ReadDouble and ReadInt64. False where
+// lexical_cast throws.
+bool LexicalReadDouble(const std::string& text, const std::locale& locale, double& value);
+bool LexicalReadInt64(const std::string& text, const std::locale& locale, std::int64_t& value);
 
 // The number that `text` denotes times 10^scale, any fraction left over cut
 // off towards zero, computed exactly from the decimal digits. `text` must be

@@ -217,11 +217,11 @@ std::string DoubleStreamForm(double value, const PlainPunct& punct)
 
 namespace {
 
-// `text` as a plain decimal of the C locale: the global locale's group
+// `text` as a plain decimal of the classic locale: the call's locale's group
 // separators dropped, its decimal mark made ".", a leading "+" dropped.
-std::string PlainDecimal(const std::string& text)
+std::string PlainDecimal(const std::string& text, const NumberLocale& numbers)
 {
-    const auto& punct = std::use_facet<std::numpunct<char>>(std::locale());
+    const auto& punct = std::use_facet<std::numpunct<char>>(numbers.Locale());
     const bool grouped = !punct.grouping().empty();
     std::string plain;
     plain.reserve(text.size());
@@ -243,25 +243,25 @@ std::string PlainDecimal(const std::string& text)
 
 } // namespace
 
-// A finite value that lexical_cast read from `text` under the global locale,
+// A finite value that lexical_cast read from `text` under the call's locale,
 // read again from the text with from_chars, which reads any length exactly.
-double ReadAgain(const std::string& text, double value)
+double ReadAgain(const std::string& text, const NumberLocale& numbers, double value)
 {
     if (!OwnDoubleReading() || !std::isfinite(value))
         return value;
-    const std::string plain = PlainDecimal(text);
+    const std::string plain = PlainDecimal(text, numbers);
     double exact = 0;
     const auto result = std::from_chars(plain.data(), plain.data() + plain.size(), exact, std::chars_format::general);
     return result.ec == std::errc() && result.ptr == plain.data() + plain.size() ? exact : value;
 }
 
-// A text that lexical_cast refused under the global locale, read as an
+// A text that lexical_cast refused under the call's locale, read as an
 // underflow to zero where the platform's num_get refuses those.
-bool ReadRefusedUnderflow(const std::string& text, double& value)
+bool ReadRefusedUnderflow(const std::string& text, const NumberLocale& numbers, double& value)
 {
     if (!OwnDoubleReading())
         return false;
-    const std::string plain = PlainDecimal(text);
+    const std::string plain = PlainDecimal(text, numbers);
     double read = 0;
     const auto result = std::from_chars(plain.data(), plain.data() + plain.size(), read, std::chars_format::general);
     return result.ec == std::errc::result_out_of_range && result.ptr == plain.data() + plain.size() &&

@@ -63,14 +63,14 @@ bool OwnDoubleReading();
 bool ReadUnderflowAsZero(std::string_view text, double& value);
 
 // Where OwnDoubleReading: `value`, which lexical_cast read from `text` under
-// the global locale, read again from the text with from_chars; elsewhere
+// the call's locale, read again from the text with from_chars; elsewhere
 // `value` itself.
-double ReadAgain(const std::string& text, double value);
+double ReadAgain(const std::string& text, const NumberLocale& numbers, double value);
 
 // Where OwnDoubleReading: true, with the zero in `value`, when `text`, which
-// lexical_cast refused under the global locale, is an underflow; elsewhere
+// lexical_cast refused under the call's locale, is an underflow; elsewhere
 // false.
-bool ReadRefusedUnderflow(const std::string& text, double& value);
+bool ReadRefusedUnderflow(const std::string& text, const NumberLocale& numbers, double& value);
 
 // The separator pattern as the ECMAScript grammar without `multiline` reads
 // it, for every search position but the start of the text: "$" matches at

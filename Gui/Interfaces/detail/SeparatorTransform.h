@@ -23,8 +23,11 @@ namespace Quillon::Gui::detail {
 template <typename Text>
 GUIINT_HOT_INLINE std::string JoinGroups(Text& text, const std::string& pattern, const std::string& separator,
                                          const NumberLocale* numbers);
-// The same through the regex engine, for any pattern.
-std::string JoinMatchedGroups(std::string_view text, const std::string& pattern, const std::string& separator);
+// The same through the regex engine, for any pattern, its character classes
+// those of the locale `numbers` holds (where not given, the current call's
+// or the global one).
+std::string JoinMatchedGroups(std::string_view text, const std::string& pattern, const std::string& separator,
+                              const NumberLocale* numbers);
 
 // What the regex engine gives under the sample-rate pattern, without it: the
 // run of digits that ends `text` cut into one to three digits and groups of
@@ -113,13 +116,14 @@ GUIINT_HOT_INLINE void JoinDigitTriples(Text& text, std::string_view separator, 
     if (runStart == StageText::kUnknown) {
         const std::string_view view = text.View();
         runStart = view.size();
-        const NumberLocale locale = numbers != nullptr ? *numbers : NumberLocale::Global();
-        if (locale.IsClassic()) {
-            while (runStart > 0 && view[runStart - 1] >= '0' && view[runStart - 1] <= '9')
-                --runStart;
-        } else {
-            runStart = LocaleDigitRunStart(view, locale);
-        }
+        runStart = WithNumbers(numbers, [&](const NumberLocale& locale) {
+            std::size_t start = view.size();
+            if (!locale.IsClassic())
+                return LocaleDigitRunStart(view, locale);
+            while (start > 0 && view[start - 1] >= '0' && view[start - 1] <= '9')
+                --start;
+            return start;
+        });
     }
     JoinTrailingRun(text, runStart, separator);
 }
@@ -138,7 +142,7 @@ GUIINT_HOT_INLINE std::string JoinGroups(Text& text, const std::string& pattern,
         JoinDigitTriples(text, separator, numbers);
         return text.Take();
     }
-    return JoinMatchedGroups(text.View(), pattern, separator);
+    return JoinMatchedGroups(text.View(), pattern, separator, numbers);
 }
 
 } // namespace Quillon::Gui::detail

@@ -2,19 +2,12 @@
 
 #include "Platform.h"
 
-#include <boost/lexical_cast.hpp>
-
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <sstream>
 #include <string_view>
-
-#if defined(_WIN32)
-#  include <clocale>
-#else
-#  include <langinfo.h>
-#endif
 
 namespace Quillon::Gui::detail {
 namespace {
@@ -31,23 +24,13 @@ std::string ToChars(Args... args)
     return std::string(buffer, result.ptr);
 }
 
-// The C numeric locale's decimal mark, which %.17g writes.
-std::string_view CNumericDecimalPoint()
-{
-#if defined(_WIN32)
-    const char* point = std::localeconv()->decimal_point;
-#else
-    // nl_langinfo reads the calling thread's locale (uselocale included) and,
-    // unlike localeconv, writes no shared buffer.
-    const char* point = nl_langinfo(RADIXCHAR);
-#endif
-    return point != nullptr && point[0] != '\0' ? std::string_view(point) : std::string_view(".");
-}
-
+// What a default-constructed std::ostringstream writes, with the call's
+// locale in place of the global one.
 template <typename Number>
-std::string PlatformStreamForm(Number value)
+std::string PlatformStreamForm(Number value, const NumberLocale& numbers)
 {
     std::ostringstream stream;
+    stream.imbue(numbers.Locale());
     stream << value;
     return std::move(stream).str();
 }
@@ -101,7 +84,7 @@ std::string StreamForm(double value, const NumberLocale& numbers)
     if (!std::isnan(value) && platform::OwnDoubleStreamForm())
         if (const PlainPunct* punct = numbers.Written())
             return platform::DoubleStreamForm(value, *punct);
-    return PlatformStreamForm(value);
+    return PlatformStreamForm(value, numbers);
 }
 
 void LocaleStreamForm(std::int64_t value, const NumberLocale& numbers, StageText& out)
@@ -109,7 +92,7 @@ void LocaleStreamForm(std::int64_t value, const NumberLocale& numbers, StageText
     if (const PlainPunct* punct = numbers.Written()) {
         WriteGroupedInteger(value, *punct, out);
     } else {
-        out.Assign(PlatformStreamForm(value));
+        out.Assign(PlatformStreamForm(value, numbers));
     }
 }
 
@@ -122,7 +105,7 @@ std::string StreamForm(std::int64_t value, const NumberLocale& numbers)
     return std::string(text.View());
 }
 
-std::string LexicalForm(double value)
+std::string LexicalForm(double value, const NumberLocale& numbers)
 {
     // Spelt here, by the sign bit, as lexical_cast spells them: not every
     // to_chars does (one writes a NaN's payload class behind it).
@@ -130,14 +113,16 @@ std::string LexicalForm(double value)
         return std::signbit(value) ? "-nan" : "nan";
     if (std::isinf(value))
         return value < 0 ? "-inf" : "inf";
-    // lexical_cast writes a double with %.17g, which gives what to_chars
-    // gives but for the C numeric locale's decimal mark and never groups.
-    // Written here rather than by the C library: not every runtime's printf
-    // rounds exact ties to even (Wine's rounds them away from zero).
+    // The digits of %.17g, never grouped, which to_chars gives without the
+    // C library: not every runtime's printf rounds exact ties to even (Wine's
+    // rounds them away from zero). The decimal mark is the one Parse reads
+    // with, the C++ locale's: lexical_cast would write the C library's, and
+    // a host may set the two apart (a Qt application on Linux sets only the
+    // C library's), which would show a text that does not read back.
     std::string text = ToChars(value, std::chars_format::general, 17);
-    if (const std::string_view point = CNumericDecimalPoint(); point != ".") {
+    if (const char mark = numbers.Marks().decimalMark; mark != '.') {
         if (const auto at = text.find('.'); at != std::string::npos)
-            text.replace(at, 1, point);
+            text[at] = mark;
     }
     return text;
 }
@@ -146,7 +131,34 @@ std::string LexicalForm(std::int64_t value, const NumberLocale& numbers)
 {
     if (numbers.IsClassic())
         return ToChars(value);
-    return boost::lexical_cast<std::string>(value);
+    // As lexical_cast groups the digits under a locale other than the
+    // classic one: from the right, after the first size, then after each
+    // next one, the last repeating; a size that is not positive ends the
+    // grouping; no grouping at all where the first size is not positive.
+    const auto& punct = std::use_facet<std::numpunct<char>>(numbers.Locale());
+    const std::string grouping = punct.grouping();
+    std::string text = ToChars(value);
+    if (grouping.empty() || grouping.front() <= 0)
+        return text;
+    const std::size_t signLength = value < 0 ? 1 : 0;
+    std::string grouped;
+    grouped.reserve(2 * text.size());
+    std::size_t group = 0;
+    char size = grouping.front();
+    char left = size;
+    for (std::size_t i = text.size(); i-- > signLength;) {
+        if (left == 0) {
+            if (++group < grouping.size())
+                size = grouping[group] <= 0 ? static_cast<char>(CHAR_MAX) : grouping[group];
+            left = size;
+            grouped.push_back(punct.thousands_sep());
+        }
+        --left;
+        grouped.push_back(text[i]);
+    }
+    grouped.append(text, 0, signLength);
+    std::reverse(grouped.begin(), grouped.end());
+    return grouped;
 }
 
 std::string KindNumber(PropertyTypes kind)

@@ -30,10 +30,11 @@ GUIINT_HOT_INLINE void PlainDecimal(std::int64_t value, StageText& out);
 // Under another locale.
 void LocaleStreamForm(std::int64_t value, const NumberLocale& numbers, StageText& out);
 
-// The lexical form: what boost::lexical_cast<std::string> writes (doubles:
-// %.17g in the C numeric locale; integers grouped by a non-classic global
-// locale).
-std::string LexicalForm(double value);
+// The lexical form: what boost::lexical_cast<std::string> writes, under the
+// call's locale (doubles: the digits of %.17g with the decimal mark the
+// reading side uses, the C++ locale's; integers grouped by a locale other
+// than the classic one).
+std::string LexicalForm(double value, const NumberLocale& numbers);
 std::string LexicalForm(std::int64_t value, const NumberLocale& numbers);
 
 // The magnitude of `value`, that of the smallest int64 included.
