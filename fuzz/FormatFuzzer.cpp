@@ -23,22 +23,23 @@ constexpr std::size_t kLongestReferenceText = 2048;
 void CheckValue(const Settings& settings, Formatters& formatters, const Property& value)
 {
     const PropertyTypes kind = value.Type();
-    const bool short_ = kind != PropertyTypes::String || value.GetString().size() <= kLongestReferenceText;
+    const bool compared = (kind != PropertyTypes::String || value.GetString().size() <= kLongestReferenceText) &&
+                        ReferenceModels(settings.locale);
 
     // The library and the straightforward formatter, under the decoded locale.
     InstallLocale(settings.locale);
     const Outcome shown = Run("FormatValue", [&] { return formatters.fuzzed.FormatValue(value); });
     const std::size_t textLength = kind == PropertyTypes::String ? value.GetString().size() : 0;
-    if (short_ && !testsupport::IsLengthRefusal(shown, settings.pattern, textLength))
+    if (compared && !testsupport::IsLengthRefusal(shown, settings.pattern, textLength))
         ExpectSame("FormatValue against the straightforward formatter",
                    Run("reference FormatValue", [&] { return formatters.reference.FormatValue(value); }), shown);
     if (shown.kind == Outcome::Kind::Text && IsHandled(kind)) {
         const Outcome back = Run("Parse of a shown text", [&] { return formatters.fuzzed.Parse(shown.text, kind); });
-        if (short_)
+        if (compared)
             ExpectSame("Parse of a shown text against the straightforward formatter",
                        Run("reference Parse", [&] { return formatters.reference.Parse(shown.text, kind); }), back);
     }
-    if (short_) {
+    if (compared) {
         const auto bitrate = testsupport::StraightforwardFormatter::Bitrate();
         const auto sampleRate = testsupport::StraightforwardFormatter::SampleRate();
         ExpectSame("bit-rate preset against the straightforward formatter",

@@ -2,6 +2,8 @@
 
 #include "testing/Locales.h"
 
+#include <clocale>
+
 #include <glog/logging.h>
 
 #include <algorithm>
@@ -157,39 +159,56 @@ std::string ShortText(InputReader& input, const std::vector<std::string>& choice
     return input.Bytes(4);
 }
 
-// The custom locales first; the system's user locales, those this machine
-// has, after them.
-constexpr std::size_t kCustomLocales = 7;
+// A global std::locale and, where set apart from it, the C library's numeric
+// locale, as a host installs them.
+struct FuzzLocale {
+    std::locale global;
+    std::string cNumeric; // empty: as installing `global` leaves it
+    // Every shown text reads back: not under some custom groupings, which
+    // the standard library writes and reads differently.
+    bool roundTrips;
+    // The straightforward formatter follows the library here: not where the
+    // library replaces a mark the narrow numpunct cuts.
+    bool modeled = true;
+};
 
-const std::vector<std::locale>& Locales()
+// The classic and custom locales first; then the system's user locales, those
+// this machine has, each also installed as the global locale alone (an
+// unnamed copy, the C numeric locale "C") and as the C library's numeric
+// locale alone (the global locale classic).
+const std::vector<FuzzLocale>& Locales()
 {
-    static const std::vector<std::locale> locales = [] {
-        std::vector<std::locale> all = {
-            std::locale::classic(),
-            std::locale(std::locale::classic(), new std::numpunct<char>()),
-            testsupport::NumpunctLocale('.', ',', "\3"),
-            testsupport::NumpunctLocale(',', '.', "\3"),
-            testsupport::NumpunctLocale('.', '\'', "\1\2"),
-            testsupport::NumpunctLocale(',', ' ', std::string("\3\0", 2)),
-            testsupport::NumpunctLocale('.', ',', "\3\x7f"),
+    static const std::vector<FuzzLocale> locales = [] {
+        std::vector<FuzzLocale> all = {
+            {std::locale::classic(), "", true},
+            {std::locale(std::locale::classic(), new std::numpunct<char>()), "", false},
+            {testsupport::NumpunctLocale('.', ',', "\3"), "", false},
+            {testsupport::NumpunctLocale(',', '.', "\3"), "", false},
+            {testsupport::NumpunctLocale('.', '\'', "\1\2"), "", false},
+            {testsupport::NumpunctLocale(',', ' ', std::string("\3\0", 2)), "", false},
+            {testsupport::NumpunctLocale('.', ',', "\3\x7f"), "", false},
         };
-        for (const std::string_view name : testsupport::kUserLocales)
-            if (auto locale = testsupport::SystemLocale(name))
-                all.push_back(*std::move(locale));
+        std::vector<std::string_view> names(testsupport::kUserLocales.begin(), testsupport::kUserLocales.end());
+        names.insert(names.end(), testsupport::kCutMarkLocales.begin(), testsupport::kCutMarkLocales.end());
+        for (const std::string_view name : names) {
+            if (auto locale = testsupport::SystemLocale(name)) {
+                const bool modeled = std::find(testsupport::kCutMarkLocales.begin(),
+                                               testsupport::kCutMarkLocales.end(),
+                                               name) == testsupport::kCutMarkLocales.end();
+                all.push_back({*locale, "", true, modeled});
+                all.push_back({std::locale(*locale, new std::num_get<char>), "C", true, modeled});
+                all.push_back({std::locale::classic(), locale->name(), true, true});
+            }
+        }
         return all;
     }();
     return locales;
 }
 
-// Where every shown text reads back: the classic locale and the system's
-// locales, which set the C library's numeric locale along with the global
-// one. A custom locale leaves the C numeric locale at "C", so a
-// full-precision Double written there ("0.001") is read under another
-// decimal mark or grouping (as 1 where "." groups digits); some custom
-// groupings are also written and read differently by the standard library.
+// Where every shown text reads back.
 bool RoundTripsHoldUnder(std::size_t index)
 {
-    return index == 0 || index >= kCustomLocales;
+    return Locales().at(index).roundTrips;
 }
 
 // A text with a point that is neither the locale's mark nor its group
@@ -262,7 +281,7 @@ void ExpectInt64Back(const char* what, const UIValueFormatter& formatter, std::i
         Fail(what, "Int64 " + std::to_string(value) + " shows as " + Quoted(shown.text) + " and reads back as " +
                        Describe(back) + " (scale " + std::to_string(scale) + " point " + Quoted(point) +
                        " pattern " + Quoted(pattern) + " separator " + Quoted(separator) + " under the locale " +
-                       std::locale().name() + ")");
+                       std::locale().name() + ", C numeric locale " + std::setlocale(LC_NUMERIC, nullptr) + ")");
     }
 }
 
@@ -420,9 +439,17 @@ std::size_t LocaleCount()
     return Locales().size();
 }
 
+bool ReferenceModels(std::size_t index)
+{
+    return Locales().at(index).modeled;
+}
+
 void InstallLocale(std::size_t index)
 {
-    std::locale::global(Locales().at(index));
+    const FuzzLocale& locale = Locales().at(index);
+    std::locale::global(locale.global);
+    if (!locale.cNumeric.empty())
+        std::setlocale(LC_NUMERIC, locale.cNumeric.c_str());
 }
 
 DecoratedFormatter::DecoratedFormatter(const UIValueFormatter& settings, std::string prefix, std::string suffix)
@@ -566,8 +593,9 @@ void CheckDoubleRoundTrip(double value)
              Describe(Property(value)) + " shows as " + Describe(shown) + " and reads back as " + Describe(back));
 
     // The bit-rate preset divides by a thousand on the way out and multiplies
-    // on the way in, keeping six significant digits each time.
-    if (!std::isfinite(value) || value == 0 || std::fabs(value) > 1e300 || std::fabs(value) < 1e-300)
+    // on the way in, keeping six significant digits each time, subnormal
+    // quotients included.
+    if (!std::isfinite(value) || value == 0)
         return;
     std::unique_ptr<UIValueFormatter> bitrate(Quillon::Gui::CreateBitrateUIValueFormatter());
     const Outcome scaledShown = Run("Double through the bit-rate preset",

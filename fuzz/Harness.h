@@ -88,6 +88,9 @@ PropertyTypes ReadKind(InputReader& input);
 // for the stream-based ones and must answer the same), the others group digits
 // or use "," as the decimal mark.
 std::size_t LocaleCount();
+// Whether the straightforward formatter follows the library under the
+// locale of that index.
+bool ReferenceModels(std::size_t index);
 void InstallLocale(std::size_t index);
 
 // A formatter the way a host derives one: a prefix and a suffix around the

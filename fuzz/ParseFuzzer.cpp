@@ -17,12 +17,12 @@ constexpr std::size_t kLongestReferenceText = 64 * 1024;
 
 void CheckText(const Settings& settings, Formatters& formatters, const std::string& text, PropertyTypes kind)
 {
-    const bool short_ = text.size() <= kLongestReferenceText;
+    const bool compared = text.size() <= kLongestReferenceText && ReferenceModels(settings.locale);
 
     // The library and the straightforward formatter, under the decoded locale.
     InstallLocale(settings.locale);
     const Outcome parsed = Run("Parse", [&] { return formatters.fuzzed.Parse(text, kind); });
-    if (short_) {
+    if (compared) {
         ExpectSame("Parse against the straightforward formatter",
                    Run("reference Parse", [&] { return formatters.reference.Parse(text, kind); }), parsed);
         const auto bitrate = testsupport::StraightforwardFormatter::Bitrate();

@@ -3,10 +3,11 @@
 # as the global locale, those the machine lacks, with localedef. Runs as root.
 # Digit grouping with "." (de_DE, es_ES, it_IT, nl_NL, pt_BR, da_DK), with
 # "," (en_US, hi_IN), with "'" (de_CH), with a blank (fr_FR, ru_RU, sv_SE,
-# pl_PL): keep the list in step with user_locales in testing/Locales.h.
+# pl_PL), and with a decimal mark of several bytes (ps_AF): keep the list in
+# step with kUserLocales and kCutMarkLocales in testing/Locales.h.
 set -euo pipefail
 
-locales=(de_DE es_ES it_IT nl_NL pt_BR da_DK en_US hi_IN de_CH fr_FR ru_RU sv_SE pl_PL)
+locales=(de_DE es_ES it_IT nl_NL pt_BR da_DK en_US hi_IN de_CH fr_FR ru_RU sv_SE pl_PL ps_AF)
 
 have=$(locale -a 2>/dev/null | tr '[:upper:]' '[:lower:]')
 for name in "${locales[@]}"; do

@@ -47,6 +47,11 @@ inline constexpr std::array<std::string_view, 13> kUserLocales = {
     "de_DE", "es_ES", "it_IT", "nl_NL", "pt_BR", "da_DK", "en_US",
     "hi_IN", "de_CH", "fr_FR", "ru_RU", "sv_SE", "pl_PL"};
 
+// User locales whose decimal mark is a character of several bytes, of which
+// the C++ library's narrow numpunct keeps only the first (glibc's Pashto
+// locale: U+066B). scripts/locales.sh makes them on Linux.
+inline constexpr std::array<std::string_view, 1> kCutMarkLocales = {"ps_AF"};
+
 // The system's locale for a language and territory such as "de_DE": glibc
 // names it "de_DE.UTF-8", Windows "de-DE". None where the platform's library
 // has no such locale (MinGW's knows only "C").

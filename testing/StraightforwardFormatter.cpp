@@ -271,24 +271,37 @@ std::string ExponentMoved(double value, long long power)
 // from the text with its exponent moved.
 bool ReadMovedExponent(const std::string& text, long long power, double& value)
 {
-    const std::string mark(1, GlobalPunctuation().decimal_point());
-    std::string escapedMark;
-    for (const char c : mark)
-        escapedMark += std::string("\\") + c;
-    if (std::isalnum(static_cast<unsigned char>(mark.front())) != 0)
-        escapedMark = mark;
-    const std::regex form("([+-]?)([0-9]*)(?:" + escapedMark + "([0-9]*))?[eE]([+-]?[0-9]{1,15})");
-    std::smatch parts;
-    if (!std::regex_match(text, parts, form) || parts[2].length() + parts[3].length() == 0)
+    const char mark = GlobalPunctuation().decimal_point();
+    const std::size_t e = text.find_first_of("eE");
+    if (e == std::string::npos)
         return false;
-    const std::string digits = parts[2].str() + parts[3].str();
+    const std::string mantissa = text.substr(0, e);
+    std::string exponentText = text.substr(e + 1);
+    const std::size_t signLength = !mantissa.empty() && (mantissa[0] == '+' || mantissa[0] == '-') ? 1 : 0;
+    const std::string unsignedMantissa = mantissa.substr(signLength);
+    const std::size_t markAt = unsignedMantissa.find(mark);
+    std::string digits = unsignedMantissa;
+    if (markAt != std::string::npos)
+        digits.erase(markAt, 1);
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    const bool negativeExponent = !exponentText.empty() && exponentText[0] == '-';
+    if (!exponentText.empty() && (exponentText[0] == '+' || exponentText[0] == '-'))
+        exponentText.erase(0, 1);
+    if (exponentText.empty() || exponentText.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    exponentText.erase(0, std::min(exponentText.find_first_not_of('0'), exponentText.size() - 1));
+    // Beyond this every power moves the number nowhere near a double.
+    if (exponentText.size() > 15)
+        return false;
+    const long long exponent = (negativeExponent ? -1 : 1) * std::stoll(exponentText);
     const bool nonzero = digits.find_first_not_of('0') != std::string::npos;
-    const auto read = [&](long long exponent) {
-        const std::string c = parts[1].str() + (parts[2].length() != 0 ? parts[2].str() : "0") + CDecimalMark() +
-                              parts[3].str() + "0e" + std::to_string(exponent);
-        return std::strtod(c.c_str(), nullptr);
+    std::string cMantissa = mantissa.substr(0, signLength) + (markAt == 0 ? "0" : "") + unsignedMantissa;
+    if (markAt != std::string::npos)
+        cMantissa.replace(signLength + (markAt == 0 ? 1 : 0) + markAt, 1, CDecimalMark());
+    const auto read = [&](long long moved) {
+        return std::strtod((cMantissa + "e" + std::to_string(moved)).c_str(), nullptr);
     };
-    const long long exponent = std::stoll(parts[4].str());
     const double own = read(exponent);
     if (std::isnormal(own) || (own == 0 && !nonzero))
         return false;

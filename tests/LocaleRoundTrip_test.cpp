@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdint>
@@ -75,7 +76,27 @@ std::vector<Setup> Setups(char groupSeparator)
             add("scale " + std::to_string(scale) + " point \"" + point + '"', scale, point, formatter);
         }
     }
+    // Full precision, the transforms skipped.
+    auto regional = std::make_shared<UIValueFormatter>();
+    regional->UseRegionalSettings(true);
+    setups.push_back({"regional settings", 0, "", regional});
     return setups;
+}
+
+// Whether `text` is valid UTF-8: what a control of a UTF-8 locale can show.
+bool IsUtf8(const std::string& text)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xe ? 3 : (lead >> 3) == 0x1e ? 4 : 0;
+        if (length == 0 || i + length > text.size())
+            return false;
+        for (std::size_t k = 1; k < length; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) >> 6) != 0x2)
+                return false;
+        i += length;
+    }
+    return true;
 }
 
 std::vector<std::int64_t> Int64Values()
@@ -137,9 +158,16 @@ std::string TestName(const std::string& description)
     return name;
 }
 
+// Which of the two process-wide settings the locale is installed as: both,
+// as installing a named global locale does; the global std::locale alone,
+// the C library's numeric locale left at "C"; or the C library's alone, the
+// global std::locale classic (a Qt application on Linux).
+enum class Installed { Both, GlobalOnly, CLibraryOnly };
+
 struct LocaleCase {
     std::string name;
     std::function<std::optional<std::locale>()> make;
+    Installed installed = Installed::Both;
 };
 
 void PrintTo(const LocaleCase& locale, std::ostream* out)
@@ -155,9 +183,35 @@ protected:
         if (!locale_ && !testsupport::kSystemLocalesExpected)
             GTEST_SKIP() << "no locale " << GetParam().name << " on this platform";
         ASSERT_TRUE(locale_) << "locale " << GetParam().name << " is missing: scripts/setup-deps.sh test makes it";
+        if (GetParam().installed == Installed::CLibraryOnly)
+            global_.emplace(std::locale::classic());
+        else
+            global_ = locale_;
     }
 
+    // Installs the global std::locale, then sets the C library's numeric
+    // locale as the case asks; both are put back by the destructor.
+    class Installation {
+    public:
+        Installation(const std::locale& global, const std::locale& locale, Installed installed)
+            : numeric_(std::setlocale(LC_NUMERIC, nullptr)), guard_(global)
+        {
+            if (installed == Installed::GlobalOnly)
+                std::setlocale(LC_NUMERIC, "C");
+            else if (installed == Installed::CLibraryOnly)
+                std::setlocale(LC_NUMERIC, locale.name().c_str());
+        }
+        ~Installation() { std::setlocale(LC_NUMERIC, numeric_.c_str()); }
+        Installation(const Installation&) = delete;
+        Installation& operator=(const Installation&) = delete;
+
+    private:
+        std::string numeric_;
+        GlobalLocaleGuard guard_;
+    };
+
     std::optional<std::locale> locale_;
+    std::optional<std::locale> global_;
 };
 
 // Every fault is counted, and the first few are shown, so that one run tells
@@ -180,9 +234,11 @@ private:
 
 TEST_P(LocaleRoundTrip, EveryShownTextReadsBackAsItsValue)
 {
-    GlobalLocaleGuard guard(*locale_);
-    const auto& punct = std::use_facet<std::numpunct<char>>(*locale_);
-    const bool classic = *locale_ == std::locale::classic();
+    const Installation installed(*global_, *locale_, GetParam().installed);
+    const auto& punct = std::use_facet<std::numpunct<char>>(*global_);
+    const bool classic = *global_ == std::locale::classic();
+    // A system locale's texts are in its encoding, UTF-8 for those tested.
+    const bool utf8 = locale_->name().find("UTF-8") != std::string::npos;
     const auto int64Values = Int64Values();
     const auto doubleValues = DoubleValues();
     Faults faults;
@@ -193,6 +249,8 @@ TEST_P(LocaleRoundTrip, EveryShownTextReadsBackAsItsValue)
         for (const std::int64_t value : int64Values) {
             ++trips;
             const std::string text = setup.formatter->FormatValue(value);
+            if (utf8 && IsUtf8(setup.point) && !IsUtf8(text))
+                faults.Add(where(text) + std::to_string(value) + " is no UTF-8");
             try {
                 if (const auto back = setup.formatter->Parse(text, kInt64).GetInt64(); back != value)
                     faults.Add(where(text) + std::to_string(value) + " reads back as " + std::to_string(back));
@@ -204,6 +262,8 @@ TEST_P(LocaleRoundTrip, EveryShownTextReadsBackAsItsValue)
         for (const double value : doubleValues) {
             ++trips;
             const std::string text = setup.formatter->FormatValue(value);
+            if (utf8 && IsUtf8(setup.point) && !IsUtf8(text))
+                faults.Add(where(text) + testsupport::Describe(Property(value)) + " is no UTF-8");
             try {
                 const double back = setup.formatter->Parse(text, kDouble).GetDouble();
                 // Six significant digits both ways, the factor's own rounding
@@ -281,8 +341,19 @@ INSTANTIATE_TEST_SUITE_P(
 std::vector<LocaleCase> Locales()
 {
     std::vector<LocaleCase> locales = {{"C", [] { return std::optional(std::locale::classic()); }}};
-    for (const std::string_view name : testsupport::kUserLocales)
-        locales.push_back({std::string(name), [name] { return testsupport::SystemLocale(name); }});
+    for (const std::string_view name : testsupport::kUserLocales) {
+        const auto make = [name] { return testsupport::SystemLocale(name); };
+        locales.push_back({std::string(name), make});
+        locales.push_back({std::string(name) + " as the global locale only", make, Installed::GlobalOnly});
+        locales.push_back({std::string(name) + " as the C numeric locale only", make, Installed::CLibraryOnly});
+    }
+    // A decimal mark that the narrow numpunct holds only the first byte of.
+    for (const std::string_view name : testsupport::kCutMarkLocales)
+        for (const Installed installed : {Installed::Both, Installed::GlobalOnly, Installed::CLibraryOnly})
+            locales.push_back({std::string(name) + (installed == Installed::Both         ? ""
+                                                    : installed == Installed::GlobalOnly ? " as the global locale only"
+                                                                                         : " as the C numeric locale only"),
+                               [name] { return testsupport::SystemLocale(name); }, installed});
     // Punctuation of the same kinds, the point on the group separator, as a
     // host's own facet gives it.
     const auto custom = [&](std::string name, char mark, char separator, std::string grouping) {

@@ -135,6 +135,20 @@ std::string ShiftedExponentForm(double value, std::int32_t scale, const detail::
     return text;
 }
 
+// Only a text with an exponent, or hundreds of digits, can lie beyond the
+// range of a double. A loop over the few bytes of a shown number costs less
+// than a library search for either letter.
+bool MayLieBeyondTheRange(const std::string& text)
+{
+    constexpr std::size_t kShortestOutOfRange = 300;
+    if (text.size() > kShortestOutOfRange)
+        return true;
+    for (const char c : text)
+        if (c == 'e' || c == 'E')
+            return true;
+    return false;
+}
+
 // The reading side of ShiftedExponentForm: a text in the exponent form whose
 // number has no normal double, nonzero, but whose value times 10^scale is
 // one, read with the power put on its exponent. False for every other text,
@@ -367,12 +381,8 @@ std::string UnscaleText(const std::string& text, PropertyTypes kind, std::int32_
     return WithNumbers(given, [&](const NumberLocale& numbers) {
         if (kind == PropertyTypes::Int64)
             return StreamForm(UnscaleInt64(text, scale, point, numbers), numbers);
-        // Only a text with an exponent, or hundreds of digits, can lie
-        // beyond the range of a double.
-        constexpr std::size_t kShortestOutOfRange = 300;
         double value = 0;
-        if (scale != 0 && (text.find_first_of("eE") != std::string::npos || text.size() > kShortestOutOfRange) &&
-            ReadShiftedExponentForm(text, scale, numbers, value))
+        if (scale != 0 && MayLieBeyondTheRange(text) && ReadShiftedExponentForm(text, scale, numbers, value))
             return StreamForm(value, numbers);
         // Read where it stands when the point rule leaves it as it is; a
         // copy only for what the rules change.

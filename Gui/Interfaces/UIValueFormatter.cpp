@@ -50,8 +50,8 @@ std::string NumberText(const Core::Property& value, bool lexical, const detail::
 // The last stage of Parse. The result is made once, of the kind converted
 // to; for any other kind it is the Property made from the empty text. A
 // text the caller owns is moved into a String result, and only there.
-// `numbers`, where not given (regional settings, where the conversion is the
-// only stage), is taken only for a number.
+// `numbers`, where not given (a derived formatter's pipeline), is the
+// current call's, taken only for a number.
 template <typename Text>
 Core::Property ConvertText(Text&& text, PropertyTypes kind, const detail::NumberLocale* numbers)
 {
@@ -92,17 +92,20 @@ std::string UIValueFormatter::FormatValue(const Core::Property& value) const
         if (markerValue.Type() == kind && markerValue.operator==(value))
             return markerText;
 
-    if (useRegionalSettings)
-        return NumberText(value, true, nullptr);
+    if (useRegionalSettings) {
+        if (kind == PropertyTypes::String)
+            return value.GetString();
+        const detail::CallLocale call;
+        return NumberText(value, true, &call.Numbers());
+    }
     // A derived class may replace any transform: each gets its text through
     // the virtual call, and the library's own read the call's locale. A
     // nested text lives to the end of its statement.
     if (typeid(*this) != typeid(UIValueFormatter)) {
-        return detail::WithNumbers(nullptr, [&](const detail::NumberLocale& numbers) {
-            const detail::CurrentCallScope call(numbers);
-            const std::string separated = DoSeparator(DoScale(NumberText(value, false, &numbers), kind));
-            return DoSuffix(DoPrefix(separated));
-        });
+        const detail::PipelineLocale locale;
+        const detail::CurrentCallScope call(locale);
+        const std::string separated = DoSeparator(DoScale(NumberText(value, false, nullptr), kind));
+        return DoSuffix(DoPrefix(separated));
     }
     // DoScale returns a String's text as it is; the separator stage reads it
     // where it stands and takes the locale only where it needs it.
@@ -113,14 +116,14 @@ std::string UIValueFormatter::FormatValue(const Core::Property& value) const
     // The same stages as direct calls, with the locale read once: nothing can
     // see the texts between them. An Int64 goes to the scale stage as a
     // number; DoPrefix and DoSuffix return their argument.
-    return detail::WithNumbers(nullptr, [&](const detail::NumberLocale& numbers) {
-        detail::StageText scaled;
-        if (kind == PropertyTypes::Int64)
-            detail::ScaleInt64(value.GetInt64(), scale, scalePoint, numbers, scaled);
-        else
-            scaled.Assign(detail::ScaleText(NumberText(value, false, &numbers), kind, scale, scalePoint, &numbers));
-        return detail::JoinGroups(scaled, separatorPattern, separator, &numbers);
-    });
+    const detail::CallLocale call;
+    const detail::NumberLocale& numbers = call.Numbers();
+    detail::StageText scaled;
+    if (kind == PropertyTypes::Int64)
+        detail::ScaleInt64(value.GetInt64(), scale, scalePoint, numbers, scaled);
+    else
+        scaled.Assign(detail::ScaleText(NumberText(value, false, &numbers), kind, scale, scalePoint, &numbers));
+    return detail::JoinGroups(scaled, separatorPattern, separator, &numbers);
 }
 
 // preparsed lookup -> UndoSuffix -> UndoPrefix -> UndoSeparator -> UndoScale -> conversion
@@ -130,14 +133,17 @@ Core::Property UIValueFormatter::Parse(const std::string& text, PropertyTypes ki
         if (preparsedText == text)
             return preparsedValue;
 
-    if (useRegionalSettings)
-        return ConvertText(text, kind, nullptr);
+    if (useRegionalSettings) {
+        if (kind == PropertyTypes::String)
+            return Core::Property(text);
+        const detail::CallLocale call;
+        return ConvertText(text, kind, &call.Numbers());
+    }
     if (typeid(*this) != typeid(UIValueFormatter)) {
-        return detail::WithNumbers(nullptr, [&](const detail::NumberLocale& numbers) {
-            const detail::CurrentCallScope call(numbers);
-            const std::string withoutSeparators = UndoSeparator(UndoPrefix(UndoSuffix(text)));
-            return ConvertText(UndoScale(withoutSeparators, kind), kind, &numbers);
-        });
+        const detail::PipelineLocale locale;
+        const detail::CurrentCallScope call(locale);
+        const std::string withoutSeparators = UndoSeparator(UndoPrefix(UndoSuffix(text)));
+        return ConvertText(UndoScale(withoutSeparators, kind), kind, nullptr);
     }
     // UndoScale returns a String's text as it is, and no stage of a String
     // reads the locale.
@@ -148,14 +154,13 @@ Core::Property UIValueFormatter::Parse(const std::string& text, PropertyTypes ki
     // unwritten, and the scale stage the number its text would be read as,
     // where the library writes that text itself: where the streams decide,
     // that text need not read back (a locale that groups with "-").
-    return detail::WithNumbers(nullptr, [&](const detail::NumberLocale& numbers) {
-        if (kind == PropertyTypes::Int64 && (numbers.IsClassic() || numbers.Written() != nullptr))
-            return Core::Property(
-                detail::UnscaleInt64(detail::SeparatedText(text, separator), scale, scalePoint, numbers));
-        const std::string withoutSeparators = detail::RemoveSeparator(text, separator);
-        return ConvertText(detail::UnscaleText(withoutSeparators, kind, scale, scalePoint, &numbers), kind,
-                           &numbers);
-    });
+    const detail::CallLocale call;
+    const detail::NumberLocale& numbers = call.Numbers();
+    if (kind == PropertyTypes::Int64 && (numbers.IsClassic() || numbers.Written() != nullptr))
+        return Core::Property(
+            detail::UnscaleInt64(detail::SeparatedText(text, separator), scale, scalePoint, numbers));
+    const std::string withoutSeparators = detail::RemoveSeparator(text, separator);
+    return ConvertText(detail::UnscaleText(withoutSeparators, kind, scale, scalePoint, &numbers), kind, &numbers);
 }
 
 void UIValueFormatter::AddMarkerValue(const Core::Property& value, const std::string& text)

@@ -21,10 +21,18 @@ namespace Quillon::Gui {
 /// With regional settings on, the transforms are skipped in both directions and
 /// numbers are written in their full-precision ("lexical") form.
 ///
-/// Numbers are written and read in the process-wide locale settings as they are
-/// at the moment of the call (the global std::locale; for the full-precision
-/// form of a double also the C library's numeric locale). The formatter never
-/// changes them.
+/// Numbers are written and read in the global std::locale as it is at the
+/// moment of the call: FormatValue and Parse copy it once, when they start,
+/// and every stage of the call uses that copy, also the transforms a derived
+/// class's pipeline calls, so another thread replacing the locale meanwhile
+/// changes the next call, not half of this one. A transform called on its own
+/// reads the global locale as it is then. The C library's numeric locale does
+/// not enter: the full-precision form of a double carries the decimal mark of
+/// the global std::locale, which Parse reads it with. A decimal mark that the
+/// narrow numpunct holds only the first byte of (a mark of several bytes in
+/// the locale's encoding) is written and read as ".", and a group separator
+/// of that kind means no digit groups. The formatter never changes the
+/// locale settings.
 ///
 /// Thread safety: the const operations only read the formatter, so any number
 /// of threads may call them on one formatter at once while no thread changes
@@ -120,7 +128,9 @@ protected:
     virtual std::string UndoSeparator(const std::string& text) const;
     /// Moves the decimal point of a number text `scale` places to the left
     /// (Int64 128500 at scale 3 with "." gives "128.5"; a Double is divided by
-    /// 10^scale). String texts pass unchanged; another kind is logged as
+    /// 10^scale; where the quotient is no normal double, the value's six
+    /// digits with the power taken off their exponent: "1e+309" for 1e+308 at
+    /// scale -1). String texts pass unchanged; another kind is logged as
     /// "Unknown property type = N" and passes unchanged. Throws std::bad_alloc
     /// at once where an Int64's text would need more than 16 MiB of zeros
     /// (a scale beyond +-16777216).
@@ -131,7 +141,9 @@ protected:
     /// the locale groups digits with ",") and white space removed. Where the
     /// locale groups digits with the one character of the point, a text
     /// without the locale's decimal mark has that character read as the
-    /// point, at a scale above 0 only. Throws
+    /// point, at a scale above 0 only. A Double text whose number has no
+    /// normal double but whose value times 10^scale has one is read with the
+    /// power put on its exponent. Throws
     /// boost::bad_lexical_cast when the text is no number, or, for Int64, when
     /// the result lies outside the 64-bit range.
     virtual std::string UndoScale(const std::string& text, PropertyTypes kind) const;

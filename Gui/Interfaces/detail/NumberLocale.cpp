@@ -149,18 +149,18 @@ KeptLocale ReadLocale(const std::locale& key)
 // cap a host that makes locales anew again and again.
 constinit PublishedCache<KeptLocale, 4, 256> keptLocales;
 
-constinit thread_local const NumberLocale* currentCall = nullptr;
+constinit thread_local const PipelineLocale* currentCall = nullptr;
 
 } // namespace
 
-const NumberLocale* CurrentCallNumbers()
+const PipelineLocale* CurrentPipelineLocale()
 {
     return currentCall;
 }
 
-CurrentCallScope::CurrentCallScope(const NumberLocale& numbers) : previous_(currentCall)
+CurrentCallScope::CurrentCallScope(const PipelineLocale& locale) : previous_(currentCall)
 {
-    currentCall = &numbers;
+    currentCall = &locale;
 }
 
 CurrentCallScope::~CurrentCallScope()

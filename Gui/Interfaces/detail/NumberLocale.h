@@ -16,6 +16,7 @@
 //             specially): the streams and boost::lexical_cast decide.
 
 #include <locale>
+#include <optional>
 #include <string>
 
 namespace Quillon::Gui::detail {
@@ -126,23 +127,47 @@ private:
     const NumberLocale numbers_;
 };
 
-// The view of the FormatValue or Parse that runs on this thread and calls a
-// derived class's transforms, which reach the library's own through virtual
-// calls; null outside one. A raw pointer in the thread's storage, so that a
-// thread's exit has nothing to destroy.
-const NumberLocale* CurrentCallNumbers();
+// The locale of a FormatValue or Parse whose transforms a derived class may
+// replace: copied from the global one when a stage first needs it, and that
+// copy for every later stage of the call, so that a String that no stage
+// reads as a number costs no copy.
+class PipelineLocale {
+public:
+    PipelineLocale() = default;
+    PipelineLocale(const PipelineLocale&) = delete;
+    PipelineLocale& operator=(const PipelineLocale&) = delete;
 
-// Makes `numbers` the current call's view for its lifetime, then puts the
-// previous one back (a transform may format with another formatter).
+    const NumberLocale& Numbers() const
+    {
+        if (!numbers_) {
+            locale_.emplace();
+            numbers_.emplace(NumberLocale::Of(*locale_));
+        }
+        return *numbers_;
+    }
+
+private:
+    mutable std::optional<std::locale> locale_;
+    mutable std::optional<NumberLocale> numbers_;
+};
+
+// The locale of the FormatValue or Parse that runs on this thread and calls
+// a derived class's transforms, which reach the library's own through
+// virtual calls; null outside one. A raw pointer in the thread's storage, so
+// that a thread's exit has nothing to destroy.
+const PipelineLocale* CurrentPipelineLocale();
+
+// Makes `locale` the current call's for its lifetime, then puts the previous
+// one back (a transform may format with another formatter).
 class CurrentCallScope {
 public:
-    explicit CurrentCallScope(const NumberLocale& numbers);
+    explicit CurrentCallScope(const PipelineLocale& locale);
     ~CurrentCallScope();
     CurrentCallScope(const CurrentCallScope&) = delete;
     CurrentCallScope& operator=(const CurrentCallScope&) = delete;
 
 private:
-    const NumberLocale* previous_;
+    const PipelineLocale* previous_;
 };
 
 // Calls `use` with `given` where there is one, else with the view of the
@@ -152,8 +177,8 @@ decltype(auto) WithNumbers(const NumberLocale* given, Use&& use)
 {
     if (given != nullptr)
         return use(*given);
-    if (const NumberLocale* current = CurrentCallNumbers())
-        return use(*current);
+    if (const PipelineLocale* current = CurrentPipelineLocale())
+        return use(current->Numbers());
     const CallLocale call;
     return use(call.Numbers());
 }

@@ -23,14 +23,16 @@ namespace Quillon::Gui::detail::platform {
 // itself and never leaves integer grouping to the stream.
 bool OwnIntegerGrouping();
 
-// Whether a double's stream form (NaNs aside) under a locale other than the
-// classic one is written by the library (see DoubleStreamForm) rather than by
-// the stream. libstdc++'s num_put is header code and the library's behaviour
-// on Linux and MinGW. Microsoft's num_put<char> is compiled into
-// msvcp140.dll, so what it writes depends on the runtime the host has
-// (Wine's reimplementation puts group separators after the sign and inside
-// the exponent, "-.837.698" and "1e.+17", and rounds ties away from zero):
-// there the library writes the form itself.
+// Whether the stream form of a double is the library's own (see
+// DoubleStreamForm) for infinities too, rather than only for the finite
+// doubles of a locale whose punctuation the library knows, which it writes
+// itself everywhere (a stream imbued with the call's locale costs more than
+// the rest of the call). libstdc++'s num_put is header code and the
+// library's behaviour on Linux and MinGW. Microsoft's num_put<char> is
+// compiled into msvcp140.dll, so what it writes depends on the runtime the
+// host has (Wine's reimplementation puts group separators after the sign and
+// inside the exponent, "-.837.698" and "1e.+17", and rounds ties away from
+// zero): there the library writes the form itself.
 bool OwnDoubleStreamForm();
 
 // The punctuation to write a locale's number texts with where the library

@@ -81,9 +81,14 @@ std::string StreamForm(double value, const NumberLocale& numbers)
     // NaN as "-nan", MinGW-w64 as "nan"), so they always come from the stream.
     if (numbers.IsClassic() && std::isfinite(value))
         return ToChars(value, std::chars_format::general, 6);
-    if (!std::isnan(value) && platform::OwnDoubleStreamForm())
-        if (const PlainPunct* punct = numbers.Written())
-            return platform::DoubleStreamForm(value, *punct);
+    // Under punctuation the library knows, a finite double is written as
+    // libstdc++'s num_put writes it, without a stream: a stream imbued with
+    // the call's locale costs more than the rest of the call. Where the
+    // platform's stream writes differently (OwnDoubleStreamForm), the
+    // infinities too.
+    if (const PlainPunct* punct = numbers.Written();
+        punct != nullptr && !std::isnan(value) && (std::isfinite(value) || platform::OwnDoubleStreamForm()))
+        return platform::DoubleStreamForm(value, *punct);
     return PlatformStreamForm(value, numbers);
 }
 

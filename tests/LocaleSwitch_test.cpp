@@ -1,0 +1,202 @@
+// One thread replaces the global locale again and again while others format
+// and parse: each call reads the locale once, so every result must be the
+// one the call gives under one of the two locales, never a mix of both.
+// Run under ThreadSanitizer in CI.
+
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cctype>
+#include <cstdint>
+#include <functional>
+#include <latch>
+#include <locale>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+using Quillon::PropertyTypes;
+using Quillon::Core::Property;
+using Quillon::Gui::UIValueFormatter;
+
+namespace {
+
+// A derived formatter with a unit, whose pipeline reaches the library's
+// transforms through virtual calls.
+class UnitFormatter : public UIValueFormatter {
+public:
+    explicit UnitFormatter(const UIValueFormatter& settings) : UIValueFormatter(settings) {}
+
+protected:
+    std::string DoSuffix(const std::string& text) const override { return text + " kbit/s"; }
+    std::string UndoSuffix(const std::string& text) const override
+    {
+        const std::string unit = " kbit/s";
+        if (text.size() >= unit.size() && text.compare(text.size() - unit.size(), unit.size(), unit) == 0)
+            return text.substr(0, text.size() - unit.size());
+        return text;
+    }
+};
+
+struct Call {
+    std::string name;
+    std::function<std::string()> run;
+};
+
+std::vector<Call> Calls(const UIValueFormatter& bitrate, const UIValueFormatter& sampleRate,
+                        const UIValueFormatter& scaled, const UIValueFormatter& unit, const UIValueFormatter& regional)
+{
+    const auto parse = [](const UIValueFormatter& formatter, std::string text, PropertyTypes kind) {
+        return [&formatter, text, kind] {
+            return testsupport::DescribeOutcome([&] { return formatter.Parse(text, kind); });
+        };
+    };
+    const auto format = [](const UIValueFormatter& formatter, Property value) {
+        return [&formatter, value] {
+            return testsupport::DescribeOutcome([&] { return formatter.FormatValue(value); });
+        };
+    };
+    return {
+        {"bit rate: Parse \"128.5\" as Double", parse(bitrate, "128.5", PropertyTypes::Double)},
+        {"bit rate: Parse \"128,5\" as Int64", parse(bitrate, "128,5", PropertyTypes::Int64)},
+        {"bit rate: Parse \"1 411,2\" as Int64", parse(bitrate, "1 411,2", PropertyTypes::Int64)},
+        {"bit rate: FormatValue Double 0.125", format(bitrate, Property(0.125))},
+        {"bit rate: FormatValue Int64 1411200", format(bitrate, Property(std::int64_t{1411200}))},
+        {"sample rate: FormatValue Int64 1234567", format(sampleRate, Property(std::int64_t{1234567}))},
+        {"sample rate: Parse \"44 100\" as Int64", parse(sampleRate, "44 100", PropertyTypes::Int64)},
+        {"scale 3 \",\": FormatValue Double 1234.5", format(scaled, Property(1234.5))},
+        {"scale 3 \",\": Parse \"1.234,5\" as Double", parse(scaled, "1.234,5", PropertyTypes::Double)},
+        {"unit: FormatValue Int64 1234", format(unit, Property(std::int64_t{1234}))},
+        {"unit: FormatValue Double 2.5", format(unit, Property(2.5))},
+        {"unit: Parse \"1,234 kbit/s\" as Int64", parse(unit, "1,234 kbit/s", PropertyTypes::Int64)},
+        {"regional: FormatValue Double 2.5", format(regional, Property(2.5))},
+        {"regional: FormatValue Int64 -1234567", format(regional, Property(std::int64_t{-1234567}))},
+        {"regional: Parse \"1.234.567\" as Int64", parse(regional, "1.234.567", PropertyTypes::Int64)},
+        {"regional: Parse \"2,5\" as Double", parse(regional, "2,5", PropertyTypes::Double)},
+    };
+}
+
+struct LocalePair {
+    const char* name;
+    std::optional<std::locale> (*first)();
+    std::optional<std::locale> (*second)();
+};
+
+// A copy of a named locale that has no name, as a host makes when it
+// changes one facet: installing it leaves the C library's locale alone.
+std::optional<std::locale> Unnamed(std::optional<std::locale> named)
+{
+    if (!named)
+        return std::nullopt;
+    return std::locale(*named, new std::num_get<char>);
+}
+
+const LocalePair kPairs[] = {
+    {"de_DE and en_US", [] { return testsupport::SystemLocale("de_DE"); },
+     [] { return testsupport::SystemLocale("en_US"); }},
+    {"de_DE and en_US without names", [] { return Unnamed(testsupport::SystemLocale("de_DE")); },
+     [] { return Unnamed(testsupport::SystemLocale("en_US")); }},
+    {"classic and fr_FR", [] { return std::optional<std::locale>(std::locale::classic()); },
+     [] { return testsupport::SystemLocale("fr_FR"); }},
+};
+
+// Test names carry the pair's name, not a dump of its bytes.
+void PrintTo(const LocalePair& pair, std::ostream* out)
+{
+    *out << pair.name;
+}
+
+class LocaleSwitch : public testing::TestWithParam<LocalePair> {};
+
+TEST_P(LocaleSwitch, EveryCallGivesItsResultUnderOneOfTheLocales)
+{
+    const LocalePair& pair = GetParam();
+    const auto first = pair.first();
+    const auto second = pair.second();
+    if ((!first || !second) && !testsupport::kSystemLocalesExpected)
+        GTEST_SKIP() << "no locales " << pair.name << " on this platform";
+    ASSERT_TRUE(first && second) << "locales " << pair.name << " missing: scripts/setup-deps.sh test makes them";
+    testsupport::LogCapture log;
+    const std::locale previous = std::locale::global(*first);
+
+    const std::unique_ptr<UIValueFormatter> bitrate(Quillon::Gui::CreateBitrateUIValueFormatter());
+    const std::unique_ptr<UIValueFormatter> sampleRate(Quillon::Gui::CreateSampleRateUIValueFormatter());
+    UIValueFormatter scaled;
+    scaled.SetScale(3, ",");
+    UIValueFormatter withUnitSettings;
+    withUnitSettings.SetScale(3, ",");
+    const UnitFormatter unit(withUnitSettings);
+    UIValueFormatter regional;
+    regional.UseRegionalSettings(true);
+    const std::vector<Call> calls = Calls(*bitrate, *sampleRate, scaled, unit, regional);
+
+    std::vector<std::string> underFirst;
+    std::vector<std::string> underSecond;
+    for (const Call& call : calls)
+        underFirst.push_back(call.run());
+    std::locale::global(*second);
+    for (const Call& call : calls)
+        underSecond.push_back(call.run());
+    std::size_t differing = 0;
+    for (std::size_t c = 0; c < calls.size(); ++c)
+        differing += underFirst[c] != underSecond[c] ? 1 : 0;
+    // Calls that give the same under both could not show a torn result.
+    ASSERT_GE(differing, calls.size() / 2) << pair.name;
+
+    constexpr std::size_t kThreads = 8;
+#if defined(GUIINT_DIFFERENTIAL_FEWER_CASES)
+    constexpr int kRounds = 300;
+#else
+    constexpr int kRounds = 3000;
+#endif
+    std::atomic<bool> done{false};
+    std::atomic<std::size_t> torn{0};
+    std::vector<std::vector<std::string>> examples(kThreads);
+    std::latch start(static_cast<std::ptrdiff_t>(kThreads + 1));
+    {
+        std::jthread switcher([&] {
+            start.arrive_and_wait();
+            for (bool toFirst = true; !done.load(std::memory_order_relaxed); toFirst = !toFirst)
+                std::locale::global(toFirst ? *first : *second);
+        });
+        std::vector<std::jthread> workers;
+        for (std::size_t t = 0; t < kThreads; ++t)
+            workers.emplace_back([&, t] {
+                start.arrive_and_wait();
+                for (int round = 0; round < kRounds; ++round)
+                    for (std::size_t c = (t + static_cast<std::size_t>(round)) % calls.size(), n = 0; n < calls.size();
+                         ++n, c = (c + 1) % calls.size()) {
+                        const std::string outcome = calls[c].run();
+                        if (outcome != underFirst[c] && outcome != underSecond[c]) {
+                            torn.fetch_add(1, std::memory_order_relaxed);
+                            if (examples[t].size() < 3)
+                                examples[t].push_back(calls[c].name + ": " + outcome + " (expected " + underFirst[c] +
+                                                      " or " + underSecond[c] + ")");
+                        }
+                    }
+            });
+        workers.clear();
+        done = true;
+    }
+    std::locale::global(previous);
+    EXPECT_EQ(torn.load(), 0u) << pair.name;
+    for (const auto& shown : examples)
+        for (const std::string& example : shown)
+            ADD_FAILURE() << example;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, LocaleSwitch, testing::ValuesIn(kPairs),
+                         [](const testing::TestParamInfo<LocalePair>& info) {
+                             std::string name;
+                             for (const char* c = info.param.name; *c != '\0'; ++c)
+                                 if (std::isalnum(static_cast<unsigned char>(*c)) != 0)
+                                     name += *c;
+                             return name;
+                         });
+
+} // namespace
