@@ -144,7 +144,7 @@ TEST_P(LocaleSwitch, EveryCallGivesItsResultUnderOneOfTheLocales)
         underSecond.push_back(call.run());
     std::size_t differing = 0;
     for (std::size_t c = 0; c < calls.size(); ++c)
-        differing += underFirst[c] != underSecond[c] ? 1 : 0;
+        differing += underFirst[c] != underSecond[c] ? 1u : 0u;
     // Calls that give the same under both could not show a torn result.
     ASSERT_GE(differing, calls.size() / 2) << pair.name;
 
@@ -191,9 +191,9 @@ TEST_P(LocaleSwitch, EveryCallGivesItsResultUnderOneOfTheLocales)
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, LocaleSwitch, testing::ValuesIn(kPairs),
-                         [](const testing::TestParamInfo<LocalePair>& info) {
+                         [](const testing::TestParamInfo<LocalePair>& param) {
                              std::string name;
-                             for (const char* c = info.param.name; *c != '\0'; ++c)
+                             for (const char* c = param.param.name; *c != '\0'; ++c)
                                  if (std::isalnum(static_cast<unsigned char>(*c)) != 0)
                                      name += *c;
                              return name;

@@ -4,6 +4,7 @@
 
 #include "Locales.h"
 #include "detail/NumberLocale.h"
+#include "detail/NumberReading.h"
 #include "detail/TextForms.h"
 
 #include <boost/lexical_cast.hpp>
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -79,6 +81,49 @@ TEST(NumberLocaleView, FormsOfLocales)
         }
     }
 #endif
+}
+
+// A host that rotates among more locales than the view keeps in its slots
+// finds each again: it never reaches the cap of kept locales, past which
+// every locale would be left to the streams.
+TEST(NumberLocaleView, RotatingLocalesStayKept)
+{
+    std::vector<std::locale> locales;
+    for (int i = 0; i < 12; ++i)
+        locales.push_back(testsupport::NumpunctLocale(',', '.', "\3"));
+    for (int round = 0; round < 100; ++round)
+        for (const std::locale& locale : locales)
+            ASSERT_EQ(NumberLocale::Of(locale).form(), NumberLocale::Form::Plain) << "round " << round;
+}
+
+// A decimal mark the narrow numpunct cuts (ps_AF's U+066B) is written and
+// read as ".", also past the cap of kept locales, where the view holds a copy
+// with whole marks for the call.
+TEST(NumberLocaleView, CutDecimalMarkBecomesAPoint)
+{
+    const auto pashto = testsupport::SystemLocale(testsupport::kCutMarkLocales.front());
+    if (!pashto && !testsupport::kSystemLocalesExpected)
+        GTEST_SKIP() << "no locale ps_AF on this platform";
+    ASSERT_TRUE(pashto) << "locale ps_AF is missing: scripts/setup-deps.sh test makes it";
+    const auto check = [](const NumberLocale& numbers, const char* where) {
+        EXPECT_EQ(numbers.Marks().decimalMark, '.') << where;
+        EXPECT_EQ(StreamForm(1.5, numbers), "1.5") << where;
+        EXPECT_EQ(LexicalForm(-0.25, numbers), "-0.25") << where;
+        EXPECT_EQ(ReadDouble("1.5", numbers), 1.5) << where;
+        EXPECT_THROW((void)ReadDouble("1\xd9" "5", numbers), boost::bad_lexical_cast) << where;
+    };
+    check(NumberLocale::Of(*pashto), "kept");
+    // Unnamed copies are locales of their own: enough of them fill the cap.
+    std::vector<std::locale> filling;
+    for (int i = 0; i < 300; ++i) {
+        filling.emplace_back(*pashto, new std::num_get<char>);
+        (void)NumberLocale::Of(filling.back());
+    }
+    const std::locale past(*pashto, new std::num_get<char>);
+    std::optional<std::locale> replacement;
+    const NumberLocale numbers = NumberLocale::Of(past, &replacement);
+    EXPECT_EQ(numbers.form(), NumberLocale::Form::Streams);
+    check(numbers, "past the cap");
 }
 
 TEST(TextForms, Int64TextEqualsTheStreamsText)

@@ -170,16 +170,21 @@ CurrentCallScope::~CurrentCallScope()
 
 const std::locale NumberLocale::kClassic = std::locale::classic();
 
-NumberLocale NumberLocale::OfOther(const std::locale& locale)
+NumberLocale NumberLocale::OfOther(const std::locale& locale, std::optional<std::locale>* replacement)
 {
-    const KeptLocale* kept = keptLocales.Find([&](const KeptLocale& entry) { return entry.key == locale; });
-    if (kept == nullptr)
-        kept = keptLocales.Publish(ReadLocale(locale));
+    const KeptLocale* kept = keptLocales.FindOrPublish([&](const KeptLocale& entry) { return entry.key == locale; },
+                                                       [&] { return ReadLocale(locale); });
     // Past the cap the streams decide, as for a locale with derived facets,
-    // with the locale as it is.
-    if (kept == nullptr)
-        return NumberLocale(Form::Streams, MarksOf(std::use_facet<std::numpunct<char>>(locale)), nullptr, nullptr,
-                            &locale);
+    // with whole marks in a copy that `replacement` holds for the call.
+    if (kept == nullptr) {
+        const std::locale* used = &locale;
+        if (replacement != nullptr) {
+            *replacement = WithWholeMarks(locale);
+            used = &**replacement;
+        }
+        return NumberLocale(Form::Streams, MarksOf(std::use_facet<std::numpunct<char>>(*used)), nullptr, nullptr,
+                            used);
+    }
     const PlainPunct* written = kept->written ? &*kept->written : nullptr;
     if (kept->plain)
         return NumberLocale(Form::Plain, kept->marks, &*kept->plain, written, &kept->locale);

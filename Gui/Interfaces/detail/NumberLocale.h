@@ -58,14 +58,16 @@ class NumberLocale {
 public:
     enum class Form { Classic, Plain, Streams };
 
-    // The view of `locale`, valid while `locale` lives. The punctuation of
-    // each locale seen is read once and kept for the library's lifetime,
-    // with a copy of the locale that keeps its facets alive.
-    static NumberLocale Of(const std::locale& locale)
+    // The view of `locale`, valid while `locale` and `replacement` live. The
+    // punctuation of each locale seen is read once and kept for the
+    // library's lifetime, with a copy of the locale that keeps its facets
+    // alive; past the cap of kept locales, `replacement`, where given, holds
+    // the locale with whole marks for the view.
+    static NumberLocale Of(const std::locale& locale, std::optional<std::locale>* replacement = nullptr)
     {
         if (IsClassicLocale(locale))
             return NumberLocale(Form::Classic, LocaleMarks{}, nullptr, nullptr, &kClassic);
-        return OfOther(locale);
+        return OfOther(locale, replacement);
     }
 
     // The locale the stages read and write with where the streams decide:
@@ -87,7 +89,7 @@ public:
 
 private:
     // Of for a locale other than the classic one.
-    static NumberLocale OfOther(const std::locale& locale);
+    static NumberLocale OfOther(const std::locale& locale, std::optional<std::locale>* replacement);
 
     // libstdc++ and the MSVC library copy the classic global locale without
     // a lock and compare locales by their implementation pointer first; a
@@ -116,7 +118,7 @@ private:
 // the view may point into it.
 class CallLocale {
 public:
-    CallLocale() : numbers_(NumberLocale::Of(locale_)) {}
+    CallLocale() : numbers_(NumberLocale::Of(locale_, &replacement_)) {}
     CallLocale(const CallLocale&) = delete;
     CallLocale& operator=(const CallLocale&) = delete;
 
@@ -124,6 +126,7 @@ public:
 
 private:
     const std::locale locale_;
+    std::optional<std::locale> replacement_;
     const NumberLocale numbers_;
 };
 
@@ -141,13 +144,14 @@ public:
     {
         if (!numbers_) {
             locale_.emplace();
-            numbers_.emplace(NumberLocale::Of(*locale_));
+            numbers_.emplace(NumberLocale::Of(*locale_, &replacement_));
         }
         return *numbers_;
     }
 
 private:
     mutable std::optional<std::locale> locale_;
+    mutable std::optional<std::locale> replacement_;
     mutable std::optional<NumberLocale> numbers_;
 };
 

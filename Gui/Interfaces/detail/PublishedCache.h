@@ -49,6 +49,27 @@ public:
         return nullptr;
     }
 
+    // The first published value for which `matches` holds, in the slots or,
+    // pushed out of them by later values, among all published ones, which
+    // then goes back into a slot; else the value `make` builds, published,
+    // or null once the cap is reached. A caller that rotates among more
+    // values than there are slots finds them again instead of making them
+    // anew until the cap.
+    template <typename Matches, typename Make>
+    const Value* FindOrPublish(Matches&& matches, Make&& make)
+    {
+        if (const Value* value = Find(matches))
+            return value;
+        for (Node* node = owned_.load(std::memory_order_acquire); node != nullptr; node = node->nextOwned) {
+            if (matches(node->value)) {
+                slots_[nextSlot_.fetch_add(1, std::memory_order_relaxed) % kSlots].store(node,
+                                                                                        std::memory_order_release);
+                return &node->value;
+            }
+        }
+        return Publish(make());
+    }
+
     // Builds a value from `arguments` and publishes it, or returns null once
     // the cap is reached.
     template <typename... Arguments>
