@@ -20,6 +20,16 @@
 #include <thread>
 #include <vector>
 
+#if defined(_WIN32)
+#  ifndef WIN32_LEAN_AND_MEAN
+#    define WIN32_LEAN_AND_MEAN
+#  endif
+#  ifndef NOMINMAX
+#    define NOMINMAX
+#  endif
+#  include <windows.h>
+#endif
+
 using Quillon::PropertyTypes;
 using Quillon::Core::Property;
 using Quillon::Gui::UIValueFormatter;
@@ -111,10 +121,27 @@ void PrintTo(const LocalePair& pair, std::ostream* out)
     *out << pair.name;
 }
 
+// Wine's reimplementation of msvcp140 corrupts its heap when one thread
+// replaces the global locale while others construct streams, with no code of
+// this library involved (a program of std::locale::global and
+// std::istringstream alone crashes), so there the test cannot tell anything
+// about the library. Windows' own runtime takes a lock for both.
+bool RunsUnderWine()
+{
+#if defined(_WIN32)
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+#else
+    return false;
+#endif
+}
+
 class LocaleSwitch : public testing::TestWithParam<LocalePair> {};
 
 TEST_P(LocaleSwitch, EveryCallGivesItsResultUnderOneOfTheLocales)
 {
+    if (RunsUnderWine())
+        GTEST_SKIP() << "Wine's msvcp140 cannot replace the global locale while other threads use streams";
     const LocalePair& pair = GetParam();
     const auto first = pair.first();
     const auto second = pair.second();

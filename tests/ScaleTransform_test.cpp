@@ -404,6 +404,20 @@ TEST(DoScale, DoubleBeyondTheRangeInExponentForm)
     EXPECT_EQ(Scaled(kMin, ".").DoScale("0", kDouble), "0");
 }
 
+// A typed text beyond the range of a double, sign and all, reads as its value
+// times 10^scale where that is a normal double.
+TEST(UndoScale, DoubleTextBeyondTheRangeReadsScaled)
+{
+    EXPECT_EQ(Scaled(-1, ".").UndoScale("1e+309", kDouble), "1e+308");
+    EXPECT_EQ(Scaled(-1, ".").UndoScale("+1e+309", kDouble), "1e+308");
+    EXPECT_EQ(Scaled(-1, ".").UndoScale("-1.5E309", kDouble), "-1.5e+308");
+    EXPECT_EQ(Scaled(3, ".").UndoScale("+4e-320", kDouble), "4e-317");
+    EXPECT_EQ(Scaled(3, ".").UndoScale("4.94066e-327", kDouble), "4.94066e-324");
+    // Out of range either way: left to the readings, which fail or give 0.
+    EXPECT_THROW((void)Scaled(1, ".").UndoScale("1e+400", kDouble), boost::bad_lexical_cast);
+    EXPECT_EQ(Scaled(1, ".").UndoScale("1e-400", kDouble), "0");
+}
+
 // What DoScale shows beyond the range reads back through Parse as the value
 // within the six digits shown, or fails loudly; never "inf" or "0" for a
 // finite nonzero value.

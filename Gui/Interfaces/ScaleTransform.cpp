@@ -157,10 +157,11 @@ bool ReadShiftedExponentForm(const std::string& text, std::int32_t scale, const 
                              double& value)
 {
     const char mark = numbers.Marks().decimalMark;
+    // from_chars takes a "-" but no "+".
     std::string plain;
     std::size_t i = 0;
     if (i < text.size() && (text[i] == '-' || text[i] == '+'))
-        plain += text[i++];
+        plain += text[i++] == '-' ? "-" : "";
     bool digits = false;
     bool afterMark = false;
     for (; i < text.size(); ++i) {

@@ -20,12 +20,13 @@ bool IsPlainMark(char c, const std::ctype<char>& ctype)
            !ctype.is(std::ctype_base::space, c);
 }
 
-// True when `narrow`, a mark of the locale's numpunct<char>, is only the
-// first byte of the character its numpunct<wchar_t> has: libstdc++ keeps the
-// first byte of a decimal mark that is longer in the locale's encoding (U+066B
-// in UTF-8 is "\xD9\xAB"). Such a byte is no character of that encoding: a
-// text holding it shows as a broken character, and nothing a user types
-// holds it.
+// True when `narrow`, a mark of the locale's numpunct<char>, cannot be the
+// character its numpunct<wchar_t> has, because that character takes several
+// bytes in the locale's encoding: libstdc++ keeps the first byte of such a
+// decimal mark (U+066B in UTF-8 is "\xD9\xAB"), Microsoft's library, under a
+// UTF-8 locale, the byte of another code page (0xA0 for U+00A0). Such a
+// byte alone is no character of that encoding: a text holding it shows as a
+// broken character, and nothing a user types holds it.
 bool IsCutCharacter(char narrow, wchar_t wide, const std::locale& locale)
 {
     if (static_cast<unsigned char>(narrow) < 0x80)
@@ -39,7 +40,7 @@ bool IsCutCharacter(char narrow, wchar_t wide, const std::locale& locale)
     char encoded[16];
     char* toNext = nullptr;
     const auto result = conversion.out(state, &wide, &wide + 1, fromNext, encoded, encoded + sizeof encoded, toNext);
-    return result == std::codecvt_base::ok && toNext - encoded > 1 && encoded[0] == narrow;
+    return result == std::codecvt_base::ok && toNext - encoded > 1;
 }
 
 // A locale's numpunct with a cut decimal mark replaced by "." and a cut group
