@@ -3,6 +3,7 @@
 #include "Platform.h"
 #include "PublishedCache.h"
 
+#include <cctype>
 #include <cwchar>
 #include <optional>
 #include <string_view>
@@ -31,6 +32,13 @@ bool IsCutCharacter(char narrow, wchar_t wide, const std::locale& locale)
 {
     if (static_cast<unsigned char>(narrow) < 0x80)
         return false;
+    // A UTF-8 locale by its name: Wine's runtime converts its characters in
+    // the code page of the language even there.
+    std::string name = locale.name();
+    for (char& c : name)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (name.find("utf-8") != std::string::npos || name.find("utf8") != std::string::npos)
+        return true;
     using Conversion = std::codecvt<wchar_t, char, std::mbstate_t>;
     if (!std::has_facet<Conversion>(locale))
         return false;
