@@ -4,6 +4,11 @@
 #include <Quillon/Core/Property.h>
 #include <Quillon/PropertyTypes.h>
 
+// Parse throws boost::bad_lexical_cast: its declaration comes with this header,
+// so that a caller can catch it by that type without including Boost itself.
+// It derives from std::bad_cast, which catches it as well.
+#include <boost/lexical_cast/bad_lexical_cast.hpp>
+
 #include <cstdint>
 #include <string>
 #include <utility>
