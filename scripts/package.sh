@@ -268,7 +268,7 @@ in_root cmake --build /tmp/consumer/build >/dev/null
 output=$(in_root /tmp/consumer/build/consumer)
 [[ $output == "$expected" ]] || { echo "package: the CMake consumer printed: $output" >&2; exit 1; }
 # shellcheck disable=SC2016 # expanded inside the chroot
-in_root sh -c 'g++ /tmp/consumer/main.cpp $(pkg-config --cflags --libs guiint) -o /tmp/consumer/pc-consumer'
+in_root sh -c 'g++ -std=c++20 /tmp/consumer/main.cpp $(pkg-config --cflags --libs guiint) -o /tmp/consumer/pc-consumer'
 output=$(in_root /tmp/consumer/pc-consumer)
 [[ $output == "$expected" ]] || { echo "package: the pkg-config consumer printed: $output" >&2; exit 1; }
 output=$(in_root valuefmt format --preset bitrate 128500)
