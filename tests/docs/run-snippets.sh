@@ -11,7 +11,9 @@
 #   print nothing. Every program must end with status 0.
 # - A ```cmake block that starts with cmake_minimum_required is a whole
 #   CMakeLists.txt: the ```cpp block after it is its main.cpp, and the program
-#   is the project's first add_executable.
+#   is the project's first add_executable. A project that adds the
+#   subdirectory GuiInt gets this source tree there, and the stand-in core
+#   library's sources as its own core library in core/.
 # - Every other block (sh, console, text, cmake fragments, diagrams without a
 #   language) is not compiled.
 # CXXFLAGS and LDFLAGS, when set, reach every build (a sanitized package needs
@@ -22,6 +24,7 @@ if (($# < 5)); then
   echo "usage: $0 PREFIX WORK_DIR CXX_COMPILER GENERATOR MARKDOWN..." >&2
   exit 2
 fi
+source_tree=$(realpath "$(dirname "$0")/../..")
 prefix=$(realpath "$1")
 work=$2
 compiler=$3
@@ -180,7 +183,16 @@ for entry in "${projects[@]}"; do
     failures=$((failures + 1))
     continue
   fi
+  if grep -q '^add_subdirectory(GuiInt)' "$dir/CMakeLists.txt"; then
+    ln -s "$source_tree" "$dir/GuiInt"
+    ln -s "$source_tree/core-contract" "$dir/core"
+  fi
   configure_and_build "$dir" "$dir/build" || { failures=$((failures + 1)); continue; }
+  # What it installs must be complete too: the exports refer to each other.
+  if ! cmake --install "$dir/build" --prefix "$dir/prefix" >"$log" 2>&1; then
+    failures=$((failures + 1))
+    printf '%s: installing failed:\n%s\n' "${source_of[$name]}" "$(<"$log")" >&2
+  fi
   check "$name" "$dir/build/$executable"
 done
 
