@@ -47,7 +47,7 @@ extract() {
     if ((in_block)); then
       if [[ $line == '```' ]]; then
         in_block=0
-        finish_block "$file" "$base" "$lang" "$block"
+        finish_block "$base" "$lang" "$block"
       else
         block+="$line"$'\n'
       fi
@@ -57,13 +57,12 @@ extract() {
       block=""
     fi
   done <"$file"
-  # A program at the end of the page prints nothing.
-  pending=""
 }
 
-# finish_block FILE BASE LANG TEXT: one fenced block has ended.
+# finish_block BASE LANG TEXT: one fenced block of the page $markdown has
+# ended.
 finish_block() {
-  local file=$1 base=$2 lang=$3 text=$4 name dir
+  local base=$1 lang=$2 text=$3 name
   # The block after a program: its output, or none.
   if [[ -n $pending ]]; then
     if [[ $lang == text ]]; then
@@ -79,12 +78,12 @@ finish_block() {
       name="${base}_${number}"
       if [[ -n $project ]]; then
         printf '%s' "$text" >"$project/main.cpp"
-        source_of[$name]="$file, the program of the project before it"
+        source_of[$name]="$markdown, the program of the project before it"
         projects+=("$name=$project")
         project=""
       else
         printf '%s' "$text" >"$work/programs/$name.cpp"
-        source_of[$name]="$file, C++ block $number"
+        source_of[$name]="$markdown, C++ block $number"
         programs+=("$name")
       fi
       expected_of[$name]=""
