@@ -17,10 +17,55 @@ cmake_cache_value() {
 }
 
 # build_jobs: how many jobs a build of this project runs at most: one a core,
-# but no more than 8, so that the machine stays usable for others.
+# but no more than 8, so that the machine stays usable for others; a
+# CMAKE_BUILD_PARALLEL_LEVEL of the caller's wins.
 build_jobs() {
   local jobs
-  jobs=$(nproc)
-  ((jobs <= 8)) || jobs=8
+  jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+  [[ -n ${CMAKE_BUILD_PARALLEL_LEVEL:-} ]] || ((jobs <= 8)) || jobs=8
   echo "$jobs"
+}
+
+# progress TEXT: one line of a script's progress on standard error,
+# "NAME: TEXT", NAME being progress_name (default: the script's name).
+progress() {
+  echo "${progress_name:-${0##*/}}: $1" >&2
+}
+
+# quiet_build LOG COMMAND...: runs a CMake configure or build command with
+# its output in LOG, shown only when it fails. A build's "[N/M]" lines of
+# Ninja become one progress line, "building N of M", rewritten in place on a
+# terminal and written at every quarter otherwise.
+quiet_build() {
+  local log=$1
+  shift
+  local status
+  { "$@" 2>&1; echo "$?" >"$log.status"; } | tee "$log" | _build_progress
+  status=$(<"$log.status")
+  rm -f "$log.status"
+  if ((status != 0)); then
+    cat "$log" >&2
+    progress "failed (its output above): $*"
+    return 1
+  fi
+}
+
+_build_progress() {
+  local line finished total quarter=0 shown=0
+  while IFS= read -r line; do
+    [[ $line =~ ^\[([0-9]+)/([0-9]+)\] ]] || continue
+    finished=${BASH_REMATCH[1]}
+    total=${BASH_REMATCH[2]}
+    shown=1
+    if [[ -t 2 ]]; then
+      printf '\r%s: building %d of %d' "${progress_name:-${0##*/}}" "$finished" "$total" >&2
+    elif ((finished * 4 >= (quarter + 1) * total)); then
+      while ((finished * 4 >= (quarter + 1) * total)); do quarter=$((quarter + 1)); done
+      progress "building $finished of $total"
+    fi
+  done
+  if ((shown)) && [[ -t 2 ]]; then
+    echo >&2
+  fi
+  return 0
 }

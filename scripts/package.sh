@@ -171,10 +171,12 @@ expect libguiint-dev only \
   usr/include/Quillon/Core/Property.h "$libdir/libGuiInt.so" \
   "$libdir/cmake/GuiInt/GuiIntConfig.cmake" "$libdir/pkgconfig/guiint.pc"
 expect libguiint-doc only \
-  'usr/share/doc/libguiint-doc/html/[A-Za-z0-9_.-]+' "${docs/PACKAGE/libguiint-doc}" \
+  'usr/share/doc/libguiint-doc/html/(search/)?[A-Za-z0-9_.-]+' "${docs/PACKAGE/libguiint-doc}" \
   usr/share/doc-base/libguiint-doc.libguiint-doc \
   usr/share/doc/libguiint-doc/html/index.html \
-  usr/share/doc/libguiint-doc/html/classQuillon_1_1Gui_1_1UIValueFormatter.html
+  usr/share/doc/libguiint-doc/html/classQuillon_1_1Gui_1_1UIValueFormatter.html \
+  usr/share/doc/libguiint-doc/html/md_docs_guide.html usr/share/doc/libguiint-doc/html/examples.html \
+  usr/share/doc/libguiint-doc/html/navtree.js usr/share/doc/libguiint-doc/html/search/search.js
 expect guiint-tools only usr/bin/valuefmt usr/share/man/man1/valuefmt.1.gz "${docs/PACKAGE/guiint-tools}"
 for package in "$runtime" guiint-tools; do
   expect "$package-dbgsym" some 'usr/lib/debug/\.build-id/[0-9a-f]{2}/[0-9a-f]+\.debug'
@@ -268,7 +270,7 @@ in_root cmake --build /tmp/consumer/build >/dev/null
 output=$(in_root /tmp/consumer/build/consumer)
 [[ $output == "$expected" ]] || { echo "package: the CMake consumer printed: $output" >&2; exit 1; }
 # shellcheck disable=SC2016 # expanded inside the chroot
-in_root sh -c 'g++ /tmp/consumer/main.cpp $(pkg-config --cflags --libs guiint) -o /tmp/consumer/pc-consumer'
+in_root sh -c 'g++ -std=c++20 /tmp/consumer/main.cpp $(pkg-config --cflags --libs guiint) -o /tmp/consumer/pc-consumer'
 output=$(in_root /tmp/consumer/pc-consumer)
 [[ $output == "$expected" ]] || { echo "package: the pkg-config consumer printed: $output" >&2; exit 1; }
 output=$(in_root valuefmt format --preset bitrate 128500)

@@ -53,11 +53,33 @@ if [[ $(id -u) -ne 0 ]]; then
   as_root=(sudo)
 fi
 
+# Another apt or dpkg may hold the package lock: apt waits for it, up to
+# five minutes, and says so here first. apt's own output goes to a log that is
+# shown only when it fails.
+lock_wait=300
+lock_held() {
+  lslocks -n -o PATH 2>/dev/null | grep -qE '^/var/lib/(dpkg/lock(-frontend)?|apt/lists/lock)$'
+}
+apt_quietly() {
+  local log status=0
+  log=$(mktemp)
+  if lock_held; then
+    echo "setup: another apt or dpkg holds the package lock; waiting for it (at most $((lock_wait / 60)) minutes)" >&2
+  fi
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout="$lock_wait" -q -y "$@" \
+    >"$log" 2>&1 || status=$?
+  if ((status != 0)); then
+    cat "$log" >&2
+    echo "setup: apt-get $1 failed (its output above)" >&2
+  fi
+  rm -f "$log"
+  return "$status"
+}
+
 if ((${#missing[@]} > 0)); then
   echo "setup: installing ${missing[*]}" >&2
-  export DEBIAN_FRONTEND=noninteractive
-  "${as_root[@]}" apt-get update -qq
-  "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  apt_quietly update
+  apt_quietly install --no-install-recommends "${missing[@]}"
 fi
 
 # The user locales that number texts are tested under, made where missing.

@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
 # Sets up what is missing, builds the valuefmt tool and runs it with the given
 # arguments (for example: demo, or format --preset samplerate 44100). The
-# build (in build/valuefmt, without the tests) stays quiet when it succeeds
-# and shows its whole output when it fails.
+# build (in build/valuefmt, without the tests) shows one line of progress a
+# step on standard error, and its whole output only when it fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib.sh
+progress_name=valuefmt.sh
 
+progress "checking the packages it needs"
 scripts/setup-deps.sh demo
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
-if ! { cmake --preset default -B build/valuefmt -DGUIINT_BUILD_TESTS=OFF && cmake --build build/valuefmt --target valuefmt; } >"$log" 2>&1; then
-  cat "$log" >&2
-  echo "valuefmt.sh: the build failed (output above)" >&2
-  exit 1
-fi
+progress "configuring build/valuefmt"
+quiet_build "$log" cmake --preset default -B build/valuefmt -DGUIINT_BUILD_TESTS=OFF
+quiet_build "$log" cmake --build build/valuefmt --target valuefmt
+progress "running valuefmt $*"
 build/valuefmt/tools/valuefmt/valuefmt "$@"

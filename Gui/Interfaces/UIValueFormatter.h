@@ -4,6 +4,11 @@
 #include <Quillon/Core/Property.h>
 #include <Quillon/PropertyTypes.h>
 
+// Parse throws boost::bad_lexical_cast: its declaration comes with this header,
+// so that a caller can catch it by that type without including Boost itself.
+// It derives from std::bad_cast, which catches it as well.
+#include <boost/lexical_cast/bad_lexical_cast.hpp>
+
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -64,6 +69,10 @@ public:
     /// Int64 are written as numbers and String is taken as it is, then the
     /// transforms run (unless regional settings are on). Another kind logs
     /// "Unsupported property type: N" and yields an empty text.
+    ///
+    /// With regional settings off a Double keeps at most six significant
+    /// digits (1234567.0 shows as "1.23457e+06", which reads back as
+    /// 1234570); with them on it is written in full precision.
     std::string FormatValue(const Core::Property& value) const;
 
     /// The value of `kind` that `text` stands for. The first preparsed entry
@@ -71,6 +80,10 @@ public:
     /// is; otherwise the undo transforms run (unless regional settings are on)
     /// and the result is converted to Double, Int64 or String. Throws
     /// boost::bad_lexical_cast when the text is not a number of that kind.
+    /// An Int64 loses a fraction without an error: "1.5" reads as 1. With
+    /// regional settings off an empty text reads as the Double or Int64 0,
+    /// unless a preparsed entry holds it (the bit-rate preset reads it as the
+    /// String "").
     /// Another kind logs "Unsupported property type: N" and yields the
     /// Property made from the empty text.
     Core::Property Parse(const std::string& text, PropertyTypes kind) const;

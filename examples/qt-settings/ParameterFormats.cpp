@@ -1,31 +1,8 @@
 #include "ParameterFormats.h"
 
-#include <string_view>
 #include <utility>
 
 namespace qtsettings {
-
-namespace {
-constexpr std::string_view kUnit = "KiB";
-}
-
-std::string KibFormatter::DoSuffix(const std::string& text) const
-{
-    return text + " " + std::string(kUnit);
-}
-
-std::string KibFormatter::UndoSuffix(const std::string& text) const
-{
-    std::string_view rest = text;
-    if (!rest.ends_with(kUnit)) {
-        return text;
-    }
-    rest.remove_suffix(kUnit.size());
-    if (rest.ends_with(' ')) {
-        rest.remove_suffix(1);
-    }
-    return std::string(rest);
-}
 
 void ParameterFormats::Set(const std::string& parameterId, std::unique_ptr<Quillon::Gui::UIValueFormatter> formatter)
 {

@@ -14,19 +14,6 @@
 
 namespace qtsettings {
 
-// Shows sizes in kibibytes: the digit groups of the formatter it is copied
-// from, and " KiB" behind the number. Reading takes the suffix off again, with
-// or without the space; a text without it reads as a plain number.
-class KibFormatter : public Quillon::Gui::UIValueFormatter {
-public:
-    KibFormatter() = default;
-    explicit KibFormatter(const Quillon::Gui::UIValueFormatter& base) : UIValueFormatter(base) {}
-
-protected:
-    std::string DoSuffix(const std::string& text) const override;
-    std::string UndoSuffix(const std::string& text) const override;
-};
-
 // The page's IUiHelperFormat: one formatter for each parameter id, and a
 // default-constructed formatter for the parameters that have none.
 class ParameterFormats final : public RefCounted, public Quillon::Gui::IUiHelperFormat {

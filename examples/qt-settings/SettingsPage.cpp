@@ -4,6 +4,8 @@
 #include <QGroupBox>
 #include <QVBoxLayout>
 
+#include <Gui/Interfaces/UnitFormatter.h>
+
 #include <cstdint>
 #include <memory>
 
@@ -49,8 +51,8 @@ void SetPageFormats(ParameterFormats& formats)
 {
     formats.Set(kBitrate, std::unique_ptr<UIValueFormatter>(Quillon::Gui::CreateBitrateUIValueFormatter()));
     std::unique_ptr<UIValueFormatter> sampleRate(Quillon::Gui::CreateSampleRateUIValueFormatter());
-    // Digit groups as for sample rates, and the unit behind them.
-    formats.Set(kBufferSize, std::make_unique<KibFormatter>(*sampleRate));
+    // Digit groups as for sample rates, and the unit behind them: "4 096 KiB".
+    formats.Set(kBufferSize, std::make_unique<Quillon::Gui::UnitFormatter>(*sampleRate, " KiB"));
     formats.Set(kSampleRate, std::move(sampleRate));
     auto threads = std::make_unique<UIValueFormatter>();
     threads->AddMarkerValue(Property(0), "auto");

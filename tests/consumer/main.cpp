@@ -1,9 +1,10 @@
 #include <Gui/Interfaces/UIValueFormatter.h>
 #include <Quillon/Core/Property.h>
 
-#include <boost/lexical_cast.hpp>
-
+// Nothing of Boost is included here: the exception that Parse throws must be
+// declared by the library's own header.
 #include <iostream>
+#include <typeinfo>
 #include <memory>
 
 int main()
@@ -22,6 +23,12 @@ int main()
         std::cout << "no exception\n";
     } catch (const boost::bad_lexical_cast&) {
         std::cout << "bad_lexical_cast\n";
+    }
+    try {
+        sampleRate->Parse("1,5", PropertyTypes::Double);
+        std::cout << "no exception\n";
+    } catch (const std::bad_cast&) {
+        std::cout << "bad_cast\n";
     }
     return 0;
 }
