@@ -344,7 +344,8 @@ std::size_t LongestSearchedText(const ExposedFormatter& formatter, char filler)
 TEST(DoSeparator, TextsTheEngineTakesFitASmallStack)
 {
     const std::string patterns[] = {"[a-z0-9]+", R"(\d*)", "(.+) ", R"(((a|b|c|\d)+))", R"(\d{1,3}(?=(\d{3})*$))",
-                                    R"((?:(?:(\d))+)+)", R"((\d)\1)", R"(\d{1,4000})"};
+                                    R"((?:(?:(\d))+)+)", R"((\d)\1)", R"(\d{1,4000})", "a{5000}|b", "b|a{5000}",
+                                    R"(\d{1,10000}|x)"};
     const char fillers[] = {'7', 'a', ' '};
     for (const std::string& pattern : patterns) {
         const auto formatter = Separated(pattern, "-");
