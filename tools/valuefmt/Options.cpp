@@ -100,7 +100,7 @@ std::string OptionExpects(const std::string& option)
     static const std::map<std::string, std::string> expects{
         {"--preset", "NAME, one of default, bitrate and samplerate"},
         {"--kind", "KIND, one of double, int64 and string"},
-        {"--scale", "N, a whole number: the power of ten values are divided by"},
+        {"--scale", "N, a whole number, the power of ten that values are divided by"},
         {"--point", "TEXT, the decimal mark of --scale (--point '' for none)"},
         {"--pattern", "REGEX, an ECMAScript regular expression of the digit groups"},
         {"--separator", "TEXT, the text between digit groups (--separator '' for none)"},

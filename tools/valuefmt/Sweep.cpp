@@ -248,6 +248,28 @@ std::string Printable(const std::string& text)
     return result;
 }
 
+// The text as it is, but a byte that is not part of a UTF-8 character as
+// \xHH.
+std::string WithoutStrayBytes(const std::string& text)
+{
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string result;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length = Utf8Length(text, at);
+        if (length == 0) {
+            const auto byte = static_cast<unsigned char>(text[at]);
+            result += "\\x";
+            result += kDigits[byte >> 4];
+            result += kDigits[byte & 0xf];
+            ++at;
+        } else {
+            result.append(text, at, length);
+            at += length;
+        }
+    }
+    return result;
+}
+
 std::string JsonString(const std::string& text)
 {
     static constexpr char kDigits[] = "0123456789abcdef";
@@ -527,31 +549,26 @@ LocaleSweep SweepLocale(const UIValueFormatter& formatter, const std::string& na
             Add(result.loud, keep, value, shown, std::string("error: cannot be shown: ") + error.what(), {});
             continue;
         }
+        const PropertyTypes kind = value.Type();
+        std::optional<Property> back;
+        std::string failure;
+        try {
+            back = formatter.Parse(shown, kind);
+        } catch (const boost::bad_lexical_cast&) {
+            failure = "error: not a number";
+        } catch (const std::regex_error& error) {
+            failure = std::string("error: ") + error.what();
+        }
+        const std::string readBack = back ? DescribeValue(*back) : failure;
         const bool valid = ValidIn(locale, shown);
         if (!valid)
-            Add(result.invalid, keep, value, shown, "", InvalidReason(result, shown));
-        const PropertyTypes kind = value.Type();
-        try {
-            const Property back = formatter.Parse(shown, kind);
-            if (ReadsBack(value, back, settings.regional)) {
-                if (valid)
-                    ++result.readBack;
-            } else {
-                Add(result.changed, keep, value, shown, DescribeValue(back),
-                    ChangedReason(settings, result, value, shown));
-            }
-        } catch (const boost::bad_lexical_cast&) {
-            Add(result.loud, keep, value, shown, "error: not a number", LoudReason(settings, result, shown));
-        } catch (const std::regex_error& error) {
-            Add(result.loud, keep, value, shown, std::string("error: ") + error.what(), {});
-        }
-    }
-    // An invalid text's example carries what it read back as, once known.
-    for (auto& example : result.invalid.examples) {
-        if (example.readBack.empty())
-            example.readBack = "(not valid in " + (result.codeset.empty() ? std::string("the locale's character set")
-                                                                           : result.codeset) +
-                               ")";
+            Add(result.invalid, keep, value, shown, readBack, InvalidReason(result, shown));
+        if (!back)
+            Add(result.loud, keep, value, shown, readBack, LoudReason(settings, result, shown));
+        else if (!ReadsBack(value, *back, settings.regional))
+            Add(result.changed, keep, value, shown, readBack, ChangedReason(settings, result, value, shown));
+        else if (valid)
+            ++result.readBack;
     }
     return result;
 }
@@ -602,11 +619,11 @@ bool Clean(const LocaleSweep& result)
     return result.loud.count == 0 && result.changed.count == 0 && result.invalid.count == 0;
 }
 
-void PrintTally(std::ostream& out, const SweepTally& tally, const char* what)
+void PrintTally(std::ostream& out, const SweepTally& tally, const char* one, const char* many)
 {
     if (tally.count == 0)
         return;
-    out << "  " << tally.count << ' ' << what;
+    out << "  " << tally.count << ' ' << (tally.count == 1 ? one : many);
     if (!tally.reason.empty())
         out << ": " << tally.reason;
     out << '\n';
@@ -620,8 +637,8 @@ void PrintTally(std::ostream& out, const SweepTally& tally, const char* what)
 void PrintSweepTable(std::ostream& out, const std::vector<LocaleSweep>& results, const SweepRun& run)
 {
     const Totals totals = Sum(results);
-    out << "Swept " << run.configuration << " over " << totals.locales << (totals.locales == 1 ? " locale" : " locales")
-        << ", " << run.valuesPerLocale << " values each";
+    out << "Swept " << WithoutStrayBytes(run.configuration) << " over " << totals.locales << (totals.locales == 1 ? " locale" : " locales")
+        << ", " << run.valuesPerLocale << (run.valuesPerLocale == 1 ? " value" : " values") << " each";
     if (run.settings != nullptr && run.settings->cLocale)
         out << ", the C library's numeric locale " << *run.settings->cLocale;
     out << ".\n";
@@ -664,13 +681,16 @@ void PrintSweepTable(std::ostream& out, const std::vector<LocaleSweep>& results,
         if (!result.loaded || Clean(result))
             continue;
         out << '\n' << result.name << ":\n";
-        PrintTally(out, result.changed, "values came back changed");
-        PrintTally(out, result.invalid, "texts are not valid in the locale's character set");
-        PrintTally(out, result.loud, "texts fail loudly (cannot be typed back)");
+        PrintTally(out, result.changed, "value came back changed", "values came back changed");
+        PrintTally(out, result.invalid, "text is not valid in the locale's character set",
+                   "texts are not valid in the locale's character set");
+        PrintTally(out, result.loud, "text fails loudly (cannot be typed back)",
+                   "texts fail loudly (cannot be typed back)");
     }
 
     out << "\nTotal: " << totals.values << " round trips, " << totals.readBack << " read back, " << totals.loud
-        << " failed loudly, " << totals.changed << " came back changed, " << totals.invalid << " texts invalid.\n";
+        << " failed loudly, " << totals.changed << " came back changed, " << totals.invalid
+        << (totals.invalid == 1 ? " text" : " texts") << " invalid.\n";
     if (totals.unloaded > 0)
         out << totals.unloaded << (totals.unloaded == 1 ? " locale" : " locales")
             << " listed by the system could not be loaded.\n";
