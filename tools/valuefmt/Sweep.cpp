@@ -744,8 +744,8 @@ void PrintSweepJson(std::ostream& out, const std::vector<LocaleSweep>& results, 
     out << "  \"totals\": {\"locales\": " << totals.locales << ", \"not_loaded\": " << totals.unloaded
         << ", \"values\": " << totals.values << ", \"read_back\": " << totals.readBack << ", \"loud\": " << totals.loud
         << ", \"changed\": " << totals.changed << ", \"invalid\": " << totals.invalid << "},\n";
-    out << "  \"exit_status\": " << SweepStatus(results) << ",\n";
-    out << "  \"seconds\": " << std::round(run.seconds * 1000) / 1000 << "\n}\n";
+    out << "  \"seconds\": " << std::round(run.seconds * 1000) / 1000 << ",\n";
+    out << "  \"exit_status\": " << SweepStatus(results) << "\n}\n";
 }
 
 } // namespace Valuefmt

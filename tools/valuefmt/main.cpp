@@ -115,11 +115,11 @@ or a shown text is not valid; 3 when only loud failures occurred; 2 for a
 usage error.
 
 Examples:
-  valuefmt sweep --preset bitrate                    0: every value reads back
-  valuefmt sweep --locale en_US.UTF-8 --scale 2 --point ,
-                                                     3: "57,64" fails loudly
+  valuefmt sweep --preset bitrate                    every locale of the machine
+  valuefmt sweep --locale C --scale 2 --point ,      3: "57,64" fails loudly
   valuefmt sweep --locale C --kind double --separator .
-                                                     1: 2.5 reads back as 25)";
+                                                     1: 2.5 reads back as 25
+  valuefmt sweep --preset bitrate --json > report.json)";
 
 const char* const kDemoFooter = R"(
 Shows real bit rates and sample rates under their presets, with regional
@@ -247,7 +247,7 @@ int main(int argc, char** argv)
     CLI::App* sweep = app.add_subcommand(
         "sweep", "Show and read back many values under every locale; report what reads back and what is lost");
     Valuefmt::AddFormatterOptions(*sweep, sweepOptions, "The kind of the values");
-    sweep->add_option("--locale", sweepLocales, "Sweep these locales only")->type_name("NAME ...");
+    sweep->add_option("--locale", sweepLocales, "Sweep these locales only")->type_name("NAME");
     bool everyLocale = false;
     const CLI::Option* allLocales =
         sweep->add_flag("--all-locales", everyLocale, "Sweep every locale of the machine (the default)");
