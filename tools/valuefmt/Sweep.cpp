@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include <regex>
 #include <set>
 #include <stdexcept>
+#include <system_error>
 
 #if defined(_WIN32)
 #    include <windows.h>
