@@ -114,6 +114,9 @@ if(CASE STREQUAL "format")
   # --scale alone keeps the preset's point, --point alone its scale.
   expect(ARGS format --preset bitrate --scale 1 128500 STDOUT "12850\n")
   expect(ARGS format --preset bitrate --point , 128500 STDOUT "128,5\n")
+  # An empty point, either way it is written: the locale's own mark.
+  expect(ARGS format --point= --scale 1 5 STDOUT ".5\n")
+  expect(ARGS format --scale 1 --point= 5 STDOUT ".5\n")
   expect(ARGS format --kind double -- -inf STDOUT "-inf\n")
   # VALUE is the tool's own notation: a bad one is an item failure.
   expect(ARGS format 1.5 STATUS 1 STDOUT ""
@@ -208,6 +211,11 @@ elseif(CASE STREQUAL "usage")
   expect(ARGS sweep --values-from - --values 5 STATUS 2 STDOUT STDERR_HAS "--values-from excludes --values and --seed")
   expect(ARGS sweep --locale C --values-from - INPUT "5\nfive\n" STATUS 2 STDOUT
          STDERR_HAS "valuefmt: --values-from standard input, line 2: cannot read \"five\" as int64: not a number")
+  expect(ARGS format --regional=maybe 1 STATUS 2 STDOUT
+         STDERR_HAS "valuefmt: --regional takes no value" STDERR_LACKS ${parser_words})
+  # "--scale=" is the empty text, which is no number; the next argument is
+  # not taken for it.
+  expect(ARGS format --scale= 1 STATUS 2 STDOUT STDERR_HAS "valuefmt: --scale \"\": expected N, a whole number")
   expect(ARGS --version STDOUT "valuefmt (GuiInt) ${VERSION}\n")
 
 # Regional settings: full-precision numbers and no transforms either way.

@@ -176,7 +176,7 @@ std::string Explain(const CLI::ParseError& error, const CLI::App& app, const std
         if (argument.rfind("--", 0) != 0 || argument.find('=') != std::string::npos)
             continue;
         const CLI::Option* option = command.get_option_no_throw(argument);
-        if (option == nullptr || option->get_type_size() == 0)
+        if (option == nullptr || option->get_expected_max() == 0)
             continue;
         const bool next = i + 1 < arguments.size() &&
                           (arguments[i + 1].rfind('-', 0) != 0 || IsNumber(arguments[i + 1]) || arguments[i + 1] == "-");
@@ -195,12 +195,14 @@ std::string Explain(const CLI::ParseError& error, const CLI::App& app, const std
             return name + " takes no argument " + Valuefmt::QuoteAsTyped(first);
         }
     }
-    if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr) {
-        for (const auto& argument : arguments) {
-            const CLI::Option* option = command.get_option_no_throw(argument.substr(0, argument.find('=')));
-            if (option != nullptr && option->get_type_size() == 0 && argument.find('=') != std::string::npos)
-                return argument.substr(0, argument.find('=')) + " takes no value";
-        }
+    // A flag given a value: --regional=yes.
+    for (const auto& argument : arguments) {
+        const auto equals = argument.find('=');
+        if (argument.rfind("--", 0) != 0 || equals == std::string::npos)
+            continue;
+        const CLI::Option* option = command.get_option_no_throw(argument.substr(0, equals));
+        if (option != nullptr && option->get_expected_max() == 0)
+            return argument.substr(0, equals) + " takes no value";
     }
     return "the command line cannot be read (" + std::string(error.what()) + ")";
 }
@@ -274,12 +276,26 @@ int main(int argc, char** argv)
     Valuefmt::AddLocaleOption(*demo, locale);
     demo->footer(kDemoFooter);
 
+    // "--point=" is the empty text, as "--point ''" is; the parser would
+    // take the next argument for it.
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument.size() > 3 && argument.rfind("--", 0) == 0 && argument.back() == '=' &&
+            argument.find('=') == argument.size() - 1) {
+            arguments.push_back(argument.substr(0, argument.size() - 1));
+            arguments.emplace_back();
+        } else {
+            arguments.push_back(argument);
+        }
+    }
     try {
-        app.parse(argc, argv);
+        // The parser takes the arguments last first.
+        app.parse(std::vector<std::string>(arguments.rbegin(), arguments.rend()));
     } catch (const CLI::ParseError& error) {
         if (error.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success))
             return app.exit(error);
-        return UsageError(Explain(error, app, std::vector<std::string>(argv + 1, argv + argc)), app);
+        return UsageError(Explain(error, app, arguments), app);
     }
 
     try {
