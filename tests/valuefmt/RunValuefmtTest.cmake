@@ -290,9 +290,11 @@ elseif(CASE STREQUAL "locale")
 # separator that is a mark of the number, texts that fail loudly, texts not
 # valid in the locale's character set.
 elseif(CASE STREQUAL "sweep")
+  # No progress line where standard error is no terminal.
   expect(ARGS sweep --locale C --preset bitrate
          STDOUT_HAS "Swept --preset bitrate over 1 locale, " "In 1 locale every value read back."
-         " 0 failed loudly, 0 came back changed, 0 texts invalid.")
+         " 0 failed loudly, 0 came back changed, 0 texts invalid."
+         STDERR_LACKS "locales, ")
   expect(ARGS sweep --locale C --kind double --separator . STATUS 1
          STDOUT_HAS "values came back changed: the separator \".\" is a mark of the number"
          "double -2.5 shows as \"-2.5\", reads back as double -25")
