@@ -340,6 +340,9 @@ std::string LoudReason(const Settings& settings, const LocaleSweep& locale, cons
 std::string ChangedReason(const Settings& settings, const LocaleSweep& locale, const Property& value,
                           const std::string& shown)
 {
+    if (!locale.groupSeparator.empty() && locale.groupSeparator == locale.decimalMark)
+        return "the locale's decimal mark " + Printable(locale.decimalMark) +
+               " is also its group separator: its grouped numbers cannot be read unambiguously";
     if (!settings.regional && !settings.separator.empty() && shown.find(settings.separator) != std::string::npos) {
         const bool point = settings.scale != 0 && settings.separator == settings.point;
         if (point || settings.separator == locale.decimalMark || settings.separator == "." ||
