@@ -216,38 +216,26 @@ std::size_t Utf8Length(const std::string& text, std::size_t at)
 // itself stays valid.
 std::string Printable(const std::string& text)
 {
-    std::string clean;
-    std::string escapes;
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string result = "\"";
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t length = Utf8Length(text, at);
         if (length == 0) {
-            static constexpr char kDigits[] = "0123456789abcdef";
             const auto byte = static_cast<unsigned char>(text[at]);
-            clean += '\x01'; // a stand-in that Quote escapes, replaced below
-            escapes += kDigits[byte >> 4];
-            escapes += kDigits[byte & 0xf];
+            result += "\\x";
+            result += kDigits[byte >> 4];
+            result += kDigits[byte & 0xf];
+            ++at;
+        } else if (length == 1) {
+            const std::string quoted = Quote(std::string_view(text).substr(at, 1));
+            result.append(quoted, 1, quoted.size() - 2);
             ++at;
         } else {
-            clean.append(text, at, length);
+            result.append(text, at, length);
             at += length;
         }
     }
-    std::string quoted = Quote(clean);
-    if (escapes.empty())
-        return quoted;
-    std::string result;
-    std::size_t next = 0;
-    for (std::size_t at = 0; at < quoted.size(); ++at) {
-        if (quoted.compare(at, 4, "\\x01") == 0 && next < escapes.size()) {
-            result += "\\x";
-            result.append(escapes, next, 2);
-            next += 2;
-            at += 3;
-        } else {
-            result += quoted[at];
-        }
-    }
-    return result;
+    return result + '"';
 }
 
 // The text as it is, but a byte that is not part of a UTF-8 character as
@@ -389,6 +377,8 @@ public:
     ~LocaleInstall()
     {
         std::locale::global(previous_);
+        // Outside a sweep the tool runs in the C locale; a previous C++
+        // locale without a name would not set the C library's back.
         std::setlocale(LC_ALL, "C");
     }
     LocaleInstall(const LocaleInstall&) = delete;
@@ -407,11 +397,6 @@ std::string Grouping(const std::string& grouping)
         text += std::to_string(static_cast<int>(static_cast<unsigned char>(size)));
     }
     return text;
-}
-
-std::string FormatCount(std::size_t count)
-{
-    return std::to_string(count);
 }
 
 } // namespace
@@ -659,8 +644,8 @@ void PrintSweepTable(std::ostream& out, const std::vector<LocaleSweep>& results,
             continue;
         }
         rows.push_back({result.name, Printable(result.decimalMark), Printable(result.groupSeparator),
-                        FormatCount(result.values), FormatCount(result.readBack), FormatCount(result.loud.count),
-                        FormatCount(result.changed.count), FormatCount(result.invalid.count)});
+                        std::to_string(result.values), std::to_string(result.readBack), std::to_string(result.loud.count),
+                        std::to_string(result.changed.count), std::to_string(result.invalid.count)});
     }
     if (rows.size() > 1) {
         out << '\n';
@@ -679,8 +664,8 @@ void PrintSweepTable(std::ostream& out, const std::vector<LocaleSweep>& results,
         }
     }
     if (clean > 0)
-        out << (rows.size() > 1 ? "\n" : "\n") << (rows.size() > 1 ? "The other " : "In ") << clean
-            << (clean == 1 ? " locale" : " locales") << " every value read back.\n";
+        out << '\n' << (rows.size() > 1 ? "The other " : "In ") << clean << (clean == 1 ? " locale" : " locales")
+            << " every value read back.\n";
 
     for (const auto& result : results) {
         if (!result.loaded || Clean(result))
