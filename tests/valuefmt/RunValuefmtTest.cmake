@@ -4,7 +4,8 @@
 #
 # Expects: VALUEFMT (the executable), CASE, WORK_DIR; the installed case also
 # PREFIX (the build tree installed there), the manual and readme cases SOURCE_DIR (the project's) and
-# VERSION. EMULATOR, when cross-compiling, is the command that runs it.
+# VERSION; the every-locale case CONFIG (the sweep's options) and optionally
+# MIN_LOCALES. EMULATOR, when cross-compiling, is the command that runs it.
 cmake_minimum_required(VERSION 3.25)
 
 file(REMOVE_RECURSE "${WORK_DIR}")
@@ -12,13 +13,16 @@ file(MAKE_DIRECTORY "${WORK_DIR}")
 set(failures "")
 
 # expect(ARGS <argument>... [INPUT <stdin text>] [STATUS <n>] [STDOUT <text>]
-#        [STDERR_HAS <text>...] [STDOUT_HAS <text>...] [PROGRAM <executable>])
+#        [STDERR_HAS <text>...] [STDOUT_HAS <text>...] [STDERR_LACKS <text>...]
+#        [PROGRAM <executable>] [OUTPUT_VARIABLE <variable>])
 #
-# STATUS defaults to 0. STDOUT is compared whole; give it with no value to
+# STATUS defaults to 0; ANY accepts every status. STDOUT is compared whole; give it with no value to
 # expect nothing on standard output. Arguments cannot be empty (CMake drops
-# empty list elements); empty items go through INPUT.
+# empty list elements); empty items go through INPUT. OUTPUT_VARIABLE gets
+# standard output for further checks.
 function(expect)
-  cmake_parse_arguments(PARSE_ARGV 0 arg "" "INPUT;STATUS;STDOUT;PROGRAM" "ARGS;STDERR_HAS;STDOUT_HAS")
+  cmake_parse_arguments(PARSE_ARGV 0 arg "" "INPUT;STATUS;STDOUT;PROGRAM;OUTPUT_VARIABLE"
+    "ARGS;STDERR_HAS;STDOUT_HAS;STDERR_LACKS")
   if(NOT DEFINED arg_STATUS)
     set(arg_STATUS 0)
   endif()
@@ -41,7 +45,7 @@ function(expect)
     string(APPEND command " (standard input: \"${arg_INPUT}\")")
   endif()
   set(problems "")
-  if(NOT status STREQUAL arg_STATUS)
+  if(NOT arg_STATUS STREQUAL "ANY" AND NOT status STREQUAL arg_STATUS)
     string(APPEND problems "  exit status ${status}, expected ${arg_STATUS}\n")
   endif()
   if(DEFINED arg_STDOUT OR "STDOUT" IN_LIST arg_KEYWORDS_MISSING_VALUES)
@@ -61,8 +65,28 @@ function(expect)
       string(APPEND problems "  standard error lacks [${text}]:\n[${err}]\n")
     endif()
   endforeach()
+  foreach(text IN LISTS arg_STDERR_LACKS)
+    string(FIND "${err}" "${text}" at)
+    if(NOT at EQUAL -1)
+      string(APPEND problems "  standard error has [${text}]:\n[${err}]\n")
+    endif()
+  endforeach()
   if(problems)
     set(failures "${failures}${command}\n${problems}" PARENT_SCOPE)
+  endif()
+  if(arg_OUTPUT_VARIABLE)
+    set(${arg_OUTPUT_VARIABLE} "${out}" PARENT_SCOPE)
+  endif()
+endfunction()
+
+# json_expect(<json> <expected> <member>...): the member of the sweep's JSON
+# report, compared as text; a report that is no valid JSON fails.
+function(json_expect json expected)
+  string(JSON value ERROR_VARIABLE error GET "${json}" ${ARGN})
+  if(error)
+    set(failures "${failures}JSON ${ARGN}: ${error}\n" PARENT_SCOPE)
+  elseif(NOT value STREQUAL "${expected}")
+    set(failures "${failures}JSON ${ARGN}: [${value}], expected [${expected}]\n" PARENT_SCOPE)
   endif()
 endfunction()
 
@@ -90,6 +114,9 @@ if(CASE STREQUAL "format")
   # --scale alone keeps the preset's point, --point alone its scale.
   expect(ARGS format --preset bitrate --scale 1 128500 STDOUT "12850\n")
   expect(ARGS format --preset bitrate --point , 128500 STDOUT "128,5\n")
+  # An empty point, either way it is written: the locale's own mark.
+  expect(ARGS format --point= --scale 1 5 STDOUT ".5\n")
+  expect(ARGS format --scale 1 --point= 5 STDOUT ".5\n")
   expect(ARGS format --kind double -- -inf STDOUT "-inf\n")
   # VALUE is the tool's own notation: a bad one is an item failure.
   expect(ARGS format 1.5 STATUS 1 STDOUT ""
@@ -127,21 +154,69 @@ elseif(CASE STREQUAL "batch")
   expect(ARGS parse --preset bitrate INPUT "128\n192" STDOUT "int64 128000\nint64 192000\n")
   expect(ARGS parse INPUT "" STDOUT "")
 
-# Usage errors: exit status 2, nothing on standard output, a hint.
+# Usage errors: exit status 2, nothing on standard output, a hint, and the
+# tool's own words naming the option and what it expects, never the
+# command-line parser's.
 elseif(CASE STREQUAL "usage")
   set(hint "Run \"valuefmt format --help\" for the options.")
-  expect(ARGS STATUS 2 STDOUT STDERR_HAS "valuefmt: " "Run \"valuefmt --help\"")
+  set(parser_words "required" "Could not convert" "not expected" "not in {" "Expected")
+  expect(ARGS STATUS 2 STDOUT STDERR_HAS "valuefmt: no command given; the commands are format, parse, sweep and demo"
+         "Run \"valuefmt --help\"")
   expect(ARGS frobnicate STATUS 2 STDOUT STDERR_HAS "valuefmt: unknown command \"frobnicate\"")
-  expect(ARGS format --kind float 1 STATUS 2 STDOUT STDERR_HAS "valuefmt: --kind" "${hint}")
-  expect(ARGS format --preset mp3 1 STATUS 2 STDOUT STDERR_HAS "valuefmt: --preset" "${hint}")
-  expect(ARGS format --no-such-option 1 STATUS 2 STDOUT STDERR_HAS "--no-such-option" "${hint}")
-  expect(ARGS format --scale x 1 STATUS 2 STDOUT STDERR_HAS "--scale" "${hint}")
+  expect(ARGS format --kind float 1 STATUS 2 STDOUT
+         STDERR_HAS "valuefmt: --kind \"float\": expected KIND, one of double, int64 and string" "${hint}"
+         STDERR_LACKS ${parser_words})
+  expect(ARGS format --preset mp3 1 STATUS 2 STDOUT
+         STDERR_HAS "valuefmt: --preset \"mp3\": expected NAME, one of default, bitrate and samplerate" "${hint}"
+         STDERR_LACKS ${parser_words})
+  expect(ARGS format --no-such-option 1 STATUS 2 STDOUT
+         STDERR_HAS "valuefmt: format has no option \"--no-such-option\"" "${hint}" STDERR_LACKS ${parser_words})
+  expect(ARGS format --scale x 1 STATUS 2 STDOUT
+         STDERR_HAS "valuefmt: --scale \"x\": expected N, a whole number, the power of ten" "${hint}"
+         STDERR_LACKS ${parser_words})
+  expect(ARGS format --scale 2.5 1 STATUS 2 STDOUT STDERR_HAS "valuefmt: --scale \"2.5\": expected N, a whole number")
+  expect(ARGS format --scale 3000000000 1 STATUS 2 STDOUT
+         STDERR_HAS "valuefmt: --scale \"3000000000\": expected a whole number from -2147483648 to 2147483647")
+  # An option at the end, or before another option, has no value.
+  expect(ARGS format 1 --scale STATUS 2 STDOUT
+         STDERR_HAS "valuefmt: --scale needs a value: N, a whole number" STDERR_LACKS ${parser_words})
   expect(ARGS format --marker auto 1 STATUS 2 STDOUT
          STDERR_HAS "valuefmt: --marker \"auto\": expected VALUE=TEXT" "${hint}")
   expect(ARGS format --marker x=auto 1 STATUS 2 STDOUT
          STDERR_HAS "valuefmt: --marker \"x=auto\": cannot read \"x\" as int64: not a number" "${hint}")
-  expect(ARGS parse --check 1 STATUS 2 STDOUT STDERR_HAS "--check" "Run \"valuefmt parse --help\"")
-  expect(ARGS demo extra STATUS 2 STDOUT STDERR_HAS "extra" "Run \"valuefmt demo --help\"")
+  expect(ARGS parse --check 1 STATUS 2 STDOUT
+         STDERR_HAS "valuefmt: parse has no option \"--check\"" "Run \"valuefmt parse --help\"")
+  expect(ARGS demo bitrate --preset STATUS 2 STDOUT
+         STDERR_HAS "valuefmt: demo takes no argument \"bitrate\"" "Run \"valuefmt demo --help\""
+         STDERR_LACKS ${parser_words})
+  # An int64 at a scale whose text would be millions of zeros is refused
+  # before anything is shown; a double at that scale is only a small number.
+  expect(ARGS format --scale 20000000 1 STATUS 2 STDOUT
+         STDERR_HAS "valuefmt: --scale \"20000000\": an int64 cannot be shown at a scale beyond -16777216 to 16777216"
+         STDERR_LACKS "bad_alloc")
+  expect(ARGS format --scale -16777217 1 STATUS 2 STDOUT STDERR_HAS "an int64 cannot be shown")
+  expect(ARGS format --kind double --scale 20000000 1 STDOUT "0\n")
+  expect(ARGS format --scale 16777216 0 STDOUT "0\n")
+  expect(ARGS sweep --scale 20000000 STATUS 2 STDOUT STDERR_HAS "an int64 cannot be shown")
+  expect(ARGS sweep --values many STATUS 2 STDOUT
+         STDERR_HAS "valuefmt: --values \"many\": expected N, the number of values to generate, a whole number from 0")
+  expect(ARGS sweep --seed -1 STATUS 2 STDOUT STDERR_HAS "valuefmt: --seed \"-1\": expected S")
+  expect(ARGS sweep --locale STATUS 2 STDOUT STDERR_HAS "valuefmt: --locale needs a value: NAME")
+  expect(ARGS sweep --locale xx_NO.SUCH-LOCALE STATUS 2 STDOUT
+         STDERR_HAS "valuefmt: --locale \"xx_NO.SUCH-LOCALE\": the locale is not available on this machine")
+  expect(ARGS sweep --c-locale xx_NO.SUCH-LOCALE STATUS 2 STDOUT
+         STDERR_HAS "valuefmt: --c-locale \"xx_NO.SUCH-LOCALE\": the C library does not have this locale")
+  expect(ARGS sweep --all-locales --locale C STATUS 2 STDOUT STDERR_HAS "--locale and --all-locales exclude each other")
+  expect(ARGS sweep --values-from ${WORK_DIR}/no-such-file STATUS 2 STDOUT STDERR_HAS "cannot open the file")
+  expect(ARGS sweep --values-from - --values 5 STATUS 2 STDOUT STDERR_HAS "--values-from excludes --values and --seed")
+  expect(ARGS sweep --locale C --values-from - INPUT "5\nfive\n" STATUS 2 STDOUT
+         STDERR_HAS "valuefmt: --values-from standard input, line 2: cannot read \"five\" as int64: not a number")
+  expect(ARGS format --regional=maybe 1 STATUS 2 STDOUT
+         STDERR_HAS "valuefmt: --regional takes no value" STDERR_LACKS ${parser_words})
+  # "--scale=" is the empty text, which is no number; the next argument is
+  # not taken for it.
+  expect(ARGS format --scale= 1 STATUS 2 STDOUT STDERR_HAS "valuefmt: --scale \"\": expected N, a whole number")
+  expect(ARGS --version STDOUT "valuefmt (GuiInt) ${VERSION}\n")
 
 # Regional settings: full-precision numbers and no transforms either way.
 elseif(CASE STREQUAL "regional")
@@ -179,8 +254,10 @@ elseif(CASE STREQUAL "pattern")
   # --separator alone keeps the sample-rate preset's pattern.
   expect(ARGS format --preset samplerate --separator . 48000 STDOUT "48.000\n")
   expect(ARGS format --pattern "(" 1 STATUS 2 STDOUT
-         STDERR_HAS "valuefmt: invalid --pattern \"(\": " "${hint}")
-  expect(ARGS parse --pattern "*x" 1 STATUS 2 STDOUT STDERR_HAS "valuefmt: invalid --pattern \"*x\": ")
+         STDERR_HAS "valuefmt: --pattern \"(\": not a valid regular expression: " "${hint}")
+  expect(ARGS parse --pattern "*x" 1 STATUS 2 STDOUT STDERR_HAS "valuefmt: --pattern \"*x\": not a valid")
+  # Echoed as typed: a backslash stays one.
+  expect(ARGS format --pattern [[(\d]] 1 STATUS 2 STDOUT STDERR_HAS [[valuefmt: --pattern "(\d": not a valid]])
 
 # Marker and preparsed lists: order, and where VALUE=TEXT and TEXT=VALUE split.
 elseif(CASE STREQUAL "lists")
@@ -194,7 +271,7 @@ elseif(CASE STREQUAL "lists")
 
 elseif(CASE STREQUAL "locale")
   expect(ARGS format --locale xx_NO.SUCH-LOCALE 1 STATUS 2 STDOUT
-         STDERR_HAS "valuefmt: locale \"xx_NO.SUCH-LOCALE\" is not available on this machine")
+         STDERR_HAS "valuefmt: --locale \"xx_NO.SUCH-LOCALE\": the locale is not available on this machine")
   expect(ARGS demo --locale xx_NO.SUCH-LOCALE STATUS 2 STDOUT STDERR_HAS "is not available")
   expect(ARGS format --locale C --kind double --regional 0.1 STDOUT "0.10000000000000001\n")
   # glibc's user locales (scripts/locales.sh): where the group separator is
@@ -209,8 +286,132 @@ elseif(CASE STREQUAL "locale")
     expect(ARGS parse --locale de_DE.UTF-8 --scale 0 --point . 1.234.567 STDOUT "int64 1234567\n")
   endif()
 
+# The sweep's report and exit statuses: nothing lost, values changed by a
+# separator that is a mark of the number, texts that fail loudly, texts not
+# valid in the locale's character set.
+elseif(CASE STREQUAL "sweep")
+  # No progress line where standard error is no terminal.
+  expect(ARGS sweep --locale C --preset bitrate
+         STDOUT_HAS "Swept --preset bitrate over 1 locale, " "In 1 locale every value read back."
+         " 0 failed loudly, 0 came back changed, 0 texts invalid."
+         STDERR_LACKS "locales, ")
+  expect(ARGS sweep --locale C --kind double --separator . STATUS 1
+         STDOUT_HAS "values came back changed: the separator \".\" is a mark of the number"
+         "double -2.5 shows as \"-2.5\", reads back as double -25")
+  expect(ARGS sweep --locale C --scale 2 --point , --values-from - INPUT "5764\n100\n" STATUS 3
+         STDOUT "Swept --scale 2 --point ',' over 1 locale, 2 values each.
+
+locale  mark  group  values  read back  loud  changed  invalid
+C       \".\"   \"\"     2       1          1     0        0
+
+C:
+  1 text fails loudly (cannot be typed back): the point \",\" is not the locale's decimal mark \".\"
+    int64 5764 shows as \"57,64\", error: not a number
+
+Total: 2 round trips, 1 read back, 1 failed loudly, 0 came back changed, 0 texts invalid.
+")
+  # A marker with no preparsed value fails loudly; with one it reads back.
+  expect(ARGS sweep --locale C --marker 0=auto --values 0 STATUS 3
+         STDOUT_HAS "int64 0 shows as \"auto\", error: not a number")
+  expect(ARGS sweep --locale C --marker 0=auto --preparsed auto=0 --values 0 STDOUT_HAS "every value read back")
+  # The generated values are the same for a seed: the edge cases and N more.
+  expect(ARGS sweep --locale C --kind double --separator . --values 50 --seed 7 --json OUTPUT_VARIABLE first STATUS 1)
+  expect(ARGS sweep --locale C --kind double --separator . --values 50 --seed 7 --json OUTPUT_VARIABLE again STATUS 1)
+  string(JSON first_locales GET "${first}" locales)
+  string(JSON again_locales GET "${again}" locales)
+  json_expect("${first}" 260 values_per_locale)
+  if(NOT first_locales STREQUAL again_locales)
+    string(APPEND failures "--seed 7 gave [${first_locales}] and then [${again_locales}]\n")
+  endif()
+  # The whole result as JSON.
+  expect(ARGS sweep --locale C --preset bitrate --separator . --values 20 --json STATUS 1 OUTPUT_VARIABLE json)
+  json_expect("${json}" "--preset bitrate --separator ." configuration)
+  json_expect("${json}" 1 exit_status)
+  json_expect("${json}" C locales 0 name)
+  json_expect("${json}" "." locales 0 decimal_mark)
+  json_expect("${json}" "int64 1" locales 0 changed examples 0 value)
+  json_expect("${json}" ".001" locales 0 changed examples 0 shown)
+  json_expect("${json}" "int64 1000" locales 0 changed examples 0 read_back)
+  # With no --locale, every locale of the machine: C at least.
+  expect(ARGS sweep --preset bitrate --values 0 --json STATUS ANY OUTPUT_VARIABLE all)
+  json_expect("${all}" 0 totals changed)
+  string(FIND "${all}" "{\"name\": \"C\", \"loaded\": true" at)
+  if(at EQUAL -1)
+    string(APPEND failures "sweep with no --locale did not sweep the C locale:\n${all}\n")
+  endif()
+  if(NOT EMULATOR)
+    # A byte that is no UTF-8 character, shown under a UTF-8 locale: its
+    # bytes in the JSON report, which stays valid.
+    string(ASCII 255 stray)
+    expect(ARGS sweep --locale C.UTF-8 --marker "1=${stray}" --preparsed "${stray}=1" --values-from - INPUT "1\n"
+           STATUS 1 STDOUT_HAS "1 text is not valid in the locale's character set" "int64 1 shows as \"\\xff\", reads back as int64 1")
+    expect(ARGS sweep --locale C.UTF-8 --marker "1=${stray}" --values-from - --json INPUT "1\n" STATUS 1
+           OUTPUT_VARIABLE stray_json)
+    json_expect("${stray_json}" "ff" locales 0 invalid examples 0 shown_bytes)
+    json_expect("${stray_json}" 1 locales 0 invalid count)
+    # The C library's numeric locale apart from the C++ one: reported.
+    expect(ARGS sweep --locale C --c-locale de_DE.UTF-8 --values 0 --json OUTPUT_VARIABLE mixed)
+    json_expect("${mixed}" "de_DE.UTF-8" c_locale)
+    json_expect("${mixed}" "," locales 0 c_decimal_mark)
+    json_expect("${mixed}" "." locales 0 decimal_mark)
+    # Under a locale that groups with "," the point "," reads back.
+    expect(ARGS sweep --locale en_US.UTF-8 --scale 2 --point , STDOUT_HAS "every value read back")
+  endif()
+
+# One configuration over every locale of the machine (CONFIG): nothing may
+# come back changed and no text may be invalid; loud failures are allowed.
+# With MIN_LOCALES, at least that many must have loaded.
+elseif(CASE STREQUAL "every-locale")
+  string(REPLACE "|" ";" CONFIG "${CONFIG}")
+  execute_process(COMMAND ${EMULATOR} "${VALUEFMT}" sweep --json ${CONFIG}
+    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  string(JSON totals ERROR_VARIABLE error GET "${out}" totals)
+  if(error)
+    message(FATAL_ERROR "valuefmt sweep ${CONFIG} (status ${status}) gave no valid report: ${error}\n${err}\n${out}")
+  endif()
+  foreach(member locales not_loaded values read_back loud changed invalid)
+    string(JSON ${member} GET "${totals}" ${member})
+  endforeach()
+  string(REPLACE ";" " " shown "${CONFIG}")
+  message(STATUS "valuefmt sweep ${shown}: ${locales} locales (${not_loaded} not loaded), ${values} round trips, "
+    "${read_back} read back, ${loud} loud, ${changed} changed, ${invalid} invalid; exit status ${status}")
+  # A locale whose decimal mark is also its group separator (one of Wine's
+  # has them both ",") cannot have its grouped numbers read back by anyone:
+  # reported, not held against the formatter.
+  set(ambiguous "")
+  set(faults "")
+  string(JSON count LENGTH "${out}" locales)
+  math(EXPR last "${count} - 1")
+  foreach(i RANGE ${last})
+    string(JSON c ERROR_VARIABLE unloaded GET "${out}" locales ${i} changed count)
+    string(JSON v ERROR_VARIABLE unloaded GET "${out}" locales ${i} invalid count)
+    if(unloaded OR (c EQUAL 0 AND v EQUAL 0))
+      continue()
+    endif()
+    string(JSON name GET "${out}" locales ${i} name)
+    string(JSON mark GET "${out}" locales ${i} decimal_mark)
+    string(JSON group GET "${out}" locales ${i} group_separator)
+    if(v EQUAL 0 AND NOT mark STREQUAL "" AND mark STREQUAL group)
+      list(APPEND ambiguous "${name} (${c} changed)")
+    else()
+      string(JSON entry GET "${out}" locales ${i})
+      string(APPEND faults "${entry}\n")
+    endif()
+  endforeach()
+  if(ambiguous)
+    message(STATUS "decimal mark and group separator alike, not counted: ${ambiguous}")
+  endif()
+  if(faults OR NOT (status EQUAL 0 OR status EQUAL 3 OR (status EQUAL 1 AND ambiguous)))
+    string(APPEND failures "${faults}valuefmt sweep ${shown}: ${changed} values came back changed, ${invalid} texts invalid (exit status ${status})\n")
+  endif()
+  if(MIN_LOCALES AND locales LESS MIN_LOCALES)
+    string(APPEND failures "only ${locales} locales were swept, expected at least ${MIN_LOCALES}: is LOCPATH set?\n")
+  endif()
+
 elseif(CASE STREQUAL "help")
-  expect(ARGS --help STDOUT_HAS "format" "parse" "demo" "Examples:")
+  expect(ARGS --help STDOUT_HAS "format" "parse" "sweep" "demo" "--version" "Examples:")
+  expect(ARGS sweep --help STDOUT_HAS "--all-locales" "--c-locale" "--values-from" "--json"
+         "3 when only loud failures occurred")
   foreach(command format parse)
     expect(ARGS ${command} --help STDOUT_HAS "--preset" "--marker VALUE=TEXT" "empty line in batch mode" "Examples:")
   endforeach()

@@ -1,17 +1,29 @@
 #include "Commands.h"
 
 #include "Options.h"
+#include "Sweep.h"
 #include "ValueText.h"
 
 #include <boost/lexical_cast.hpp>
 #include <glog/logging.h>
 
+#include <chrono>
+#include <clocale>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <fstream>
 #include <functional>
 #include <iostream>
+#include <locale>
 #include <optional>
 #include <regex>
+
+#if defined(_WIN32)
+#    include <io.h>
+#else
+#    include <unistd.h>
+#endif
 
 namespace Valuefmt {
 namespace {
@@ -230,6 +242,144 @@ int RunDemo()
     PrintTable(empty);
     std::cout.flush();
     return 0;
+}
+
+namespace {
+
+bool StderrIsTerminal()
+{
+#if defined(_WIN32)
+    return _isatty(_fileno(stderr)) != 0;
+#else
+    return isatty(fileno(stderr)) != 0;
+#endif
+}
+
+// One line on standard error, rewritten in place: locales done of all and
+// values per second.
+class Progress {
+public:
+    Progress(std::size_t total, bool shown) : total_(total), shown_(shown), start_(Clock::now()) {}
+    void Update(std::size_t done, std::size_t values)
+    {
+        if (!shown_)
+            return;
+        const double seconds = std::chrono::duration<double>(Clock::now() - start_).count();
+        constexpr std::size_t kWidth = 30;
+        const std::size_t filled = total_ == 0 ? kWidth : done * kWidth / total_;
+        const auto perSecond = static_cast<long long>(seconds > 0 ? static_cast<double>(values) / seconds : 0.0);
+        std::string line = "\rsweep [" + std::string(filled, '#') + std::string(kWidth - filled, ' ') + "] " +
+                           std::to_string(done) + "/" + std::to_string(total_) + " locales, " +
+                           std::to_string(perSecond) + " values/s ";
+        std::cerr << line << std::flush;
+        width_ = line.size();
+    }
+    void Done()
+    {
+        if (shown_ && width_ > 0)
+            std::cerr << '\r' << std::string(width_, ' ') << '\r' << std::flush;
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    std::size_t total_;
+    bool shown_;
+    Clock::time_point start_;
+    std::size_t width_ = 0;
+};
+
+std::vector<Property> ReadValues(std::istream& in, PropertyTypes kind, const std::string& source)
+{
+    std::vector<Property> values;
+    std::string line;
+    std::size_t number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        try {
+            values.push_back(ReadValue(line, kind));
+        } catch (const ItemError& error) {
+            throw UsageError("--values-from " + source + ", line " + std::to_string(number) + ": " +
+                             CannotRead(line, kind, error.what()));
+        }
+    }
+    return values;
+}
+
+} // namespace
+
+int RunSweep(const UIValueFormatter& formatter, PropertyTypes kind, const SweepCommand& command)
+{
+    std::vector<Property> values;
+    if (command.valuesFrom) {
+        if (*command.valuesFrom == "-") {
+            values = ReadValues(std::cin, kind, "standard input");
+        } else {
+            std::ifstream file(*command.valuesFrom);
+            if (!file)
+                throw UsageError("--values-from " + QuoteAsTyped(*command.valuesFrom) + ": cannot open the file");
+            values = ReadValues(file, kind, QuoteAsTyped(*command.valuesFrom));
+        }
+    } else {
+        std::int32_t scale = 0;
+        formatter.GetScale(&scale);
+        values = EdgeValues(kind, scale);
+        values.insert(values.end(), command.extraValues.begin(), command.extraValues.end());
+        const auto generated = GeneratedValues(kind, command.generated, command.seed);
+        values.insert(values.end(), generated.begin(), generated.end());
+    }
+
+    // Names given on the command line must all be there; of the system's
+    // list, those that do not load are counted in the report.
+    std::vector<std::string> names = command.locales;
+    for (const auto& name : names) {
+        try {
+            std::locale{name};
+        } catch (const std::runtime_error&) {
+            throw UsageError("--locale " + QuoteAsTyped(name) + ": the locale is not available on this machine");
+        }
+    }
+    if (command.cLocale) {
+        if (std::setlocale(LC_NUMERIC, command.cLocale->c_str()) == nullptr)
+            throw UsageError("--c-locale " + QuoteAsTyped(*command.cLocale) +
+                             ": the C library does not have this locale on this machine");
+        std::setlocale(LC_NUMERIC, "C");
+    }
+    if (names.empty())
+        names = SystemLocaleNames();
+
+    SweepConfiguration configuration;
+    configuration.kind = kind;
+    configuration.cLocale = command.cLocale;
+
+    // The formatter's records of failed readings would only repeat, thousands
+    // of times, what the report counts.
+    const int minLogLevel = FLAGS_minloglevel;
+    FLAGS_minloglevel = std::max(minLogLevel, static_cast<int>(google::GLOG_ERROR));
+    const auto start = std::chrono::steady_clock::now();
+    Progress progress(names.size(), StderrIsTerminal());
+    std::vector<LocaleSweep> results;
+    std::size_t swept = 0;
+    for (const auto& name : names) {
+        results.push_back(SweepLocale(formatter, name, values, configuration));
+        swept += results.back().values;
+        progress.Update(results.size(), swept);
+    }
+    progress.Done();
+    FLAGS_minloglevel = minLogLevel;
+
+    SweepRun run;
+    run.configuration = command.configuration;
+    run.settings = &configuration;
+    run.valuesPerLocale = values.size();
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (command.json)
+        PrintSweepJson(std::cout, results, run);
+    else
+        PrintSweepTable(std::cout, results, run);
+    std::cout.flush();
+    return SweepStatus(results);
 }
 
 } // namespace Valuefmt

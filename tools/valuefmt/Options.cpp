@@ -2,7 +2,11 @@
 
 #include "ValueText.h"
 
+#include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <clocale>
+#include <limits>
 #include <locale>
 #include <map>
 #include <regex>
@@ -25,8 +29,7 @@ Entry Split(const std::string& argument, bool atLast, const char* option)
 {
     const auto at = atLast ? argument.rfind('=') : argument.find('=');
     if (at == std::string::npos)
-        throw UsageError(std::string(option) + " " + Quote(argument) + ": expected " +
-                         (atLast ? "TEXT=VALUE" : "VALUE=TEXT"));
+        throw UsageError(std::string(option) + " " + QuoteAsTyped(argument) + ": expected " + OptionExpects(option));
     return {argument.substr(0, at), argument.substr(at + 1)};
 }
 
@@ -36,7 +39,7 @@ Quillon::Core::Property ReadOptionValue(const std::string& value, PropertyTypes 
     try {
         return ReadValue(value, kind);
     } catch (const ItemError& error) {
-        throw UsageError(std::string(option) + " " + Quote(argument) + ": " + CannotRead(value, kind, error.what()));
+        throw UsageError(std::string(option) + " " + QuoteAsTyped(argument) + ": " + CannotRead(value, kind, error.what()));
     }
 }
 
@@ -45,35 +48,32 @@ Quillon::Core::Property ReadOptionValue(const std::string& value, PropertyTypes 
 void AddFormatterOptions(CLI::App& command, FormatterOptions& options, const std::string& kindHelp)
 {
     const std::string group = "Formatter";
-    command.add_option("--preset", options.preset, "The formatter to start from (default: default)")
-        ->check(CLI::IsMember({"default", "bitrate", "samplerate"}))
+    const auto last = CLI::MultiOptionPolicy::TakeLast;
+    command.add_option("--preset", options.preset, "The formatter to start from: default, bitrate or samplerate")
         ->type_name("NAME")
+        ->multi_option_policy(last)
         ->group(group);
-    command
-        .add_option_function<std::string>(
-            "--kind",
-            [&options](const std::string& name) {
-                static const std::map<std::string, PropertyTypes> kinds{{"double", PropertyTypes::Double},
-                                                                        {"int64", PropertyTypes::Int64},
-                                                                        {"string", PropertyTypes::String}};
-                options.kind = kinds.at(name);
-            },
-            kindHelp + " (default: int64)")
-        ->check(CLI::IsMember({"double", "int64", "string"}))
-        ->type_name("KIND")
-        ->group(group);
-    options.scaleOption = command.add_option("--scale", options.scale, "Show numbers divided by 10^N")
+    options.kindOption = command.add_option("--kind", options.kindName, kindHelp + ": double, int64 (the default) or string")
+                             ->type_name("KIND")
+                             ->multi_option_policy(last)
+                             ->group(group);
+    options.scaleOption = command.add_option("--scale", options.scaleText, "Show numbers divided by 10^N")
                               ->type_name("N")
+                              ->multi_option_policy(last)
                               ->group(group);
-    options.pointOption =
-        command.add_option("--point", options.point, "The decimal mark of --scale")->type_name("TEXT")->group(group);
+    options.pointOption = command.add_option("--point", options.point, "The decimal mark of --scale")
+                              ->type_name("TEXT")
+                              ->multi_option_policy(last)
+                              ->group(group);
     options.patternOption = command
                                 .add_option("--pattern", options.pattern,
                                             "The digit groups to join (ECMAScript regular expression)")
                                 ->type_name("REGEX")
+                                ->multi_option_policy(last)
                                 ->group(group);
     options.separatorOption = command.add_option("--separator", options.separator, "The text between digit groups")
                                   ->type_name("TEXT")
+                                  ->multi_option_policy(last)
                                   ->group(group);
     command.add_option("--marker", options.markers, "Show VALUE as TEXT (repeatable; first match wins)")
         ->type_name("VALUE=TEXT")
@@ -91,7 +91,127 @@ void AddLocaleOption(CLI::App& command, std::string& locale)
 {
     command.add_option("--locale", locale,
                        "Install this system locale for the run, e.g. de_DE.UTF-8")
-        ->type_name("NAME");
+        ->type_name("NAME")
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+}
+
+std::string OptionExpects(const std::string& option)
+{
+    static const std::map<std::string, std::string> expects{
+        {"--preset", "NAME, one of default, bitrate and samplerate"},
+        {"--kind", "KIND, one of double, int64 and string"},
+        {"--scale", "N, a whole number, the power of ten that values are divided by"},
+        {"--point", "TEXT, the decimal mark of --scale (--point '' for none)"},
+        {"--pattern", "REGEX, an ECMAScript regular expression of the digit groups"},
+        {"--separator", "TEXT, the text between digit groups (--separator '' for none)"},
+        {"--marker", "VALUE=TEXT, a value and the text it shows as"},
+        {"--preparsed", "TEXT=VALUE, a text and the value it reads as"},
+        {"--locale", "NAME, a locale of this machine such as de_DE.UTF-8"},
+        {"--c-locale", "NAME, a locale of this machine such as de_DE.UTF-8"},
+        {"--values", "N, the number of values to generate, a whole number from 0"},
+        {"--seed", "S, the seed of the generated values, a whole number from 0"},
+        {"--values-from", "FILE, a file of values one a line, or - for standard input"},
+    };
+    const auto found = expects.find(option);
+    return found == expects.end() ? std::string() : found->second;
+}
+
+void ResolveFormatterOptions(FormatterOptions& options)
+{
+    static const std::map<std::string, PropertyTypes> kinds{
+        {"double", PropertyTypes::Double}, {"int64", PropertyTypes::Int64}, {"string", PropertyTypes::String}};
+    if (options.preset != "default" && options.preset != "bitrate" && options.preset != "samplerate")
+        throw UsageError("--preset " + QuoteAsTyped(options.preset) + ": expected " + OptionExpects("--preset"));
+    const auto kind = kinds.find(options.kindName);
+    if (kind == kinds.end())
+        throw UsageError("--kind " + QuoteAsTyped(options.kindName) + ": expected " + OptionExpects("--kind"));
+    options.kind = kind->second;
+    if (options.scaleOption->count() > 0) {
+        const Quillon::Core::Property scale = [&] {
+            try {
+                return ReadValue(options.scaleText, PropertyTypes::Int64);
+            } catch (const ItemError&) {
+                throw UsageError("--scale " + QuoteAsTyped(options.scaleText) + ": expected " +
+                                 OptionExpects("--scale"));
+            }
+        }();
+        const std::int64_t value = scale.GetInt64();
+        if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
+            throw UsageError("--scale " + QuoteAsTyped(options.scaleText) + ": expected a whole number from " +
+                             std::to_string(std::numeric_limits<std::int32_t>::min()) + " to " +
+                             std::to_string(std::numeric_limits<std::int32_t>::max()));
+        options.scale = static_cast<std::int32_t>(value);
+    }
+}
+
+void RequireShowableScale(const FormatterOptions& options)
+{
+    if (options.kind == PropertyTypes::Int64 && options.scaleOption->count() > 0 &&
+        (options.scale > kLargestTextScale || options.scale < -kLargestTextScale))
+        throw UsageError("--scale " + QuoteAsTyped(options.scaleText) +
+                         ": an int64 cannot be shown at a scale beyond -" + std::to_string(kLargestTextScale) +
+                         " to " + std::to_string(kLargestTextScale) + ", where its text would be millions of zeros");
+}
+
+std::vector<Quillon::Core::Property> MarkerValues(const FormatterOptions& options)
+{
+    std::vector<Quillon::Core::Property> values;
+    for (const auto& argument : options.markers) {
+        const Entry entry = Split(argument, false, "--marker");
+        values.push_back(ReadOptionValue(entry.left, options.kind, "--marker", argument));
+    }
+    return values;
+}
+
+std::uint64_t ReadCount(const std::string& text, const std::string& option)
+{
+    std::uint64_t count = 0;
+    const char* const end = text.data() + text.size();
+    const auto [stop, ec] = std::from_chars(text.data(), end, count);
+    if (text.empty() || ec != std::errc() || stop != end)
+        throw UsageError(option + " " + QuoteAsTyped(text) + ": expected " + OptionExpects(option));
+    return count;
+}
+
+std::string DescribeFormatterOptions(const FormatterOptions& options)
+{
+    // As a shell reads it back: plain words bare, anything else in single
+    // quotes.
+    const auto word = [](const std::string& text) {
+        const bool plain = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '.' || c == '_' || c == '-' ||
+                   c == '+' || c == '=' || c == '/' || c == ':';
+        });
+        if (plain)
+            return text;
+        std::string quoted = "'";
+        for (const char c : text)
+            quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        return quoted + "'";
+    };
+    std::string text;
+    const auto add = [&](const std::string& option, const std::string& value) {
+        text += (text.empty() ? "" : " ") + option + " " + word(value);
+    };
+    if (options.preset != "default")
+        add("--preset", options.preset);
+    if (options.kindOption->count() > 0)
+        add("--kind", options.kindName);
+    if (options.scaleOption->count() > 0)
+        add("--scale", options.scaleText);
+    if (options.pointOption->count() > 0)
+        add("--point", options.point);
+    if (options.patternOption->count() > 0)
+        add("--pattern", options.pattern);
+    if (options.separatorOption->count() > 0)
+        add("--separator", options.separator);
+    for (const auto& marker : options.markers)
+        add("--marker", marker);
+    for (const auto& preparsed : options.preparsed)
+        add("--preparsed", preparsed);
+    if (options.regional)
+        text += text.empty() ? "--regional" : " --regional";
+    return text.empty() ? "the default formatter" : text;
 }
 
 std::unique_ptr<UIValueFormatter> MakePreset(const std::string& preset)
@@ -130,7 +250,7 @@ std::unique_ptr<UIValueFormatter> BuildFormatter(const FormatterOptions& options
         try {
             std::regex(pattern, std::regex::ECMAScript);
         } catch (const std::regex_error& error) {
-            throw UsageError("invalid --pattern " + Quote(pattern) + ": " + error.what());
+            throw UsageError("--pattern " + QuoteAsTyped(pattern) + ": not a valid regular expression: " + error.what());
         }
         formatter->SetSeparator(pattern, separator);
     }
@@ -154,10 +274,10 @@ void InstallLocale(const std::string& name)
     try {
         locale = std::locale(name);
     } catch (const std::runtime_error&) {
-        throw UsageError("locale " + Quote(name) + " is not available on this machine");
+        throw UsageError("--locale " + QuoteAsTyped(name) + ": the locale is not available on this machine");
     }
     if (std::setlocale(LC_NUMERIC, name.c_str()) == nullptr)
-        throw UsageError("locale " + Quote(name) + " is not available to the C library on this machine");
+        throw UsageError("--locale " + QuoteAsTyped(name) + ": the C library does not have this locale on this machine");
     std::locale::global(locale);
 }
 

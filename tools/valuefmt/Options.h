@@ -24,10 +24,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The options are taken as texts and read by the tool itself, so that a bad
+// one is reported in the tool's words (ResolveFormatterOptions).
 struct FormatterOptions {
     std::string preset = "default";
-    Quillon::PropertyTypes kind = Quillon::PropertyTypes::Int64;
-    std::int32_t scale = 0;
+    std::string kindName = "int64";
+    std::string scaleText;
     std::string point;
     std::string pattern;
     std::string separator;
@@ -35,8 +37,13 @@ struct FormatterOptions {
     std::vector<std::string> preparsed;
     bool regional = false;
 
+    // Read from the texts above by ResolveFormatterOptions.
+    Quillon::PropertyTypes kind = Quillon::PropertyTypes::Int64;
+    std::int32_t scale = 0;
+
     // Set when the option was given, so that a preset's setting is only
     // replaced on request.
+    const CLI::Option* kindOption = nullptr;
     const CLI::Option* scaleOption = nullptr;
     const CLI::Option* pointOption = nullptr;
     const CLI::Option* patternOption = nullptr;
@@ -49,6 +56,32 @@ void AddFormatterOptions(CLI::App& command, FormatterOptions& options, const std
 
 // --locale NAME.
 void AddLocaleOption(CLI::App& command, std::string& locale);
+
+// What the value of an option is expected to be, for usage errors:
+// "--scale N, a whole number: the power of ten values are divided by".
+// Empty for an option the tool does not know.
+std::string OptionExpects(const std::string& option);
+
+// Reads --preset, --kind and --scale. Throws UsageError.
+void ResolveFormatterOptions(FormatterOptions& options);
+
+// Refuses an --scale at which an int64 cannot be shown. Throws UsageError.
+void RequireShowableScale(const FormatterOptions& options);
+
+// The values of the --marker options, read as --kind.
+std::vector<Quillon::Core::Property> MarkerValues(const FormatterOptions& options);
+
+// A count or a seed: a whole number from 0. Throws UsageError naming
+// `option`.
+std::uint64_t ReadCount(const std::string& text, const std::string& option);
+
+// The formatter options that were given, as a command line would have them:
+// "--preset bitrate --point ','"; "the default formatter" when none was.
+std::string DescribeFormatterOptions(const FormatterOptions& options);
+
+// The largest scale, either way, at which an Int64 or a String can be
+// shown: beyond it the text would be millions of zeros.
+inline constexpr std::int32_t kLargestTextScale = 16'777'216;
 
 // The preset, then the scale, the separator, the markers and preparsed
 // values in the order given, then the regional flag. Throws UsageError.

@@ -131,6 +131,20 @@ std::string Quote(std::string_view text)
     return quoted;
 }
 
+std::string QuoteAsTyped(std::string_view text)
+{
+    std::string quoted = "\"";
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+            const std::string escaped = Quote(std::string_view(&c, 1));
+            quoted.append(escaped, 1, escaped.size() - 2);
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + '"';
+}
+
 bool SameValue(const Property& a, const Property& b)
 {
     if (a.Type() != b.Type())

@@ -40,6 +40,11 @@ std::string DescribeValue(const Quillon::Core::Property& value);
 // (\n, \t, \r, \xHH); other bytes, UTF-8 included, are copied.
 std::string Quote(std::string_view text);
 
+// An argument of the command line in double quotes as it was typed; only
+// control bytes are escaped (\n, \t, \r, \xHH), so that a pattern such as
+// (\d reads as the user wrote it.
+std::string QuoteAsTyped(std::string_view text);
+
 // True when both hold the same kind and the same value; for doubles the same
 // bits up to the payload of a NaN, so -0 differs from 0 and a NaN equals a NaN.
 bool SameValue(const Quillon::Core::Property& a, const Quillon::Core::Property& b);
