@@ -52,6 +52,25 @@ inline constexpr std::array<std::string_view, 13> kUserLocales = {
 // locale: U+066B). scripts/locales.sh makes them on Linux.
 inline constexpr std::array<std::string_view, 1> kCutMarkLocales = {"ps_AF"};
 
+// Whether `locale` is a UTF-8 locale (by its name) whose narrow numpunct has
+// a decimal mark or group separator above 0x7f: a byte that is no character
+// of UTF-8 on its own. The library writes and reads such a decimal mark as
+// "." and such a group separator as no grouping, so the locale's own streams
+// are no yardstick there. glibc's ps_AF has one (a mark of two bytes kept as
+// its first); Microsoft's library under Wine others (U+00A0 and U+2019 kept
+// as bytes of a Windows code page).
+inline bool HasCutMarks(const std::locale& locale)
+{
+    std::string name = locale.name();
+    for (char& c : name)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    if (name.find("utf-8") == std::string::npos && name.find("utf8") == std::string::npos)
+        return false;
+    const auto& punct = std::use_facet<std::numpunct<char>>(locale);
+    return static_cast<unsigned char>(punct.decimal_point()) > 0x7f ||
+           static_cast<unsigned char>(punct.thousands_sep()) > 0x7f;
+}
+
 // The system's locale for a language and territory such as "de_DE": glibc
 // names it "de_DE.UTF-8", Windows "de-DE". None where the platform's library
 // has no such locale (MinGW's knows only "C").

@@ -323,6 +323,9 @@ TEST_P(Differential, MatchesTheReference)
             GTEST_SKIP() << "no locale " << shard.locale->name << " on this platform";
         FAIL() << "locale " << shard.locale->name << " is missing: scripts/setup-deps.sh test makes it";
     }
+    if (locale && testsupport::HasCutMarks(*locale))
+        GTEST_SKIP() << "the library replaces marks of " << shard.locale->name
+                     << " that the reference takes as they are; its round trips are tested instead";
     if (locale)
         guard.emplace(*locale);
 

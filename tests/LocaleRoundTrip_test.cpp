@@ -134,10 +134,16 @@ std::vector<double> DoubleValues()
 // neither the locale's decimal mark nor its group separator, and the second
 // reading's "," is not the locale's mark either (the point "," under the
 // classic locale). Such a text fails loudly.
-bool MayFailToReadBack(const std::numpunct<char>& punct, bool classic, const Setup& setup)
+bool MayFailToReadBack(const std::locale& locale, bool classic, const Setup& setup)
 {
-    const char mark = punct.decimal_point();
-    const bool groups = !classic && !punct.grouping().empty() && punct.grouping().front() > 0;
+    // Marks that are no UTF-8 character on their own are replaced: the
+    // decimal mark by ".", the group separator by no grouping.
+    const auto& punct = std::use_facet<std::numpunct<char>>(locale);
+    const bool cut = testsupport::HasCutMarks(locale);
+    const auto replaced = [cut](char c) { return cut && static_cast<unsigned char>(c) > 0x7f; };
+    const char mark = replaced(punct.decimal_point()) ? '.' : punct.decimal_point();
+    const bool groups = !classic && !punct.grouping().empty() && punct.grouping().front() > 0 &&
+                        !replaced(punct.thousands_sep());
     const bool pointIsMark = setup.point.size() == 1 && setup.point.front() == mark;
     const bool pointIsGroupSeparator = groups && setup.point.size() == 1 && setup.point.front() == punct.thousands_sep();
     return setup.scale > 0 && !setup.point.empty() && !pointIsMark && !pointIsGroupSeparator && mark != ',';
@@ -244,7 +250,7 @@ TEST_P(LocaleRoundTrip, EveryShownTextReadsBackAsItsValue)
     Faults faults;
     std::size_t trips = 0;
     for (const auto& setup : Setups(punct.thousands_sep())) {
-        const bool mayFail = MayFailToReadBack(punct, classic, setup);
+        const bool mayFail = MayFailToReadBack(*global_, classic, setup);
         const auto where = [&](const std::string& text) { return setup.name + ": shown as \"" + text + "\" "; };
         for (const std::int64_t value : int64Values) {
             ++trips;

@@ -132,6 +132,9 @@ TEST(TextForms, Int64TextEqualsTheStreamsText)
 {
     const std::vector<std::int64_t> values = Int64Values();
     for (const auto& [name, locale] : NumberLocales()) {
+        // Replaced marks are compared in CutDecimalMarkBecomesAPoint.
+        if (testsupport::HasCutMarks(locale))
+            continue;
         const testsupport::GlobalLocaleGuard global(locale);
         const CallLocale call;
         const NumberLocale& numbers = call.Numbers();

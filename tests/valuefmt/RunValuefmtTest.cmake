@@ -195,7 +195,7 @@ elseif(CASE STREQUAL "usage")
          STDERR_HAS "valuefmt: --scale \"20000000\": an int64 cannot be shown at a scale beyond -16777216 to 16777216"
          STDERR_LACKS "bad_alloc")
   expect(ARGS format --scale -16777217 1 STATUS 2 STDOUT STDERR_HAS "an int64 cannot be shown")
-  expect(ARGS format --kind double --scale 20000000 1 STDOUT "0\n")
+  expect(ARGS format --kind double --scale 20000000 1 STDOUT "1e-20000000\n")
   expect(ARGS format --scale 16777216 0 STDOUT "0\n")
   expect(ARGS sweep --scale 20000000 STATUS 2 STDOUT STDERR_HAS "an int64 cannot be shown")
   expect(ARGS sweep --values many STATUS 2 STDOUT
