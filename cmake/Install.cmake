@@ -27,6 +27,10 @@ install(TARGETS ${_guiint_install_targets}
   FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT Development
   FILE_SET generated_headers DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT Development)
 
+foreach(_target IN LISTS _guiint_install_targets)
+  guiint_install_pdb(${_target} Runtime)
+endforeach()
+
 # The targets are imported as GuiInt::CoreInt and GuiInt::GuiInt, the same
 # names as the ALIAS targets of the build tree.
 install(EXPORT GuiIntTargets
