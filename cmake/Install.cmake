@@ -16,7 +16,9 @@ set(GUIINT_INSTALL_CMAKEDIR "${CMAKE_INSTALL_LIBDIR}/cmake/GuiInt"
 # Development (headers, link names, package files) and Tools (valuefmt); the
 # distribution packages follow them.
 set(_guiint_install_targets GuiInt)
-if(TARGET CoreInt)
+if(TARGET CoreIntShipped)
+  list(APPEND _guiint_install_targets CoreIntShipped)
+elseif(TARGET CoreInt)
   list(APPEND _guiint_install_targets CoreInt)
 endif()
 install(TARGETS ${_guiint_install_targets}

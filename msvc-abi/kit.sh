@@ -39,8 +39,9 @@ exec $llvm/clang --driver-mode=cl --target=x86_64-pc-windows-msvc -fms-compatibi
   /clang:-ffile-prefix-map="$wine_include=wine" /clang:-fdebug-compilation-dir=. /clang:-gno-codeview-command-line -Qunused-arguments "\$@"
 SH
 # The linker: the start-up objects for a DLL or a program, the STL's static
-# parts, and the import libraries of the runtime and the system DLLs. They are
-# named relative to the working folder, and a PDB's paths relative to a root
+# parts, and the import libraries of the runtime and the system DLLs. They,
+# and any library given by its absolute path, are named relative to the
+# working folder, and a PDB's paths relative to a root
 # of its own (/pdbsourcepath) and the PDB itself by its file name
 # (/pdbaltpath), so that neither binary nor PDB names a folder of the build
 # machine. _load_config_used (the start-up library's load configuration) is
@@ -49,10 +50,16 @@ cat >"$prefix/bin/lld-link" <<SH
 #!/bin/sh
 lib=\$(realpath --relative-to=. "$prefix/lib")
 entry="/entry:mainCRTStartup /subsystem:console \$lib/guiint-crt-exe.lib"
-for arg in "\$@"; do
+count=\$#
+while [ "\$count" -gt 0 ]; do
+  arg=\$1
+  shift
+  count=\$((count - 1))
   case "\$arg" in
     /dll | -dll | /DLL | -DLL) entry="/entry:_DllMainCRTStartup \$lib/guiint-crt-dll.lib" ;;
+    /*.lib | /*.LIB) [ ! -f "\$arg" ] || arg=\$(realpath --relative-to=. "\$arg") ;;
   esac
+  set -- "\$@" "\$arg"
 done
 exec $llvm/lld-link /nodefaultlib /libpath:"\$lib" /pdbsourcepath:'C:\\src' /pdbaltpath:%_PDB% \\
   /include:_load_config_used "\$@" \$entry "\$lib/guiint-crt.lib" "\$lib/guiint-stl-static.lib" \\

@@ -7,6 +7,7 @@
 # - every binary in bin/ is built with DYNAMICBASE, HIGH_ENTROPY_VA and
 #   NXCOMPAT; with MSVC=ON each has a load configuration with a /GS cookie,
 #   and with CFG=ON the own ones are built with Control Flow Guard;
+# - none of them exports a test hook (a name of Quillon::Testing);
 # - every other DLL in bin/ has its licence in share/doc/guiint/third-party/
 #   as <DLL>.txt;
 # - no file of the package holds one of BUILD_PATHS (folders of the build
@@ -104,6 +105,12 @@ foreach(name IN LISTS binaries)
     if(NOT headers MATCHES "IMAGE_DLL_CHARACTERISTICS_GUARD_CF" OR instrumented EQUAL 0)
       string(APPEND failures "bin/${name} is built without Control Flow Guard\n")
     endif()
+  endif()
+  # The shipped stand-in core library exports no test hook (Quillon::Testing).
+  readobj(exports --coff-exports "${file}")
+  string(REGEX MATCHALL "Name: [^\n]*Testing[^\n]*" hooks "${exports}")
+  if(hooks)
+    string(APPEND failures "bin/${name} exports test hooks: ${hooks}\n")
   endif()
   readobj(resources --coff-resources "${file}")
   if(NOT resources MATCHES "Type: kRT_VERSION|VERSIONINFO|Type: \\(ID 16\\)")
