@@ -125,6 +125,6 @@ check_package_files() {
   version=${top##*/guiint-}
   version=${version%-win64}
   paths=$(IFS='|'; echo "$root${*:+|$*}")
-  cmake -DPREFIX="$top" -DOWN="$own" -DVERSION="$version" -DREADOBJ=/usr/lib/llvm-19/bin/llvm-readobj \
+  cmake -DPREFIX="$root/$top" -DOWN="$own" -DVERSION="$version" -DREADOBJ=/usr/lib/llvm-19/bin/llvm-readobj \
     -DMSVC="$msvc" -DCFG="$msvc" "-DBUILD_PATHS=$paths" -P tests/package/CheckWindowsPackage.cmake
 }

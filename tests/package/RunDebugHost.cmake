@@ -2,10 +2,12 @@
 # _DEBUG, _ITERATOR_DEBUG_LEVEL 2) against the installed release package in
 # PREFIX: its compile must fail with the headers' message, which names both
 # runtimes and what to do, before any other error. A host of the library's
-# own configuration passes the same check in PackageConsumer.
+# own configuration passes the same check in PackageConsumer. Then a program
+# (MIXED_DIR) whose objects record two GuiInt builds' runtimes must fail to
+# link on the mismatch.
 #
-# Expects: PREFIX, SOURCE_DIR (the consumer project), WORK_DIR, GENERATOR,
-# TOOLCHAIN_FILE (empty for a native build), CXX_COMPILER.
+# Expects: PREFIX, SOURCE_DIR (the consumer project), MIXED_DIR, WORK_DIR,
+# GENERATOR, TOOLCHAIN_FILE (empty for a native build), CXX_COMPILER.
 cmake_minimum_required(VERSION 3.25)
 
 set(build "${WORK_DIR}/build")
@@ -39,3 +41,21 @@ if(at EQUAL -1)
     "${first_error}\nexpected:\n${expected}\nwhole output:\n${log}")
 endif()
 message(STATUS "the Debug host fails to compile: ${first_error}")
+
+set(mixed "${WORK_DIR}/mixed")
+execute_process(COMMAND ${CMAKE_COMMAND} -S "${MIXED_DIR}" -B "${mixed}" -G "${GENERATOR}" ${compiler_options}
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH=${PREFIX} -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF
+  RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "the mixed program does not configure (${status}):\n${output}\n${errors}")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} --build "${mixed}"
+  RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+set(log "${output}\n${errors}")
+if(status EQUAL 0)
+  message(FATAL_ERROR "a program of objects made against two GuiInt builds linked:\n${log}")
+endif()
+if(NOT log MATCHES "mismatch detected for 'GuiInt_RuntimeLibrary'")
+  message(FATAL_ERROR "the mixed program failed, but not on the runtime mismatch:\n${log}")
+endif()
+message(STATUS "the mixed program fails to link on GuiInt_RuntimeLibrary")
