@@ -8,6 +8,19 @@ if(NOT WIN32)
 endif()
 
 install(IMPORTED_RUNTIME_ARTIFACTS glog::glog RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Runtime)
+# Its PDB where the dependency's build left one beside the DLL (MSVC ABI).
+if(MSVC)
+  foreach(_config IN ITEMS RELEASE RELWITHDEBINFO NOCONFIG)
+    get_target_property(_location glog::glog IMPORTED_LOCATION_${_config})
+    if(_location)
+      string(REGEX REPLACE "\\.dll$" ".pdb" _pdb "${_location}")
+      if(EXISTS "${_pdb}")
+        install(FILES "${_pdb}" DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Runtime)
+      endif()
+      break()
+    endif()
+  endforeach()
+endif()
 
 # MinGW's runtime: the C++ library, the unwinder and the threads library.
 # MSVC's runtime is the system's redistributable and is not copied.

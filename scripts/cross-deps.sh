@@ -4,7 +4,8 @@
 # made the same way for both toolchains, and the steps both builds then take.
 # Expects `root` (the project root), `jobs` and `step_name`, and
 # scripts/lib.sh sourced (its `step` reports progress); `prefix_map_option`
-# is the compiler's -ffile-prefix-map (clang-cl: /clang:-ffile-prefix-map).
+# is the compiler's -ffile-prefix-map (clang-cl: /clang:-ffile-prefix-map),
+# and `msvc_pdb` set (MSVC ABI) builds glog with a PDB.
 
 # glog comes from Debian's source package (Debian's patches applied), fetched
 # from the mirror the machine's apt sources use, through an apt configuration
@@ -38,14 +39,22 @@ build_cross_deps() {
   fetch_glog "$work"
   local glog_src
   glog_src=$(find "$work/src" -mindepth 1 -maxdepth 1 -type d -name 'google-glog-*')
-  # Its DLL is shipped: __FILE__ names its sources relative to their folder,
-  # and its licence goes along with it.
-  cmake -S "$glog_src" -B "$work/glog" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DCMAKE_CXX_FLAGS="${prefix_map_option:--ffile-prefix-map}=$glog_src/=" \
+  # Its DLL is shipped: __FILE__ and the debug information name its sources
+  # and generated headers relative to the work folder, its licence goes along
+  # with it, and with MSVC_PDB set its PDB too (beside the DLL).
+  local glog_options=(-DCMAKE_CXX_FLAGS="${prefix_map_option:--ffile-prefix-map}=$work/=")
+  if [[ -n ${msvc_pdb:-} ]]; then
+    glog_options+=("-DCMAKE_CXX_FLAGS_RELEASE=/O2 /Ob2 /DNDEBUG /Zi"
+      "-DCMAKE_SHARED_LINKER_FLAGS_RELEASE=/DEBUG /INCREMENTAL:NO /OPT:REF /OPT:ICF")
+  fi
+  cmake -S "$glog_src" -B "$work/glog" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" "${glog_options[@]}" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$deps" -DBUILD_SHARED_LIBS=ON \
     -DWITH_GFLAGS=OFF -DWITH_UNWIND=OFF -DWITH_GTEST=OFF -DBUILD_TESTING=OFF >/dev/null
   cmake --build "$work/glog" -j "$jobs" >/dev/null
   cmake --install "$work/glog" >/dev/null
+  if [[ -n ${msvc_pdb:-} ]]; then
+    install -m 644 "$work/glog/glog.pdb" "$deps/bin/glog.pdb"
+  fi
   install -D -m 644 "$glog_src/COPYING" "$deps/share/doc/glog/COPYING"
 
   step "GoogleTest and GoogleMock from Debian's sources"

@@ -69,6 +69,7 @@ fi
 source "$root/scripts/cross-deps.sh"
 
 prefix_map_option=/clang:-ffile-prefix-map
+msvc_pdb=1
 build_deps() {
   build_cross_deps "$deps" "$root/build/msvc-deps-work" "$toolchain" -Dgtest_force_shared_crt=ON
 }
@@ -92,7 +93,7 @@ cross_build_and_test msvc "$@"
 # installed with the application or by Microsoft's redistributable, and is
 # not in it; under Wine the builtin ones stand in.
 unpack_zip msvc
-for file in bin/GuiInt.dll bin/CoreInt.dll bin/valuefmt.exe bin/glog.dll bin/GuiInt.pdb bin/CoreInt.pdb bin/valuefmt.pdb \
+for file in bin/GuiInt.dll bin/CoreInt.dll bin/valuefmt.exe bin/glog.dll bin/GuiInt.pdb bin/CoreInt.pdb bin/valuefmt.pdb bin/glog.pdb \
   share/doc/guiint/third-party/glog.dll.txt lib/GuiInt.lib lib/CoreInt.lib \
   include/Gui/Interfaces/UIValueFormatter.h lib/cmake/GuiInt/GuiIntConfig.cmake; do
   [[ -f $top/$file ]] || { echo "msvc: $zip holds no $file" >&2; exit 1; }

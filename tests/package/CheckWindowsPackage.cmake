@@ -3,7 +3,8 @@
 #
 # - the project's own binaries (OWN, file names in bin/) each carry a
 #   VERSIONINFO resource whose file and product version are VERSION and whose
-#   original file name is its own; with MSVC=ON each has its .pdb beside it;
+#   original file name is its own;
+# - with MSVC=ON every binary in bin/ has its .pdb beside it;
 # - every binary in bin/ is built with DYNAMICBASE, HIGH_ENTROPY_VA and
 #   NXCOMPAT; with MSVC=ON each has a load configuration with a /GS cookie,
 #   and with CFG=ON the own ones are built with Control Flow Guard;
@@ -88,6 +89,12 @@ foreach(name IN LISTS binaries)
       string(APPEND failures "bin/${name} has no load configuration with a /GS cookie\n")
     endif()
   endif()
+  if(MSVC)
+    string(REGEX REPLACE "\\.[a-z]+$" ".pdb" pdb "${name}")
+    if(NOT EXISTS "${PREFIX}/bin/${pdb}")
+      string(APPEND failures "bin/${name} has no bin/${pdb}\n")
+    endif()
+  endif()
   if(NOT name IN_LIST own)
     if(name MATCHES "\\.dll$" AND NOT EXISTS "${PREFIX}/share/doc/guiint/third-party/${name}.txt")
       string(APPEND failures "bin/${name} has no licence in share/doc/guiint/third-party/${name}.txt\n")
@@ -125,12 +132,6 @@ foreach(name IN LISTS binaries)
   utf16_hex(value "${name}")
   if(NOT hex MATCHES "${original}(0000)+${value}0000")
     string(APPEND failures "bin/${name}: its version resource gives another original file name\n")
-  endif()
-  if(MSVC)
-    string(REGEX REPLACE "\\.[a-z]+$" ".pdb" pdb "${name}")
-    if(NOT EXISTS "${PREFIX}/bin/${pdb}")
-      string(APPEND failures "bin/${name} has no bin/${pdb}\n")
-    endif()
   endif()
 endforeach()
 
