@@ -16,7 +16,9 @@ set(GUIINT_INSTALL_CMAKEDIR "${CMAKE_INSTALL_LIBDIR}/cmake/GuiInt"
 # Development (headers, link names, package files) and Tools (valuefmt); the
 # distribution packages follow them.
 set(_guiint_install_targets GuiInt)
-if(TARGET CoreInt)
+if(TARGET CoreIntShipped)
+  list(APPEND _guiint_install_targets CoreIntShipped)
+elseif(TARGET CoreInt)
   list(APPEND _guiint_install_targets CoreInt)
 endif()
 install(TARGETS ${_guiint_install_targets}
@@ -26,6 +28,10 @@ install(TARGETS ${_guiint_install_targets}
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Development
   FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT Development
   FILE_SET generated_headers DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT Development)
+
+foreach(_target IN LISTS _guiint_install_targets)
+  guiint_install_pdb(${_target} Runtime)
+endforeach()
 
 # The targets are imported as GuiInt::CoreInt and GuiInt::GuiInt, the same
 # names as the ALIAS targets of the build tree.
@@ -44,6 +50,33 @@ endif()
 get_target_property(_guiint_type GuiInt TYPE)
 if(_guiint_type STREQUAL "STATIC_LIBRARY")
   string(APPEND GUIINT_CONFIG_DEPENDENCIES "find_dependency(glog CONFIG)\n")
+elseif(WIN32)
+  # On Windows glog's DLL is installed beside GuiInt.dll (WindowsRuntime.cmake)
+  # and the imported GuiInt names glog::glog as the library it loads: the
+  # package defines that target over the installed DLL, so that
+  # $<TARGET_RUNTIME_DLLS> of a program linked with GuiInt has it. Nothing
+  # links it: the program needs neither glog's headers nor its import library.
+  get_target_property(_guiint_glog_configs glog::glog IMPORTED_CONFIGURATIONS)
+  set(_guiint_glog_dll "")
+  foreach(_config IN LISTS _guiint_glog_configs ITEMS NOCONFIG)
+    get_target_property(_location glog::glog IMPORTED_LOCATION_${_config})
+    if(_location)
+      get_filename_component(_guiint_glog_dll "${_location}" NAME)
+      break()
+    endif()
+  endforeach()
+  if(NOT _guiint_glog_dll)
+    message(FATAL_ERROR "glog::glog names no DLL (IMPORTED_LOCATION)")
+  endif()
+  string(APPEND GUIINT_CONFIG_DEPENDENCIES "
+# glog's DLL, which GuiInt.dll loads; a project that found glog itself keeps
+# its own target.
+if(NOT TARGET glog::glog)
+  add_library(glog::glog SHARED IMPORTED)
+  set_target_properties(glog::glog PROPERTIES
+    IMPORTED_LOCATION \"\${PACKAGE_PREFIX_DIR}/${CMAKE_INSTALL_BINDIR}/${_guiint_glog_dll}\")
+endif()
+")
 endif()
 
 configure_package_config_file(cmake/GuiIntConfig.cmake.in

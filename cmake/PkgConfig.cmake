@@ -9,6 +9,12 @@
 # anyway. glog is private to the shared library: it is listed only for static
 # linking.
 
+# Windows packages have none: their compilers' flags are not pkg-config's,
+# and a Windows project uses the CMake package.
+if(WIN32)
+  return()
+endif()
+
 if(GUIINT_CORE_PC_MODULE)
   set(_guiint_pc_requires "${GUIINT_CORE_PC_MODULE}")
 elseif(TARGET CoreInt)

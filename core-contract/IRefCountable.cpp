@@ -1,5 +1,7 @@
 #include <Quillon/IRefCountable.h>
+#if defined(QUILLON_CORE_TEST_HOOK)
 #include <Quillon/Testing/RefCountableProbe.h>
+#endif
 
 #include <cstdint>
 
@@ -18,6 +20,7 @@ IRefCountable& IRefCountable::operator=(const IRefCountable&)
     return *this;
 }
 
+#if defined(QUILLON_CORE_TEST_HOOK)
 namespace Testing {
 
 std::uint64_t RefCountableAssignments() noexcept
@@ -26,5 +29,6 @@ std::uint64_t RefCountableAssignments() noexcept
 }
 
 } // namespace Testing
+#endif
 
 } // namespace Quillon

@@ -26,25 +26,43 @@ mkdir -p "$prefix/bin" "$prefix/lib" "$prefix/obj"
 # The compiler: cl's options as CMake gives an MSVC build (C++ exceptions
 # included, for a project that empties CMAKE_CXX_FLAGS), Microsoft's STL,
 # this folder's headers over Wine's MSVC-mode C runtime headers. The STL's
-# vectorised algorithms need assembler this route lacks.
+# vectorised algorithms need assembler this route lacks. The headers' folders
+# appear in __FILE__ and the debug information under short names of their
+# own, and the debug information carries neither the command line nor the
+# working folder, so that no binary names a folder of the build machine.
 cat >"$prefix/bin/clang-cl" <<SH
 #!/bin/sh
 exec $llvm/clang --driver-mode=cl --target=x86_64-pc-windows-msvc -fms-compatibility-version=19.44 \\
   /Zc:__cplusplus /EHsc /X -D_USE_STD_VECTOR_ALGORITHMS=0 -DWINE_UNICODE_NATIVE \\
-  -imsvc "$here/include" -imsvc "$stl/inc" -imsvc "$wine_include/msvcrt" -imsvc "$wine_include/windows" "\$@"
+  -imsvc "$here/include" -imsvc "$stl/inc" -imsvc "$wine_include/msvcrt" -imsvc "$wine_include/windows" \\
+  /clang:-ffile-prefix-map="$here/include=msvc-kit/include" /clang:-ffile-prefix-map="$stl/inc=msvc-stl/inc" \\
+  /clang:-ffile-prefix-map="$wine_include=wine" /clang:-fdebug-compilation-dir=. /clang:-gno-codeview-command-line -Qunused-arguments "\$@"
 SH
 # The linker: the start-up objects for a DLL or a program, the STL's static
-# parts, and the import libraries of the runtime and the system DLLs.
+# parts, and the import libraries of the runtime and the system DLLs. They,
+# and any library given by its absolute path, are named relative to the
+# working folder, and a PDB's paths relative to a root
+# of its own (/pdbsourcepath) and the PDB itself by its file name
+# (/pdbaltpath), so that neither binary nor PDB names a folder of the build
+# machine. _load_config_used (the start-up library's load configuration) is
+# always linked.
 cat >"$prefix/bin/lld-link" <<SH
 #!/bin/sh
-lib="$prefix/lib"
+lib=\$(realpath --relative-to=. "$prefix/lib")
 entry="/entry:mainCRTStartup /subsystem:console \$lib/guiint-crt-exe.lib"
-for arg in "\$@"; do
+count=\$#
+while [ "\$count" -gt 0 ]; do
+  arg=\$1
+  shift
+  count=\$((count - 1))
   case "\$arg" in
     /dll | -dll | /DLL | -DLL) entry="/entry:_DllMainCRTStartup \$lib/guiint-crt-dll.lib" ;;
+    /*.lib | /*.LIB) [ ! -f "\$arg" ] || arg=\$(realpath --relative-to=. "\$arg") ;;
   esac
+  set -- "\$@" "\$arg"
 done
-exec $llvm/lld-link /nodefaultlib /libpath:"\$lib" "\$@" \$entry "\$lib/guiint-crt.lib" "\$lib/guiint-stl-static.lib" \\
+exec $llvm/lld-link /nodefaultlib /libpath:"\$lib" /pdbsourcepath:'C:\\src' /pdbaltpath:%_PDB% \\
+  /include:_load_config_used "\$@" \$entry "\$lib/guiint-crt.lib" "\$lib/guiint-stl-static.lib" \\
   "\$lib/msvcp140.lib" "\$lib/msvcp140_1.lib" "\$lib/msvcp140_2.lib" "\$lib/msvcp140_atomic_wait.lib" \\
   "\$lib/vcruntime140.lib" "\$lib/vcruntime140_1.lib" "\$lib/ucrtbase.lib" \\
   "\$lib/kernel32.lib" "\$lib/ntdll.lib" "\$lib/user32.lib" "\$lib/advapi32.lib" "\$lib/dbghelp.lib" \\
@@ -55,6 +73,11 @@ cat >"$prefix/bin/lib" <<SH
 exec $llvm/llvm-lib "\$@"
 SH
 chmod +x "$prefix/bin/"*
+
+# What Microsoft's STL asks of binaries that contain its code: its licence
+# and notice, installed with the binaries linked with it.
+mkdir -p "$prefix/share/licenses/msvc-stl"
+cp "$stl/../LICENSE.txt" "$stl/../NOTICE.txt" "$prefix/share/licenses/msvc-stl/"
 
 # Import libraries from the export tables of Wine's PE DLLs. They name
 # ucrtbase.dll itself rather than the api-ms-win-crt-* sets that Microsoft's
@@ -80,9 +103,9 @@ compile common
 compile dll
 compile exe
 compile wine-gaps
-"$llvm/llvm-lib" /out:"$prefix/lib/guiint-crt.lib" "$prefix/obj/common.obj" "$prefix/obj/wine-gaps.obj"
-"$llvm/llvm-lib" /out:"$prefix/lib/guiint-crt-dll.lib" "$prefix/obj/dll.obj"
-"$llvm/llvm-lib" /out:"$prefix/lib/guiint-crt-exe.lib" "$prefix/obj/exe.obj"
+# Members are named by their file names only: a PDB lists them.
+(cd "$prefix/obj" && "$llvm/llvm-lib" /out:../lib/guiint-crt.lib common.obj wine-gaps.obj &&
+  "$llvm/llvm-lib" /out:../lib/guiint-crt-dll.lib dll.obj && "$llvm/llvm-lib" /out:../lib/guiint-crt-exe.lib exe.obj)
 
 # The parts of the STL that its import library msvcprt.lib carries as
 # object code rather than imports (the list of the STL's own build).
@@ -93,7 +116,7 @@ for src in charconv locale0_implib nothrow sharedmutex syserror_import_lib xchar
   [[ $src != filesystem ]] || extra=(/FI"$here/stl-build/filesystem-sdk.h")
   "${cxx[@]}" "${extra[@]}" /std:c++latest -D_CRTBLD -D_VCRT_ALLOW_INTERNALS -D_HAS_OLD_IOSTREAMS_MEMBERS=1 \
     -I"$stl/src" -I"$here/stl-build" /c "/Fo$prefix/obj/stl-$src.obj" -- "$stl/src/$src.cpp"
-  objects+=("$prefix/obj/stl-$src.obj")
+  objects+=("stl-$src.obj")
 done
-"$llvm/llvm-lib" /out:"$prefix/lib/guiint-stl-static.lib" "${objects[@]}"
+(cd "$prefix/obj" && "$llvm/llvm-lib" /out:../lib/guiint-stl-static.lib "${objects[@]}")
 rm -rf "$prefix/obj"

@@ -3,7 +3,9 @@
 # GoogleMock built with the cross toolchain, Boost's and CLI11's headers),
 # made the same way for both toolchains, and the steps both builds then take.
 # Expects `root` (the project root), `jobs` and `step_name`, and
-# scripts/lib.sh sourced (its `step` reports progress).
+# scripts/lib.sh sourced (its `step` reports progress); `prefix_map_option`
+# is the compiler's -ffile-prefix-map (clang-cl: /clang:-ffile-prefix-map),
+# and `msvc_pdb` set (MSVC ABI) builds glog with a PDB.
 
 # glog comes from Debian's source package (Debian's patches applied), fetched
 # from the mirror the machine's apt sources use, through an apt configuration
@@ -37,11 +39,23 @@ build_cross_deps() {
   fetch_glog "$work"
   local glog_src
   glog_src=$(find "$work/src" -mindepth 1 -maxdepth 1 -type d -name 'google-glog-*')
-  cmake -S "$glog_src" -B "$work/glog" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+  # Its DLL is shipped: __FILE__ and the debug information name its sources
+  # and generated headers relative to the work folder, its licence goes along
+  # with it, and with MSVC_PDB set its PDB too (beside the DLL).
+  local glog_options=(-DCMAKE_CXX_FLAGS="${prefix_map_option:--ffile-prefix-map}=$work/=")
+  if [[ -n ${msvc_pdb:-} ]]; then
+    glog_options+=("-DCMAKE_CXX_FLAGS_RELEASE=/O2 /Ob2 /DNDEBUG /Zi"
+      "-DCMAKE_SHARED_LINKER_FLAGS_RELEASE=/DEBUG /INCREMENTAL:NO /OPT:REF /OPT:ICF")
+  fi
+  cmake -S "$glog_src" -B "$work/glog" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" "${glog_options[@]}" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$deps" -DBUILD_SHARED_LIBS=ON \
     -DWITH_GFLAGS=OFF -DWITH_UNWIND=OFF -DWITH_GTEST=OFF -DBUILD_TESTING=OFF >/dev/null
   cmake --build "$work/glog" -j "$jobs" >/dev/null
   cmake --install "$work/glog" >/dev/null
+  if [[ -n ${msvc_pdb:-} ]]; then
+    install -m 644 "$work/glog/glog.pdb" "$deps/bin/glog.pdb"
+  fi
+  install -D -m 644 "$glog_src/COPYING" "$deps/share/doc/glog/COPYING"
 
   step "GoogleTest and GoogleMock from Debian's sources"
   cmake -S /usr/src/googletest -B "$work/googletest" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
@@ -107,4 +121,19 @@ check_unpacked_tool() {
   shown=$(scripts/wine-run.sh --dll-path= "$top/bin/valuefmt.exe" format --preset bitrate 128500 | tr -d '\r')
   [[ $shown == "128.5" ]] || { echo "$step_name: the unpacked valuefmt.exe printed: $shown" >&2; exit 1; }
   echo "$step_name: $zip runs from its own bin/"
+}
+
+# check_package_files OWN MSVC [BUILD_PATH...]: the unpacked .zip checked as
+# the test package.windows checks the install (tests/package/
+# CheckWindowsPackage.cmake): OWN the project's binaries (separated by
+# commas), MSVC ON or OFF, and the folders of this machine that no file of it
+# may name besides the tree's own.
+check_package_files() {
+  local own=$1 msvc=$2 version paths
+  shift 2
+  version=${top##*/guiint-}
+  version=${version%-win64}
+  paths=$(IFS='|'; echo "$root${*:+|$*}")
+  cmake -DPREFIX="$root/$top" -DOWN="$own" -DVERSION="$version" -DREADOBJ=/usr/lib/llvm-19/bin/llvm-readobj \
+    -DMSVC="$msvc" -DCFG="$msvc" "-DBUILD_PATHS=$paths" -P tests/package/CheckWindowsPackage.cmake
 }

@@ -68,6 +68,8 @@ fi
 # linker refuses to mix.
 source "$root/scripts/cross-deps.sh"
 
+prefix_map_option=/clang:-ffile-prefix-map
+msvc_pdb=1
 build_deps() {
   build_cross_deps "$deps" "$root/build/msvc-deps-work" "$toolchain" -Dgtest_force_shared_crt=ON
 }
@@ -91,12 +93,14 @@ cross_build_and_test msvc "$@"
 # installed with the application or by Microsoft's redistributable, and is
 # not in it; under Wine the builtin ones stand in.
 unpack_zip msvc
-for file in bin/GuiInt.dll bin/CoreInt.dll bin/valuefmt.exe bin/glog.dll lib/GuiInt.lib lib/CoreInt.lib \
+for file in bin/GuiInt.dll bin/CoreInt.dll bin/valuefmt.exe bin/glog.dll bin/GuiInt.pdb bin/CoreInt.pdb bin/valuefmt.pdb bin/glog.pdb \
+  share/doc/guiint/third-party/glog.dll.txt lib/GuiInt.lib lib/CoreInt.lib \
   include/Gui/Interfaces/UIValueFormatter.h lib/cmake/GuiInt/GuiIntConfig.cmake; do
   [[ -f $top/$file ]] || { echo "msvc: $zip holds no $file" >&2; exit 1; }
 done
 for file in msvcp140.dll vcruntime140.dll ucrtbase.dll; do
   [[ ! -e $top/bin/$file ]] || { echo "msvc: $zip holds the host's runtime $file" >&2; exit 1; }
 done
+check_package_files GuiInt.dll,CoreInt.dll,valuefmt.exe ON "$stl" /usr/include/wine
 check_unpacked_tool
 step "done"

@@ -56,5 +56,6 @@ unpack_zip windows
 for file in GuiInt.dll CoreInt.dll valuefmt.exe libglog.dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll; do
   [[ -f $top/bin/$file ]] || { echo "windows: $zip holds no bin/$file" >&2; exit 1; }
 done
+check_package_files GuiInt.dll,CoreInt.dll,valuefmt.exe OFF
 check_unpacked_tool
 step "done"

@@ -62,13 +62,17 @@ for attempt in 1 2; do
 done
 cat "$output"
 cat "$errors" >&2
-if grep -q -E '^(wine: )?Unhandled (exception|page fault)' "$errors"; then
+# Wine writes its reports to the standard error it inherited, in the middle of
+# whatever the program had written there (a record without its line end, a
+# thread still writing): they are looked for anywhere in a line, and in
+# standard output too, where a program may have sent its standard error.
+if grep -q -a -E 'wine: Unhandled |Unhandled exception: ' "$errors" "$output"; then
   echo "wine-run.sh: $1 ended with an unhandled exception (Wine's exit status $status)" >&2
   exit 70
 fi
 # A call to a function Wine's builtin DLL lacks ends the program, whatever
 # status Wine then reports.
-if grep -q -E '^(wine: )?Call from .* to unimplemented function ' "$errors"; then
+if grep -q -a -E 'Call from (0x)?[0-9a-fA-F]+ to unimplemented function ' "$errors" "$output"; then
   echo "wine-run.sh: $1 called a function Wine does not implement (Wine's exit status $status)" >&2
   exit 70
 fi

@@ -1,7 +1,11 @@
 #pragma once
 
 /// @file
-/// The export macro of GuiInt.
+/// The export macro of GuiInt, and the check that a translation unit built
+/// with Microsoft's compiler matches the library's runtime
+/// (BuildConfiguration.h).
+
+#include <Gui/Interfaces/BuildConfiguration.h>
 
 /// @def GUIINT_EXPORT
 /// Marks what GuiInt exports. The library itself is compiled with

@@ -34,6 +34,11 @@ int _fltused = 0x9875;
 uintptr_t __security_cookie = 0x00002B992DDFA232ull;
 
 void __cdecl __security_init_cookie(void) {
+    // The loader has set it already when it found the cookie in the load
+    // configuration below.
+    if (__security_cookie != 0x00002B992DDFA232ull) {
+        return;
+    }
     LARGE_INTEGER counter;
     QueryPerformanceCounter(&counter);
     uintptr_t cookie = static_cast<uintptr_t>(counter.QuadPart) << 16;
@@ -49,6 +54,67 @@ void __cdecl __security_check_cookie(uintptr_t cookie) {
         __fastfail(2); // FAST_FAIL_STACK_COOKIE_CHECK_FAILURE
     }
 }
+
+// Control Flow Guard: code compiled with /guard:cf calls through these two
+// pointers. Until the loader of a system with Control Flow Guard points them
+// at its checks, the check accepts every target and the dispatch jumps to the
+// target in rax. Both live in .00cfg, which the loader may write.
+__asm__(".text\n"
+        ".p2align 4\n"
+        "__guiint_guard_check_icall_nop:\n"
+        "  ret\n"
+        ".p2align 4\n"
+        "__guiint_guard_dispatch_icall_nop:\n"
+        "  .byte 0xff, 0xe0\n" // jmp rax
+        ".section .00cfg,\"dr\"\n"
+        ".p2align 3\n"
+        ".globl __guard_check_icall_fptr\n"
+        "__guard_check_icall_fptr:\n"
+        "  .quad __guiint_guard_check_icall_nop\n"
+        ".globl __guard_dispatch_icall_fptr\n"
+        "__guard_dispatch_icall_fptr:\n"
+        "  .quad __guiint_guard_dispatch_icall_nop\n"
+        ".text\n");
+
+// The load configuration directory (IMAGE_LOAD_CONFIG_DIRECTORY64 up to the
+// EH continuation table, 280 bytes), which the linker points the PE header
+// at: the /GS cookie for the loader to set, and the Control Flow Guard
+// tables and flags, which lld-link fills in (__guard_* are its symbols; all
+// zero without /guard:cf).
+__asm__(".section .rdata,\"dr\"\n"
+        ".p2align 3\n"
+        ".globl _load_config_used\n"
+        "_load_config_used:\n"
+        "  .long 280\n"                     // Size
+        "  .long 0\n"                       // TimeDateStamp
+        "  .short 0, 0\n"                   // MajorVersion, MinorVersion
+        "  .long 0, 0, 0\n"                 // GlobalFlagsClear, GlobalFlagsSet, CriticalSectionDefaultTimeout
+        "  .quad 0, 0, 0, 0, 0, 0\n"        // DeCommit..., LockPrefixTable, MaximumAllocationSize, VirtualMemoryThreshold, ProcessAffinityMask
+        "  .long 0\n"                       // ProcessHeapFlags
+        "  .short 0, 0\n"                   // CSDVersion, DependentLoadFlags
+        "  .quad 0\n"                       // EditList
+        "  .quad __security_cookie\n"       // SecurityCookie
+        "  .quad 0, 0\n"                    // SEHandlerTable, SEHandlerCount (x86 only)
+        "  .quad __guard_check_icall_fptr\n"
+        "  .quad __guard_dispatch_icall_fptr\n"
+        "  .quad __guard_fids_table\n"
+        "  .quad __guard_fids_count\n"
+        "  .long __guard_flags\n"
+        "  .short 0, 0\n"                   // CodeIntegrity: Flags, Catalog
+        "  .long 0, 0\n"                    // CodeIntegrity: CatalogOffset, Reserved
+        "  .quad __guard_iat_table\n"
+        "  .quad __guard_iat_count\n"
+        "  .quad __guard_longjmp_table\n"
+        "  .quad __guard_longjmp_count\n"
+        "  .quad 0, 0, 0, 0\n"              // DynamicValueRelocTable, CHPEMetadataPointer, GuardRFFailureRoutine(FunctionPointer)
+        "  .long 0\n"                       // DynamicValueRelocTableOffset
+        "  .short 0, 0\n"                   // DynamicValueRelocTableSection, Reserved2
+        "  .quad 0\n"                       // GuardRFVerifyStackPointerFunctionPointer
+        "  .long 0, 0\n"                    // HotPatchTableOffset, Reserved3
+        "  .quad 0, 0\n"                    // EnclaveConfigurationPointer, VolatileMetadataPointer
+        "  .quad __guard_eh_cont_table\n"
+        "  .quad __guard_eh_cont_count\n"
+        ".text\n");
 
 // The TLS directory: the loader copies what lies between these markers (the
 // compiler's .tls$ sections sort between .tls and .tls$ZZZ) into each thread

@@ -4,7 +4,11 @@
 # Expects: PREFIX, SOURCE_DIR, WORK_DIR, GENERATOR, CXX_COMPILER,
 # SANITIZE_COMPILE_OPTIONS and SANITIZE_LINK_OPTIONS (the build's, empty when
 # it is not instrumented); when cross-compiling also TOOLCHAIN_FILE, EMULATOR
-# and EXE_SUFFIX.
+# and EXE_SUFFIX. On Windows also RUNTIME_DLLS, the names of the DLLs
+# (separated by commas) the consumer's build must have copied beside it with
+# $<TARGET_RUNTIME_DLLS>, nothing else, and RUNTIME_DLL_PATH, the folders of
+# the compiler's own runtime: the program runs with those alone on the DLL
+# path.
 cmake_minimum_required(VERSION 3.25)
 
 set(prefix "${PREFIX}")
@@ -47,7 +51,21 @@ run(${CMAKE_COMMAND} -S "${SOURCE_DIR}" -B "${consumer_build}" -G "${GENERATOR}"
     -DCMAKE_DISABLE_FIND_PACKAGE_glog=ON
     -Dglog_DIR=${WORK_DIR}/no-glog)
 run(${CMAKE_COMMAND} --build "${consumer_build}")
-run(${EMULATOR} "${consumer_build}/consumer${EXE_SUFFIX}")
+set(emulator ${EMULATOR})
+if(DEFINED RUNTIME_DLLS)
+  file(GLOB copied RELATIVE "${consumer_build}" "${consumer_build}/*.dll")
+  list(SORT copied)
+  string(REPLACE "," ";" expected "${RUNTIME_DLLS}")
+  list(SORT expected)
+  if(NOT copied STREQUAL expected)
+    message(FATAL_ERROR "the consumer's build copied [${copied}] beside it, expected [${expected}]")
+  endif()
+  # The runner's last --dll-path counts.
+  if(emulator)
+    list(APPEND emulator "--dll-path=${RUNTIME_DLL_PATH}")
+  endif()
+endif()
+run(${emulator} "${consumer_build}/consumer${EXE_SUFFIX}")
 
 expect_consumer_output("${run_output}")
 message(STATUS "consumer built and ran against ${prefix}")
