@@ -17,18 +17,24 @@ if(TOOLCHAIN_FILE)
 else()
   set(compiler_options "-DCMAKE_CXX_COMPILER=${CXX_COMPILER}")
 endif()
-execute_process(COMMAND ${CMAKE_COMMAND} -S "${SOURCE_DIR}" -B "${build}" -G "${GENERATOR}" ${compiler_options}
-    -DCMAKE_BUILD_TYPE=Debug -DCMAKE_PREFIX_PATH=${PREFIX} -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF
-  RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "the Debug host does not configure (${status}):\n${output}\n${errors}")
-endif()
-execute_process(COMMAND ${CMAKE_COMMAND} --build "${build}"
-  RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
-set(log "${output}\n${errors}")
-if(status EQUAL 0)
-  message(FATAL_ERROR "the Debug host built against a release GuiInt:\n${log}")
-endif()
+# Configures `source` into `build` as `type` and builds it, which must fail
+# (`built` says what it means if it does not); the output goes to `log`.
+function(build_must_fail what built source build type)
+  execute_process(COMMAND ${CMAKE_COMMAND} -S "${source}" -B "${build}" -G "${GENERATOR}" ${compiler_options}
+      -DCMAKE_BUILD_TYPE=${type} -DCMAKE_PREFIX_PATH=${PREFIX} -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF
+    RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${what} does not configure (${status}):\n${output}\n${errors}")
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} --build "${build}"
+    RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+  set(log "${output}\n${errors}" PARENT_SCOPE)
+  if(status EQUAL 0)
+    message(FATAL_ERROR "${built}:\n${output}\n${errors}")
+  endif()
+endfunction()
+
+build_must_fail("the Debug host" "the Debug host built against a release GuiInt" "${SOURCE_DIR}" "${build}" Debug)
 set(expected "GuiInt (this package's GuiInt.dll) is built with the runtime /MD and _ITERATOR_DEBUG_LEVEL 0, "
   "this translation unit with /MDd: std::string and GuiInt's classes would differ in layout between them. "
   "Build it with /MD (a Release or RelWithDebInfo configuration), or use a GuiInt built with /MDd "
@@ -43,18 +49,8 @@ endif()
 message(STATUS "the Debug host fails to compile: ${first_error}")
 
 set(mixed "${WORK_DIR}/mixed")
-execute_process(COMMAND ${CMAKE_COMMAND} -S "${MIXED_DIR}" -B "${mixed}" -G "${GENERATOR}" ${compiler_options}
-    -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH=${PREFIX} -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF
-  RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "the mixed program does not configure (${status}):\n${output}\n${errors}")
-endif()
-execute_process(COMMAND ${CMAKE_COMMAND} --build "${mixed}"
-  RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
-set(log "${output}\n${errors}")
-if(status EQUAL 0)
-  message(FATAL_ERROR "a program of objects made against two GuiInt builds linked:\n${log}")
-endif()
+build_must_fail("the mixed program" "a program of objects made against two GuiInt builds linked" "${MIXED_DIR}"
+  "${mixed}" Release)
 if(NOT log MATCHES "mismatch detected for 'GuiInt_RuntimeLibrary'")
   message(FATAL_ERROR "the mixed program failed, but not on the runtime mismatch:\n${log}")
 endif()

@@ -211,20 +211,26 @@ std::size_t Utf8Length(const std::string& text, std::size_t at)
     return length;
 }
 
+// A byte that is not part of a UTF-8 character, as \xHH.
+void AppendStrayByte(std::string& out, char c)
+{
+    static constexpr char kDigits[] = "0123456789abcdef";
+    const auto byte = static_cast<unsigned char>(c);
+    out += "\\x";
+    out += kDigits[byte >> 4];
+    out += kDigits[byte & 0xf];
+}
+
 // A text for the report: in double quotes, escaped as Quote does, and any
 // byte that is not part of a UTF-8 character as \xHH, so that the report
 // itself stays valid.
 std::string Printable(const std::string& text)
 {
-    static constexpr char kDigits[] = "0123456789abcdef";
     std::string result = "\"";
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t length = Utf8Length(text, at);
         if (length == 0) {
-            const auto byte = static_cast<unsigned char>(text[at]);
-            result += "\\x";
-            result += kDigits[byte >> 4];
-            result += kDigits[byte & 0xf];
+            AppendStrayByte(result, text[at]);
             ++at;
         } else if (length == 1) {
             const std::string quoted = Quote(std::string_view(text).substr(at, 1));
@@ -242,15 +248,11 @@ std::string Printable(const std::string& text)
 // \xHH.
 std::string WithoutStrayBytes(const std::string& text)
 {
-    static constexpr char kDigits[] = "0123456789abcdef";
     std::string result;
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t length = Utf8Length(text, at);
         if (length == 0) {
-            const auto byte = static_cast<unsigned char>(text[at]);
-            result += "\\x";
-            result += kDigits[byte >> 4];
-            result += kDigits[byte & 0xf];
+            AppendStrayByte(result, text[at]);
             ++at;
         } else {
             result.append(text, at, length);
