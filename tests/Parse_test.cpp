@@ -428,3 +428,30 @@ TEST(Parse, DefaultUndoHooksReturnTheirArgument)
 }
 
 } // namespace
+
+namespace {
+
+// Overrides nothing: its calls take the virtual stages one by one.
+class OneStageAtATime : public Quillon::Gui::UIValueFormatter {
+public:
+    explicit OneStageAtATime(const UIValueFormatter& settings) : UIValueFormatter(settings) {}
+};
+
+// A separator that is the locale's decimal mark, wherever it stands, is
+// passed over by the Int64 reading as UndoSeparator takes it out: the plain
+// formatter's one-pass reading must give what the stages give.
+TEST(Parse, SeparatorThatIsTheLocaleMarkAnywhereInAnInt64)
+{
+    const testsupport::GlobalLocaleGuard guard(testsupport::NumpunctLocale('.', ',', "\3"));
+    Quillon::Gui::UIValueFormatter plain;
+    plain.SetScale(3, ",");
+    plain.SetSeparator("(.+)", ".");
+    const OneStageAtATime staged(plain);
+    EXPECT_EQ(plain.Parse(".1,500", Quillon::PropertyTypes::Int64).GetInt64(), 1500);
+    for (const std::string text : {".1,500", "1.,500", "1,500.", "1,5.00", "..1,5", "1,5..", "-.1,5", ".-1,5", "1.2,5"})
+        EXPECT_EQ(testsupport::DescribeOutcome([&] { return plain.Parse(text, Quillon::PropertyTypes::Int64); }),
+                  testsupport::DescribeOutcome([&] { return staged.Parse(text, Quillon::PropertyTypes::Int64); }))
+            << text;
+}
+
+} // namespace

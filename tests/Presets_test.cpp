@@ -237,3 +237,31 @@ TEST(Presets, DerivedFromAPresetByCopy)
 }
 
 } // namespace
+
+namespace {
+
+// The sample-rate preset groups without the regex engine; under a locale
+// whose own grouping has groups of several sizes it must still give what the
+// engine gives for the same pattern spelled so that the engine runs.
+TEST(Presets, SampleRateUnderGroupingsOfSeveralSizesEqualsTheEngine)
+{
+    const std::unique_ptr<UIValueFormatter> sampleRate(CreateSampleRateUIValueFormatter());
+    UIValueFormatter engine(*sampleRate);
+    engine.SetSeparator(R"(\d{1,3}(?=(\d{3})*$))", " ");
+    for (const std::string grouping : {"\4\2", "\2\4", "\3\2"}) {
+        for (const char separator : {',', '.', ' '}) {
+            const testsupport::GlobalLocaleGuard guard(testsupport::NumpunctLocale(separator == ',' ? '.' : ',', separator, grouping));
+            for (const std::int64_t value : {std::int64_t{0}, std::int64_t{44100}, std::int64_t{-1234567},
+                                             std::int64_t{123456789012}, std::int64_t{9223372036854775807}}) {
+                const std::string shown = sampleRate->FormatValue(Property(value));
+                EXPECT_EQ(shown, engine.FormatValue(Property(value)))
+                    << value << " under groups \"" << testing::PrintToString(grouping) << "\" of '" << separator << "'";
+                EXPECT_EQ(testsupport::DescribeOutcome([&] { return sampleRate->Parse(shown, kInt64); }),
+                          testsupport::DescribeOutcome([&] { return engine.Parse(shown, kInt64); }))
+                    << testsupport::Quoted(shown);
+            }
+        }
+    }
+}
+
+} // namespace

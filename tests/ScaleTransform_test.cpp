@@ -190,6 +190,17 @@ TEST(DoScale, EmptyPointUsesTheGlobalDecimalMark)
     EXPECT_EQ(Scaled(3, ".").DoScale("128500", kInt64), "128.5");
 }
 
+// A derived class may hand DoScale a sign of its own: the groups behind it go
+// as behind a "-".
+TEST(DoScale, PlusSignedInt64UnderALocaleThatGroupsWithThePoint)
+{
+    GlobalLocaleGuard guard(NumpunctLocale(',', '.', "\3"));
+    const auto formatter = Scaled(3, ".");
+    EXPECT_EQ(formatter.DoScale("+1.234", kInt64), "+1.234");
+    EXPECT_EQ(formatter.DoScale("+1.234.567", kInt64), "+1234.567");
+    EXPECT_EQ(formatter.DoScale("-1.234.567", kInt64), "-1234.567");
+}
+
 TEST(DoScale, Int64GroupSeparatorsOfTheGlobalLocaleAreRemovedFirst)
 {
     GlobalLocaleGuard guard(NumpunctLocale('.', ',', "\3"));
