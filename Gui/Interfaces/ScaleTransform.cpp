@@ -26,7 +26,6 @@
 namespace Quillon::Gui {
 namespace {
 
-
 bool IsNumberKind(PropertyTypes kind)
 {
     return kind == PropertyTypes::Double || kind == PropertyTypes::Int64;
@@ -64,8 +63,8 @@ double PowerOfTen(std::int32_t power)
     return table[static_cast<std::size_t>(power + kMostTabledPower)];
 }
 
-// 10^scale as the reading side has always formed it: in single precision,
-// widened (exact for scales 0 to 10; 99999997952 at 11). Beyond the range of
+// 10^scale as UndoScale forms it: in single precision, widened (exact for
+// scales 0 to 10; 99999997952 at 11). Beyond the range of
 // a float that factor would be infinity or zero and turn every value into
 // inf, NaN or 0, so there the power is applied in double precision, in steps
 // that keep a finite product finite.
@@ -101,7 +100,6 @@ double DivideByPowerOfTen(double value, std::int32_t scale)
                                            ? std::numeric_limits<std::int32_t>::max()
                                            : -scale);
 }
-
 
 // A Double shown at a scale whose quotient leaves the range of a double
 // ("1e+308" at scale -1, "5e-324" at 3) or its normal numbers: the value's
@@ -249,15 +247,6 @@ double ReadShownNumber(std::string& number, const std::string& point, std::int32
 
 namespace detail {
 
-// Writes `bytes` into `out` byte by byte: a library call costs more than the
-// few bytes of a shown number.
-char* Put(std::string_view bytes, char* out)
-{
-    for (const char c : bytes)
-        *out++ = c;
-    return out;
-}
-
 void ShiftIntegerPoint(StageText& text, std::int32_t scale, std::string_view point)
 {
     const std::size_t size = text.Size();
@@ -351,7 +340,6 @@ std::string ScaleText(const std::string& text, PropertyTypes kind, std::int32_t 
     });
 }
 
-
 std::int64_t UnscaleInt64(std::string_view text, std::int32_t scale, const std::string& point,
                           const NumberLocale& numbers)
 {
@@ -368,7 +356,6 @@ std::int64_t UnscaleInt64(std::string_view text, std::int32_t scale, const std::
         boost::throw_exception(boost::bad_lexical_cast(typeid(std::string), typeid(std::int64_t)));
     return ScaledInt64(number, scale, numbers);
 }
-
 
 std::string UnscaleText(const std::string& text, PropertyTypes kind, std::int32_t scale, const std::string& point,
                         const NumberLocale* given)

@@ -142,7 +142,6 @@ std::string JoinMatches(std::string_view text, const std::regex& expression, con
     return result;
 }
 
-
 // `pattern` compiled in the ECMAScript grammar with the character classes of
 // `locale`, not of whatever the global locale is by then.
 std::regex Compiled(const std::string& pattern, const std::locale& locale)

@@ -71,7 +71,6 @@ bool IsPlainDecimal(const char* first, const char* last, char mark)
     return p == last;
 }
 
-
 // from_chars of a plain decimal text, an underflow read as the platform
 // difference says.
 bool FromChars(const char* first, const char* last, double& value)
@@ -128,8 +127,6 @@ bool FastReadInt64(const std::string& text, const NumberLocale& numbers, std::in
     const auto result = std::from_chars(first, last, value);
     return result.ec == std::errc() && result.ptr == last;
 }
-
-
 
 // A read-only stream buffer over a text, as lexical_cast reads from one.
 class TextBuffer : public std::streambuf {
@@ -299,7 +296,6 @@ bool TryReadDouble(const std::string& text, const NumberLocale& numbers, double&
     value = platform::ReadAgain(text, numbers, value);
     return true;
 }
-
 
 std::int64_t ScaledInt64(const std::string& text, std::int32_t scale, const NumberLocale& numbers)
 {

@@ -182,10 +182,6 @@ GUIINT_HOT_INLINE std::optional<std::int64_t> ReadScaledDigits(std::string_view 
     return negative ? -result : result;
 }
 
-} // namespace reading
-
-namespace reading {
-
 // The case of ReadScaledDigits that the locale view and the mark ask for.
 template <bool kPassOver>
 GUIINT_HOT_INLINE std::optional<std::int64_t> ReadScaledInt64(std::string_view text, char passedOver, std::int32_t scale,

@@ -15,12 +15,12 @@
 
 namespace Quillon::Gui::detail::platform {
 
-// Whether the integer texts of a locale's streams follow from its numpunct
-// the way the library's own grouping writes them (see WriteGroupedInteger in
-// TextForms.cpp). libstdc++'s num_put does; Microsoft's also puts a
-// separator right after the sign when the digit count is a multiple of the
-// group size ("-,999", "-,128,000"), so there the library groups the digits
-// itself and never leaves integer grouping to the stream.
+// Whether the library groups the digits of an Int64 itself (see
+// WriteGroupedInteger in TextForms.cpp) rather than leaving it to the
+// stream. libstdc++'s num_put writes what the library writes; Microsoft's
+// also puts a separator right after the sign when the digit count is a
+// multiple of the group size ("-,999", "-,128,000"), which the library does
+// not copy. Both are true today; another library leaves it to its stream.
 bool OwnIntegerGrouping();
 
 // Whether the stream form of a double is the library's own (see
