@@ -5,8 +5,9 @@
 #include "detail/NumberLocale.h"
 #include "detail/NumberReading.h"
 #include "detail/Patterns.h"
-#include "detail/ScaleTransform.h"
-#include "detail/SeparatorTransform.h"
+#include "detail/Scale.h"
+#include "detail/Separator.h"
+#include "detail/ShownInt64.h"
 #include "detail/TextForms.h"
 
 #include <glog/logging.h>
@@ -156,9 +157,9 @@ Core::Property UIValueFormatter::Parse(const std::string& text, PropertyTypes ki
     // that text need not read back (a locale that groups with "-").
     const detail::CallLocale call;
     const detail::NumberLocale& numbers = call.Numbers();
-    if (kind == PropertyTypes::Int64 && (numbers.IsClassic() || numbers.Written() != nullptr))
+    if (kind == PropertyTypes::Int64 && (numbers.IsClassic() || numbers.WritingPunct() != nullptr))
         return Core::Property(
-            detail::UnscaleInt64(detail::SeparatedText(text, separator), scale, scalePoint, numbers));
+            detail::ReadShownInt64(detail::SeparatedText(text, separator), scale, scalePoint, numbers));
     const std::string withoutSeparators = detail::RemoveSeparator(text, separator);
     return ConvertText(detail::UnscaleText(withoutSeparators, kind, scale, scalePoint, &numbers), kind, &numbers);
 }

@@ -5,6 +5,7 @@
 #include "Locales.h"
 #include "detail/NumberLocale.h"
 #include "detail/NumberReading.h"
+#include "detail/Scale.h"
 
 #include <boost/lexical_cast.hpp>
 #include <gtest/gtest.h>
@@ -86,7 +87,7 @@ TEST(ScaledReading, FastReaderEqualsTheExactReaderWhereverItAnswers)
         // Most shown-like texts are numbers: a reader that declined them all
         // would pass the comparison above without being tested by it. Where
         // the streams decide it declines every text.
-        if (numbers.form() == NumberLocale::Form::Streams)
+        if (numbers.GetForm() == NumberLocale::Form::Streams)
             EXPECT_EQ(answered, 0u) << name;
         else
             EXPECT_GT(answered, 1000u) << name;
@@ -162,7 +163,7 @@ TEST(ScaledReading, ShownTextsUnderTheClassicLocale)
 TEST(ScaledReading, DigitGroupsOnlyWhereTheStreamWritesThem)
 {
     const NumberLocale numbers = NumberLocale::Of(detailtest::NumberLocales()[1].locale);
-    ASSERT_EQ(numbers.form(), NumberLocale::Form::Plain);
+    ASSERT_EQ(numbers.GetForm(), NumberLocale::Form::Numpunct);
     const ShownText cases[] = {
         {"44.100", 0, ',', 44100},
         {"1.234.567", 0, ',', 1234567},

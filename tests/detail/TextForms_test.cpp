@@ -52,7 +52,7 @@ std::vector<std::int64_t> Int64Values()
 
 TEST(NumberLocaleView, FormsOfLocales)
 {
-    EXPECT_EQ(NumberLocale::Of(std::locale::classic()).form(), NumberLocale::Form::Classic);
+    EXPECT_EQ(NumberLocale::Of(std::locale::classic()).GetForm(), NumberLocale::Form::Classic);
     const NumberLocale german = NumberLocale::Of(testsupport::NumpunctLocale(',', '.', "\3"));
     const LocaleMarks& marks = german.Marks();
     EXPECT_EQ(marks.decimalMark, ',');
@@ -65,18 +65,18 @@ TEST(NumberLocaleView, FormsOfLocales)
                                                    std::tuple{'.', '.', std::string("\3")},
                                                    std::tuple{',', '.', std::string("\3\0", 2)},
                                                    std::tuple{',', '.', std::string("\x7f")}})
-        EXPECT_EQ(NumberLocale::Of(testsupport::NumpunctLocale(decimal, group, grouping)).form(),
+        EXPECT_EQ(NumberLocale::Of(testsupport::NumpunctLocale(decimal, group, grouping)).GetForm(),
                   NumberLocale::Form::Streams)
             << "marks '" << decimal << "' and '" << group << "'";
 #if defined(__GLIBCXX__)
-    EXPECT_EQ(german.form(), NumberLocale::Form::Plain);
+    EXPECT_EQ(german.GetForm(), NumberLocale::Form::Numpunct);
     // glibc's user locales are plain but for those that group with a blank
     // (fr_FR ... pl_PL), which lexical_cast reads differently.
     for (const auto name : testsupport::kUserLocales) {
         if (const auto locale = testsupport::SystemLocale(name)) {
             const bool blank = std::isspace(static_cast<unsigned char>(
                                    std::use_facet<std::numpunct<char>>(*locale).thousands_sep())) != 0;
-            EXPECT_EQ(NumberLocale::Of(*locale).form(), blank ? NumberLocale::Form::Streams : NumberLocale::Form::Plain)
+            EXPECT_EQ(NumberLocale::Of(*locale).GetForm(), blank ? NumberLocale::Form::Streams : NumberLocale::Form::Numpunct)
                 << name;
         }
     }
@@ -93,7 +93,7 @@ TEST(NumberLocaleView, RotatingLocalesStayKept)
         locales.push_back(testsupport::NumpunctLocale(',', '.', "\3"));
     for (int round = 0; round < 100; ++round)
         for (const std::locale& locale : locales)
-            ASSERT_EQ(NumberLocale::Of(locale).form(), NumberLocale::Form::Plain) << "round " << round;
+            ASSERT_EQ(NumberLocale::Of(locale).GetForm(), NumberLocale::Form::Numpunct) << "round " << round;
 }
 
 // A decimal mark the narrow numpunct cuts (ps_AF's U+066B) is written and
@@ -124,7 +124,7 @@ TEST(NumberLocaleView, CutDecimalMarkBecomesAPoint)
     const std::locale past(*pashto, new std::num_get<char>);
     std::optional<std::locale> replacement;
     const NumberLocale numbers = NumberLocale::Of(past, &replacement);
-    EXPECT_EQ(numbers.form(), NumberLocale::Form::Streams);
+    EXPECT_EQ(numbers.GetForm(), NumberLocale::Form::Streams);
     check(numbers, "past the cap");
 }
 
@@ -142,7 +142,7 @@ TEST(TextForms, Int64TextEqualsTheStreamsText)
 #if defined(_MSVC_STL_VERSION)
             // Microsoft's num_put puts a separator after the sign, which the
             // library does not copy (tests/Platform_test.cpp).
-            if (value < 0 && numbers.Written() != nullptr)
+            if (value < 0 && numbers.WritingPunct() != nullptr)
                 continue;
 #endif
             EXPECT_EQ(StreamForm(value, numbers), StreamText(value)) << value << " under " << name;

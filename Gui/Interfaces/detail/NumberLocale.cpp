@@ -1,5 +1,6 @@
 #include "NumberLocale.h"
 
+#include "NumberLexer.h"
 #include "Platform.h"
 #include "PublishedCache.h"
 
@@ -15,9 +16,9 @@ namespace {
 
 // A blank is what the locale's own ctype calls one: that is what its streams
 // and readers see, whatever the C library's locale says.
-bool IsPlainMark(char c, const std::ctype<char>& ctype)
+bool IsOrdinaryMark(char c, const std::ctype<char>& ctype)
 {
-    return !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != 'e' && c != 'E' &&
+    return !IsAsciiDigit(c) && c != '+' && c != '-' && c != 'e' && c != 'E' &&
            !ctype.is(std::ctype_base::space, c);
 }
 
@@ -102,10 +103,10 @@ LocaleMarks MarksOf(const std::numpunct<char>& punct)
 }
 
 // The punctuation of a locale whose integer texts follow from it, or none.
-std::optional<PlainPunct> ReadPlainPunct(const std::locale& locale)
+std::optional<Punctuation> ReadingPunctOf(const std::locale& locale)
 {
-    // The rules the plain paths follow are libstdc++'s num_put and
-    // lexical_cast's reading of what it writes (see
+    // The rules the library's own readers and writers follow are libstdc++'s
+    // num_put and lexical_cast's reading of what it writes (see
     // platform::OwnIntegerGrouping). Elsewhere the streams decide.
     if (!platform::OwnIntegerGrouping())
         return std::nullopt;
@@ -115,10 +116,8 @@ std::optional<PlainPunct> ReadPlainPunct(const std::locale& locale)
     if (typeid(ctype) != typeid(std::ctype<char>) || typeid(put) != typeid(std::num_put<char>) ||
         typeid(get) != typeid(std::num_get<char>))
         return std::nullopt;
-    const auto& punct = std::use_facet<std::numpunct<char>>(locale);
-    PlainPunct result{punct.decimal_point(), punct.thousands_sep(), punct.grouping(), &ctype};
-    result.uniformGroup = UniformGroup(result.grouping);
-    if (!IsPlainMark(result.decimalMark, ctype) || !IsPlainMark(result.groupSeparator, ctype) ||
+    const Punctuation result = PunctuationOf(locale);
+    if (!IsOrdinaryMark(result.decimalMark, ctype) || !IsOrdinaryMark(result.groupSeparator, ctype) ||
         result.decimalMark == result.groupSeparator)
         return std::nullopt;
     constexpr char kLargestGroup = 18;
@@ -139,18 +138,18 @@ struct KeptLocale {
     std::locale key;
     std::locale locale;
     LocaleMarks marks;
-    std::optional<PlainPunct> plain;
-    std::optional<PlainPunct> written;
+    std::optional<Punctuation> reading;
+    std::optional<Punctuation> writing;
 };
 
 KeptLocale ReadLocale(const std::locale& key)
 {
     std::locale locale = WithWholeMarks(key);
     KeptLocale kept{key, locale, MarksOf(std::use_facet<std::numpunct<char>>(locale)), {}, {}};
-    kept.plain = ReadPlainPunct(kept.locale);
-    kept.written = platform::OwnStreamPunct(kept.locale);
-    if (!kept.written)
-        kept.written = kept.plain;
+    kept.reading = ReadingPunctOf(kept.locale);
+    kept.writing = platform::OwnStreamPunct(kept.locale);
+    if (!kept.writing)
+        kept.writing = kept.reading;
     return kept;
 }
 
@@ -179,6 +178,13 @@ CurrentCallScope::~CurrentCallScope()
 
 const std::locale NumberLocale::kClassic = std::locale::classic();
 
+Punctuation PunctuationOf(const std::locale& locale)
+{
+    const auto& punct = std::use_facet<std::numpunct<char>>(locale);
+    return Punctuation{punct.decimal_point(), punct.thousands_sep(), punct.grouping(),
+                       &std::use_facet<std::ctype<char>>(locale)};
+}
+
 NumberLocale NumberLocale::OfOther(const std::locale& locale, std::optional<std::locale>* replacement)
 {
     const KeptLocale* kept = keptLocales.FindOrPublish([&](const KeptLocale& entry) { return entry.key == locale; },
@@ -194,10 +200,10 @@ NumberLocale NumberLocale::OfOther(const std::locale& locale, std::optional<std:
         return NumberLocale(Form::Streams, MarksOf(std::use_facet<std::numpunct<char>>(*used)), nullptr, nullptr,
                             used);
     }
-    const PlainPunct* written = kept->written ? &*kept->written : nullptr;
-    if (kept->plain)
-        return NumberLocale(Form::Plain, kept->marks, &*kept->plain, written, &kept->locale);
-    return NumberLocale(Form::Streams, kept->marks, nullptr, written, &kept->locale);
+    const Punctuation* writing = kept->writing ? &*kept->writing : nullptr;
+    if (kept->reading)
+        return NumberLocale(Form::Numpunct, kept->marks, &*kept->reading, writing, &kept->locale);
+    return NumberLocale(Form::Streams, kept->marks, nullptr, writing, &kept->locale);
 }
 
 } // namespace Quillon::Gui::detail

@@ -8,7 +8,7 @@
 // chooses between them by this view alone:
 //
 //   classic   the classic locale: digits, "-" and "." only;
-//   plain     a locale whose number texts follow from its numpunct values
+//   numpunct  a locale whose number texts follow from its numpunct values
 //             (decimal mark, group separator, grouping), written and read by
 //             the standard facets;
 //   streams   anything else (derived ctype, num_put or num_get facets, marks
@@ -32,31 +32,23 @@ struct LocaleMarks {
     bool groupsDigits = false;
 };
 
-// A plain locale's punctuation: marks that are neither digits, signs,
-// exponent letters nor white space, and differ; group sizes from 1 to 18;
-// the standard library's own ctype, num_put and num_get.
-struct PlainPunct {
+// A locale's number punctuation as the library writes and reads it itself.
+// For a numpunct locale: marks that are neither digits, signs, exponent
+// letters nor white space, and differ; group sizes from 1 to 18; the standard
+// library's own ctype, num_put and num_get.
+struct Punctuation {
     char decimalMark;
     char groupSeparator;
     std::string grouping;
     const std::ctype<char>* ctype; // the locale's, for the digit class
-    // The size of every group where the grouping has one size ("\3"), which
-    // a reader checks as it goes; 0 for groupings of several sizes.
-    char uniformGroup = 0;
 };
 
-// The one size of `grouping`, or 0.
-inline char UniformGroup(const std::string& grouping)
-{
-    for (const char size : grouping)
-        if (size != grouping.front())
-            return 0;
-    return grouping.empty() ? char{0} : grouping.front();
-}
+// The punctuation of `locale`'s numpunct and ctype, not yet checked.
+Punctuation PunctuationOf(const std::locale& locale);
 
 class NumberLocale {
 public:
-    enum class Form { Classic, Plain, Streams };
+    enum class Form { Classic, Numpunct, Streams };
 
     // The view of `locale`, valid while `locale` and `replacement` live. The
     // punctuation of each locale seen is read once and kept for the
@@ -75,15 +67,16 @@ public:
     // cannot hold whole is replaced (see NumberLocale.cpp).
     const std::locale& Locale() const { return *locale_; }
 
-    Form form() const { return form_; }
+    Form GetForm() const { return form_; }
     bool IsClassic() const { return form_ == Form::Classic; }
-    // The punctuation of a plain locale; null for the classic one and where
-    // the streams decide.
-    const PlainPunct* Plain() const { return plain_; }
+    // The punctuation the library reads this locale's number texts with
+    // itself: a numpunct locale's; null for the classic one and where the
+    // streams decide.
+    const Punctuation* ReadingPunct() const { return readingPunct_; }
     // The punctuation the library writes this locale's number texts with
-    // itself: a plain locale's, and on some platforms more (see
+    // itself: a numpunct locale's, and on some platforms more (see
     // platform::OwnStreamPunct); null where the stream writes them.
-    const PlainPunct* Written() const { return written_; }
+    const Punctuation* WritingPunct() const { return writingPunct_; }
     // The marks, for every form.
     const LocaleMarks& Marks() const { return marks_; }
 
@@ -100,16 +93,16 @@ private:
     }
     static const std::locale kClassic;
 
-    NumberLocale(Form form, const LocaleMarks& marks, const PlainPunct* plain, const PlainPunct* written,
+    NumberLocale(Form form, const LocaleMarks& marks, const Punctuation* reading, const Punctuation* writing,
                  const std::locale* locale)
-        : form_(form), marks_(marks), plain_(plain), written_(written), locale_(locale)
+        : form_(form), marks_(marks), readingPunct_(reading), writingPunct_(writing), locale_(locale)
     {
     }
 
     Form form_;
     LocaleMarks marks_;
-    const PlainPunct* plain_;
-    const PlainPunct* written_;
+    const Punctuation* readingPunct_;
+    const Punctuation* writingPunct_;
     const std::locale* locale_;
 };
 

@@ -1,5 +1,6 @@
 #include "NumberReading.h"
 
+#include "NumberLexer.h"
 #include "Platform.h"
 
 #include <boost/exception/diagnostic_information.hpp>
@@ -21,57 +22,28 @@
 namespace Quillon::Gui::detail {
 namespace {
 
-// The decimal mark of a locale whose readers the fast paths follow, or none.
-std::optional<char> FastMark(const NumberLocale& numbers)
+// The decimal mark of a locale whose numbers the library reads itself, or
+// none where the streams decide.
+std::optional<char> OwnReadingMark(const NumberLocale& numbers)
 {
     if (numbers.IsClassic())
         return '.';
-    if (const PlainPunct* punct = numbers.Plain())
+    if (const Punctuation* punct = numbers.ReadingPunct())
         return punct->decimalMark;
     return std::nullopt;
-}
-
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
 }
 
 // The texts the istream extraction behind lexical_cast<double> accepts
 // without digit groups, leaving out the inf and nan forms: an optional sign,
 // digits with at most one `mark`, at least one digit before any exponent, and
 // an exponent "e"/"E" with an optional sign and at least one digit.
-bool IsPlainDecimal(const char* first, const char* last, char mark)
+bool IsUngroupedNumber(const char* first, const char* last, char mark)
 {
-    const char* p = first;
-    if (p != last && (*p == '+' || *p == '-'))
-        ++p;
-    bool digits = false;
-    while (p != last && IsDigit(*p)) {
-        ++p;
-        digits = true;
-    }
-    if (p != last && *p == mark) {
-        ++p;
-        while (p != last && IsDigit(*p)) {
-            ++p;
-            digits = true;
-        }
-    }
-    if (!digits)
-        return false;
-    if (p != last && (*p == 'e' || *p == 'E')) {
-        ++p;
-        if (p != last && (*p == '+' || *p == '-'))
-            ++p;
-        if (p == last || !IsDigit(*p))
-            return false;
-        while (p != last && IsDigit(*p))
-            ++p;
-    }
-    return p == last;
+    const LexedNumber lexed = LexNumber<kLexExponent>(first, last, NumberSyntax{mark});
+    return lexed.end == last && lexed.HasDigits();
 }
 
-// from_chars of a plain decimal text, an underflow read as the platform
+// from_chars of a text in the classic locale's form, an underflow read as the platform
 // difference says.
 bool FromChars(const char* first, const char* last, double& value)
 {
@@ -88,12 +60,12 @@ bool FromChars(const char* first, const char* last, double& value)
 // to the caller. Another locale's mark stands in for "." in a copy.
 bool FastReadDouble(const std::string& text, const NumberLocale& numbers, double& value)
 {
-    const auto mark = FastMark(numbers);
+    const auto mark = OwnReadingMark(numbers);
     if (!mark)
         return false;
     const char* first = text.data();
     const char* last = first + text.size();
-    if (!IsPlainDecimal(first, last, *mark))
+    if (!IsUngroupedNumber(first, last, *mark))
         return false;
     if (*first == '+')
         ++first;
@@ -111,7 +83,7 @@ bool FastReadDouble(const std::string& text, const NumberLocale& numbers, double
 bool FastReadInt64(const std::string& text, const NumberLocale& numbers, std::int64_t& value)
 {
     // Digits and a sign read the same under every classic or plain locale.
-    if (!FastMark(numbers))
+    if (!OwnReadingMark(numbers))
         return false;
     const char* first = text.data();
     const char* last = first + text.size();
@@ -120,7 +92,7 @@ bool FastReadInt64(const std::string& text, const NumberLocale& numbers, std::in
     const char* digits = first;
     if (digits != last && (*digits == '+' || *digits == '-'))
         ++digits;
-    if (digits == last || !IsDigit(*digits))
+    if (digits == last || !IsAsciiDigit(*digits))
         return false;
     if (*first == '+')
         ++first;
@@ -148,7 +120,7 @@ bool AddLexicalDigit(char at, std::uint64_t& multiplier, bool& multiplierOverflo
     multiplier *= 10;
     const auto digit = static_cast<std::uint64_t>(static_cast<unsigned char>(at) - unsigned{'0'});
     const std::uint64_t added = multiplier * digit;
-    if (!IsDigit(at) || (digit != 0 && (multiplierOverflowed || kMax / digit < multiplier || kMax - added < value)))
+    if (!IsAsciiDigit(at) || (digit != 0 && (multiplierOverflowed || kMax / digit < multiplier || kMax - added < value)))
         return false;
     value += added;
     return true;
@@ -162,7 +134,7 @@ bool AddLexicalDigit(char at, std::uint64_t& multiplier, bool& multiplierOverflo
 bool ReadLexicalMagnitude(const char* first, const char* last, const std::locale& locale, std::uint64_t& value)
 {
     value = 0;
-    if (first == last || !IsDigit(last[-1]))
+    if (first == last || !IsAsciiDigit(last[-1]))
         return false;
     const char* at = last - 1;
     value = static_cast<std::uint64_t>(*at - '0');
@@ -247,30 +219,6 @@ bool LexicalReadInt64(const std::string& text, const std::locale& locale, std::i
     return read && magnitude <= (negative ? kMostNegative : kMostNegative - 1);
 }
 
-bool reading::InStreamGroups(std::string_view integer, const PlainPunct& punct)
-{
-    std::size_t digitCount = 0;
-    for (const char c : integer)
-        digitCount += IsDigit(c) ? 1u : 0u;
-    // From the right: each group's digits, then a separator while more
-    // digits are left than the group holds.
-    std::size_t at = integer.size();
-    std::size_t left = digitCount;
-    std::size_t size = 0;
-    while (!punct.grouping.empty() && left > static_cast<std::size_t>(punct.grouping[size])) {
-        const auto group = static_cast<std::size_t>(punct.grouping[size]);
-        for (std::size_t i = 0; i < group; ++i)
-            if (at == 0 || !IsDigit(integer[--at]))
-                return false;
-        if (at == 0 || integer[--at] != punct.groupSeparator)
-            return false;
-        left -= group;
-        if (size + 1 < punct.grouping.size())
-            ++size;
-    }
-    return at == left;
-}
-
 double ReadDouble(const std::string& text, const NumberLocale& numbers)
 {
     double value = 0;
@@ -295,80 +243,6 @@ bool TryReadDouble(const std::string& text, const NumberLocale& numbers, double&
         return platform::ReadRefusedUnderflow(text, numbers, value);
     value = platform::ReadAgain(text, numbers, value);
     return true;
-}
-
-std::int64_t ScaledInt64(const std::string& text, std::int32_t scale, const NumberLocale& numbers)
-{
-    const LocaleMarks& marks = numbers.Marks();
-    const char point = marks.decimalMark;
-    const bool grouped = marks.hasGrouping;
-    const char groupSeparator = marks.groupSeparator;
-
-    // value = digits * 10^exponent, digits without leading zeros.
-    std::string digits;
-    std::int64_t exponent = 0;
-    bool negative = false;
-    bool afterPoint = false;
-    std::size_t i = 0;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (IsDigit(c)) {
-            if (!(digits.empty() && c == '0'))
-                digits.push_back(c);
-            if (afterPoint)
-                --exponent;
-        } else if (c == point && !afterPoint) {
-            afterPoint = true;
-        } else if (grouped && c == groupSeparator && !afterPoint) {
-            continue;
-        } else {
-            break;
-        }
-    }
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        ++i;
-        bool negativeExponent = false;
-        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-            negativeExponent = text[i++] == '-';
-        // Saturate: far beyond any length a text can have, the result is 0 or
-        // out of range either way.
-        constexpr std::int64_t kExponentLimit = std::int64_t{1} << 50;
-        std::int64_t written = 0;
-        for (; i < text.size() && IsDigit(text[i]); ++i)
-            written = std::min(kExponentLimit, written * 10 + (text[i] - '0'));
-        exponent += negativeExponent ? -written : written;
-    }
-    exponent += scale;
-
-    const auto outOfRange = [] {
-        boost::throw_exception(boost::bad_lexical_cast(typeid(std::string), typeid(std::int64_t)));
-    };
-    std::size_t integerDigits = digits.size();
-    if (exponent < 0) {
-        const auto dropped = static_cast<std::uint64_t>(-exponent);
-        integerDigits = dropped >= digits.size() ? 0 : digits.size() - static_cast<std::size_t>(dropped);
-        exponent = 0;
-    }
-    // 10^19 already exceeds every int64 magnitude.
-    if (integerDigits + static_cast<std::uint64_t>(exponent) > 19 && integerDigits != 0)
-        outOfRange();
-    std::uint64_t magnitude = 0;
-    for (std::size_t d = 0; d < integerDigits; ++d)
-        magnitude = magnitude * 10 + static_cast<std::uint64_t>(digits[d] - '0');
-    for (std::int64_t e = 0; e < exponent && integerDigits != 0; ++e) {
-        if (magnitude > std::numeric_limits<std::uint64_t>::max() / 10)
-            outOfRange();
-        magnitude *= 10;
-    }
-    constexpr std::uint64_t kMaxMagnitude = std::uint64_t{1} << 63;
-    if (magnitude > kMaxMagnitude || (!negative && magnitude == kMaxMagnitude))
-        outOfRange();
-    if (negative)
-        return magnitude == kMaxMagnitude ? std::numeric_limits<std::int64_t>::min()
-                                          : -static_cast<std::int64_t>(magnitude);
-    return static_cast<std::int64_t>(magnitude);
 }
 
 const std::string& FailedDoubleReadingDiagnostic()

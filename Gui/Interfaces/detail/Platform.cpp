@@ -1,5 +1,8 @@
 #include "Platform.h"
 
+#include "DigitGroups.h"
+#include "NumberLexer.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -33,16 +36,13 @@ bool OwnDoubleStreamForm()
 #endif
 }
 
-std::optional<PlainPunct> OwnStreamPunct(const std::locale& locale)
+std::optional<Punctuation> OwnStreamPunct(const std::locale& locale)
 {
 #if defined(_MSVC_STL_VERSION)
-    const auto& ctype = std::use_facet<std::ctype<char>>(locale);
     const auto& put = std::use_facet<std::num_put<char>>(locale);
     if (typeid(put) != typeid(std::num_put<char>))
         return std::nullopt;
-    const auto& punct = std::use_facet<std::numpunct<char>>(locale);
-    PlainPunct result{punct.decimal_point(), punct.thousands_sep(), punct.grouping(), &ctype};
-    result.uniformGroup = UniformGroup(result.grouping);
+    const Punctuation result = PunctuationOf(locale);
     // A sign as a mark is left to the stream, whose text lexical_cast then
     // reads or refuses as it does the user's.
     if (result.groupSeparator == '-' || result.groupSeparator == '+' || result.decimalMark == '-' ||
@@ -77,44 +77,24 @@ bool ReadUnderflowAsZero(std::string_view text, double& value)
     // exponent of its first nonzero digit is negative; that is read off the
     // text itself, not with strtod, which would read it in the C numeric
     // locale (a "," mark under a German one).
-    std::size_t i = 0;
-    const bool negative = i < text.size() && text[i] == '-';
-    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
-        ++i;
+    const LexedNumber lexed = LexNumber<kLexExponent>(text, NumberSyntax{});
     // Places of the first nonzero digit: counted up in the integer part,
     // down behind the point.
     std::int64_t leading = 0;
-    bool nonzero = false;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        nonzero = nonzero || text[i] != '0';
-        leading += nonzero ? 1 : 0;
-    }
-    if (i < text.size() && text[i] == '.') {
-        for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9' && !nonzero; ++i) {
-            nonzero = text[i] != '0';
-            leading -= nonzero ? 0 : 1;
-        }
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9')
-            ++i;
-    }
-    std::int64_t exponent = 0;
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        ++i;
-        const bool negativeExponent = i < text.size() && text[i] == '-';
-        if (i < text.size() && (text[i] == '-' || text[i] == '+'))
-            ++i;
-        // Saturate: far beyond a double's range either way.
-        constexpr std::int64_t kExponentLimit = std::int64_t{1} << 40;
-        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
-            exponent = std::min(kExponentLimit, exponent * 10 + (text[i] - '0'));
-        exponent = negativeExponent ? -exponent : exponent;
-    }
+    bool nonzero = true;
+    if (const auto first = lexed.integer.find_first_not_of('0'); first != std::string_view::npos)
+        leading = static_cast<std::int64_t>(lexed.integer.size() - first);
+    else if (const auto zeros = lexed.fraction.find_first_not_of('0'); zeros != std::string_view::npos)
+        leading = -static_cast<std::int64_t>(zeros);
+    else
+        nonzero = false;
+    const std::int64_t exponent = lexed.exponent;
     // An integer part of n digits puts the first one at 10^(n-1); behind
     // the point, after z zeros, at 10^-(z+1).
     const std::int64_t firstDigit = exponent + leading - 1;
-    if (!nonzero || i != text.size() || firstDigit >= 0)
+    if (!nonzero || lexed.end != text.data() + text.size() || firstDigit >= 0)
         return false;
-    value = negative ? -0.0 : 0.0;
+    value = lexed.negative ? -0.0 : 0.0;
     return true;
 }
 
@@ -186,59 +166,51 @@ std::optional<std::string> AnchoredAtStart(const std::string& pattern)
 #endif
 }
 
-std::string DoubleStreamForm(double value, const PlainPunct& punct)
+std::string DoubleStreamForm(double value, const Punctuation& punct)
 {
-    char buffer[32];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
-    const std::string digits(buffer, written.ptr);
-    const std::size_t signLength = digits.front() == '-' ? 1 : 0;
-    const std::size_t runEnd = std::min(digits.find_first_not_of("0123456789", signLength), digits.size());
+    char digits[32];
+    const char* const end = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, 6).ptr;
+    const LexedNumber lexed = LexNumber<kLexDigitsOnly>(digits, end, NumberSyntax{});
+    const std::string_view integer = lexed.integer;
     // As libstdc++ does, no group in front of an exponent without a decimal
     // mark ("1e+17").
-    const bool grouped = !punct.grouping.empty() && (runEnd == digits.size() || digits[runEnd] == '.');
-    // The integer digits from the right, as for an Int64.
-    std::string run;
-    std::size_t last = runEnd;
-    std::size_t size = 0;
-    while (grouped && last - signLength > static_cast<std::size_t>(punct.grouping[size])) {
-        const auto groupSize = static_cast<std::size_t>(punct.grouping[size]);
-        run.insert(0, digits, last - groupSize, groupSize);
-        run.insert(run.begin(), punct.groupSeparator);
-        last -= groupSize;
-        if (size + 1 < punct.grouping.size())
-            ++size;
-    }
-    run.insert(0, digits, signLength, last - signLength);
-    std::string text = digits.substr(0, signLength) + run;
-    for (std::size_t i = runEnd; i < digits.size(); ++i)
-        text.push_back(digits[i] == '.' ? punct.decimalMark : digits[i]);
-    return text;
+    const bool grouped = !punct.grouping.empty() && (lexed.end == end || lexed.hasMark);
+    const std::size_t separators = grouped ? SeparatorCount(integer.size(), punct.grouping) : 0;
+    char text[64];
+    const auto signLength = static_cast<std::size_t>(integer.data() - digits);
+    std::copy(static_cast<const char*>(digits), integer.data() + integer.size(), text);
+    SpreadIntoGroups(text + signLength, integer.size(), separators, punct.grouping, punct.groupSeparator);
+    char* out = text + signLength + integer.size() + separators;
+    for (const char* in = integer.data() + integer.size(); in != end; ++in)
+        *out++ = *in == '.' ? punct.decimalMark : *in;
+    return std::string(text, out);
 }
 
 namespace {
 
-// `text` as a plain decimal of the classic locale: the call's locale's group
-// separators dropped, its decimal mark made ".", a leading "+" dropped.
-std::string PlainDecimal(const std::string& text, const NumberLocale& numbers)
+// `text` in the classic locale's form: the call's locale's group separators
+// among the integer digits dropped, its decimal mark made ".", a leading "+"
+// dropped; what follows the number stays as it is.
+std::string ClassicForm(const std::string& text, const NumberLocale& numbers)
 {
     const auto& punct = std::use_facet<std::numpunct<char>>(numbers.Locale());
-    const bool grouped = !punct.grouping().empty();
-    std::string plain;
-    plain.reserve(text.size());
-    bool afterMark = false;
-    // The sign stays, even where the locale groups with "-".
-    const std::size_t signLength = !text.empty() && (text.front() == '-' || text.front() == '+') ? 1 : 0;
-    if (signLength != 0 && text.front() == '-')
-        plain.push_back('-');
-    for (const char c : std::string_view(text).substr(signLength)) {
-        if (!afterMark && c == punct.decimal_point()) {
-            plain.push_back('.');
-            afterMark = true;
-        } else if (!(grouped && !afterMark && c == punct.thousands_sep())) {
-            plain.push_back(c);
-        }
+    const NumberSyntax syntax{punct.decimal_point(), punct.thousands_sep()};
+    // The sign stays, even where the locale groups with "-", and the mark
+    // is the mark even where it is the group separator too.
+    const LexedNumber lexed = !punct.grouping().empty() && syntax.groupSeparator != syntax.mark
+                                  ? LexNumber<kLexGroups>(text, syntax)
+                                  : LexNumber<kLexDigitsOnly>(text, syntax);
+    std::string classic(lexed.negative ? "-" : "");
+    classic.reserve(text.size());
+    for (const char c : lexed.integer)
+        if (IsAsciiDigit(c))
+            classic.push_back(c);
+    if (lexed.hasMark) {
+        classic.push_back('.');
+        classic += lexed.fraction;
     }
-    return plain;
+    classic.append(lexed.end, text.data() + text.size());
+    return classic;
 }
 
 } // namespace
@@ -249,7 +221,7 @@ double ReadAgain(const std::string& text, const NumberLocale& numbers, double va
 {
     if (!OwnDoubleReading() || !std::isfinite(value))
         return value;
-    const std::string plain = PlainDecimal(text, numbers);
+    const std::string plain = ClassicForm(text, numbers);
     double exact = 0;
     const auto result = std::from_chars(plain.data(), plain.data() + plain.size(), exact, std::chars_format::general);
     return result.ec == std::errc() && result.ptr == plain.data() + plain.size() ? exact : value;
@@ -261,7 +233,7 @@ bool ReadRefusedUnderflow(const std::string& text, const NumberLocale& numbers, 
 {
     if (!OwnDoubleReading())
         return false;
-    const std::string plain = PlainDecimal(text, numbers);
+    const std::string plain = ClassicForm(text, numbers);
     double read = 0;
     const auto result = std::from_chars(plain.data(), plain.data() + plain.size(), read, std::chars_format::general);
     return result.ec == std::errc::result_out_of_range && result.ptr == plain.data() + plain.size() &&

@@ -37,15 +37,15 @@ bool OwnDoubleStreamForm();
 
 // The punctuation to write a locale's number texts with where the library
 // writes them itself (OwnIntegerGrouping, OwnDoubleStreamForm) and
-// the locale is not plain (a blank as the group separator, which
+// the locale is no numpunct locale (a blank as the group separator, which
 // lexical_cast reads differently): the locale's numpunct when its num_put is
 // the standard one. None on libstdc++, whose streams write those texts.
-std::optional<PlainPunct> OwnStreamPunct(const std::locale& locale);
+std::optional<Punctuation> OwnStreamPunct(const std::locale& locale);
 
 // The stream form of a double other than a NaN under `punct`, by the rules
 // of libstdc++'s num_put: the digits of %g with precision 6, the leading run
 // of integer digits grouped, the decimal mark the locale's.
-std::string DoubleStreamForm(double value, const PlainPunct& punct);
+std::string DoubleStreamForm(double value, const Punctuation& punct);
 
 // Whether the value of a double text that lexical_cast took under a locale
 // other than the classic one is read again by the library (see
@@ -56,7 +56,7 @@ std::string DoubleStreamForm(double value, const PlainPunct& punct);
 // takes only lexical_cast's verdict on the text and reads the value itself.
 bool OwnDoubleReading();
 
-// A plain decimal text in the classic locale whose value is too small for a
+// A decimal text in the classic locale's form whose value is too small for a
 // double, nonzero digits and all (from_chars answers result_out_of_range):
 // libstdc++'s num_get, and so lexical_cast, reads it as zero; Microsoft's
 // refuses it. The library reads it as the zero of its sign on both: true,

@@ -1,10 +1,9 @@
 #include "TextForms.h"
 
+#include "DigitGroups.h"
 #include "Platform.h"
 
-#include <algorithm>
 #include <charconv>
-#include <climits>
 #include <cmath>
 #include <sstream>
 #include <string_view>
@@ -36,39 +35,19 @@ std::string PlatformStreamForm(Number value, const NumberLocale& numbers)
 }
 
 // The digits of `value` in the groups `punct` asks for, as libstdc++'s
-// num_put writes them: from the right, groups of the first size, then of each
-// next one, the last size repeating, while more digits are left than the
-// group holds; the sign in front of them all.
-void WriteGroupedInteger(std::int64_t value, const PlainPunct& punct, StageText& out)
+// num_put writes them: the sign in front of them all.
+void WriteGroupedInteger(std::int64_t value, const Punctuation& punct, StageText& out)
 {
-    PlainDecimal(value, out);
+    WriteInt64Digits(value, out);
     const std::size_t signLength = out.DigitsFrom();
     const std::size_t size = out.Size();
-    const std::string& grouping = punct.grouping;
-    std::size_t separators = 0;
-    for (std::size_t left = size - signLength, group = 0;
-         !grouping.empty() && left > static_cast<std::size_t>(grouping[group]);) {
-        left -= static_cast<std::size_t>(grouping[group]);
-        ++separators;
-        if (group + 1 < grouping.size())
-            ++group;
-    }
+    const std::size_t separators = SeparatorCount(size - signLength, punct.grouping);
     if (separators == 0)
         return;
-    // In place, from the right: each group moves once, the first digits and
-    // the sign stay where they are.
     char* const first = out.Grow(size + separators);
-    const char* in = first + size;
-    char* written = first + out.Size();
-    for (std::size_t separator = 0, group = 0; separator < separators; ++separator) {
-        for (char left = grouping[group]; left > 0; --left)
-            *--written = *--in;
-        *--written = punct.groupSeparator;
-        if (group + 1 < grouping.size())
-            ++group;
-    }
+    SpreadIntoGroups(first + signLength, size - signLength, separators, punct.grouping, punct.groupSeparator);
     // The digits that end the text are its last group.
-    out.SetDigitsFrom(out.Size() - static_cast<std::size_t>(grouping.front()));
+    out.SetDigitsFrom(out.Size() - static_cast<std::size_t>(punct.grouping.front()));
 }
 
 } // namespace
@@ -86,7 +65,7 @@ std::string StreamForm(double value, const NumberLocale& numbers)
     // the call's locale costs more than the rest of the call. Where the
     // platform's stream writes differently (OwnDoubleStreamForm), the
     // infinities too.
-    if (const PlainPunct* punct = numbers.Written();
+    if (const Punctuation* punct = numbers.WritingPunct();
         punct != nullptr && !std::isnan(value) && (std::isfinite(value) || platform::OwnDoubleStreamForm()))
         return platform::DoubleStreamForm(value, *punct);
     return PlatformStreamForm(value, numbers);
@@ -94,7 +73,7 @@ std::string StreamForm(double value, const NumberLocale& numbers)
 
 void LocaleStreamForm(std::int64_t value, const NumberLocale& numbers, StageText& out)
 {
-    if (const PlainPunct* punct = numbers.Written()) {
+    if (const Punctuation* punct = numbers.WritingPunct()) {
         WriteGroupedInteger(value, *punct, out);
     } else {
         out.Assign(PlatformStreamForm(value, numbers));
@@ -137,33 +116,17 @@ std::string LexicalForm(std::int64_t value, const NumberLocale& numbers)
     if (numbers.IsClassic())
         return ToChars(value);
     // As lexical_cast groups the digits under a locale other than the
-    // classic one: from the right, after the first size, then after each
-    // next one, the last repeating; a size that is not positive ends the
-    // grouping; no grouping at all where the first size is not positive.
+    // classic one: in the layout of the locale's grouping, whose sizes that
+    // are not positive end it.
     const auto& punct = std::use_facet<std::numpunct<char>>(numbers.Locale());
     const std::string grouping = punct.grouping();
     std::string text = ToChars(value);
-    if (grouping.empty() || grouping.front() <= 0)
-        return text;
     const std::size_t signLength = value < 0 ? 1 : 0;
-    std::string grouped;
-    grouped.reserve(2 * text.size());
-    std::size_t group = 0;
-    char size = grouping.front();
-    char left = size;
-    for (std::size_t i = text.size(); i-- > signLength;) {
-        if (left == 0) {
-            if (++group < grouping.size())
-                size = grouping[group] <= 0 ? static_cast<char>(CHAR_MAX) : grouping[group];
-            left = size;
-            grouped.push_back(punct.thousands_sep());
-        }
-        --left;
-        grouped.push_back(text[i]);
-    }
-    grouped.append(text, 0, signLength);
-    std::reverse(grouped.begin(), grouped.end());
-    return grouped;
+    const std::size_t digits = text.size() - signLength;
+    const std::size_t separators = SeparatorCount(digits, grouping);
+    text.resize(text.size() + separators);
+    SpreadIntoGroups(text.data() + signLength, digits, separators, grouping, punct.thousands_sep());
+    return text;
 }
 
 std::string KindNumber(PropertyTypes kind)

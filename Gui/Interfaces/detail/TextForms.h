@@ -26,7 +26,7 @@ std::string StreamForm(std::int64_t value, const NumberLocale& numbers);
 // The same, into `out`: inline for the classic locale, where it is to_chars.
 GUIINT_HOT_INLINE void StreamForm(std::int64_t value, const NumberLocale& numbers, StageText& out);
 // An Int64's sign and digits, the classic stream form, into `out`.
-GUIINT_HOT_INLINE void PlainDecimal(std::int64_t value, StageText& out);
+GUIINT_HOT_INLINE void WriteInt64Digits(std::int64_t value, StageText& out);
 // Under another locale.
 void LocaleStreamForm(std::int64_t value, const NumberLocale& numbers, StageText& out);
 
@@ -52,10 +52,10 @@ GUIINT_HOT_INLINE void StreamForm(std::int64_t value, const NumberLocale& number
         LocaleStreamForm(value, numbers, out);
         return;
     }
-    PlainDecimal(value, out);
+    WriteInt64Digits(value, out);
 }
 
-GUIINT_HOT_INLINE void PlainDecimal(std::int64_t value, StageText& out)
+GUIINT_HOT_INLINE void WriteInt64Digits(std::int64_t value, StageText& out)
 {
     constexpr std::size_t kLongestInt64 = 20;
     char* const first = out.Reserve(kLongestInt64);

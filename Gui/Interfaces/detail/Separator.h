@@ -1,10 +1,13 @@
 #pragma once
 
-// The separator stage, as DoSeparator and UndoSeparator run it and as
-// FormatValue and Parse call it directly for a plain formatter
-// (SeparatorTransform.cpp).
+// The separator stage: DoSeparator joins the groups a regular expression
+// finds with the separator, UndoSeparator removes every separator. The
+// general path runs the regex engine on any pattern; beside it, the fast
+// paths for the two patterns the library knows, which must give what the
+// engine gives, and which a plain formatter's FormatValue calls inline.
 
 #include "Inline.h"
+#include "NumberLexer.h"
 #include "NumberLocale.h"
 #include "Patterns.h"
 #include "StageText.h"
@@ -42,34 +45,6 @@ std::string RemoveSeparator(const std::string& text, const std::string& separato
 // The same as a view: of `text` itself where it holds no separator, else of
 // `out`, which the text without them is written into.
 std::string_view RemoveSeparator(const std::string& text, const std::string& separator, StageText& out);
-
-// UndoSeparator's text before it is written: `text` without the occurrences
-// of `separator`. Where no override can see it, the reading stage reads a
-// text whose separator is one character straight from `text`, passing over
-// that character wherever it stands (which is what removing it gives), and
-// writes the text out with Removed only where it reads it another way.
-class SeparatedText {
-public:
-    SeparatedText(const std::string& text, const std::string& separator)
-        : text_(text), separator_(separator)
-    {
-    }
-
-    // The text as it came, separators and all.
-    const std::string& Text() const { return text_; }
-    const std::string& Separator() const { return separator_; }
-    // The separator where it is one character.
-    std::optional<char> OneCharacter() const
-    {
-        return separator_.size() == 1 ? std::optional<char>(separator_.front()) : std::nullopt;
-    }
-    // The text without separators (RemoveSeparator).
-    std::string_view Removed(StageText& out) const { return RemoveSeparator(text_, separator_, out); }
-
-private:
-    const std::string& text_;
-    const std::string& separator_;
-};
 
 // The digits of `text` from `runStart` to its end cut into a first group of
 // one to three digits and groups of three joined by `separator`, in place:
@@ -120,7 +95,7 @@ GUIINT_HOT_INLINE void JoinDigitTriples(Text& text, std::string_view separator, 
             std::size_t start = view.size();
             if (!locale.IsClassic())
                 return LocaleDigitRunStart(view, locale);
-            while (start > 0 && view[start - 1] >= '0' && view[start - 1] <= '9')
+            while (start > 0 && IsAsciiDigit(view[start - 1]))
                 --start;
             return start;
         });

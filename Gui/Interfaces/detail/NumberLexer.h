@@ -1,0 +1,159 @@
+#pragma once
+
+// The one scanner of number texts: an optional sign, integer digits with the
+// locale's group separators among them, a decimal mark with fraction digits,
+// and an exponent. Every reader and every check of a number's shape takes
+// its parts from here and decides only what the parts mean to it.
+
+#include "Inline.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace Quillon::Gui::detail {
+
+// The decimal digits "0" to "9", whatever the locale: the digits a number
+// text of the library holds and the only ones its readers take.
+constexpr bool IsAsciiDigit(char c)
+{
+    return static_cast<unsigned char>(c) - unsigned{'0'} <= 9;
+}
+
+// What LexNumber takes besides sign, digits and mark, each compiled in only
+// where asked for.
+enum LexOptions : unsigned {
+    kLexDigitsOnly = 0,
+    // `NumberSyntax::groupSeparator` among the integer digits.
+    kLexGroups = 1,
+    // `NumberSyntax::passedOver` anywhere from the start to the end of the
+    // fraction, taken as if it were not there.
+    kLexPassOver = 2,
+    // "e" or "E", an optional sign and at least one digit.
+    kLexExponent = 4,
+};
+
+// The characters a text's number is written with.
+struct NumberSyntax {
+    char mark = '.';
+    char groupSeparator = '\0';
+    char passedOver = '\0';
+};
+
+// The parts of the number a text starts with, as LexNumber finds them.
+struct LexedNumber {
+    // The first character not taken: the end of a text that is one number.
+    const char* end = nullptr;
+    bool negative = false;
+    // The integer part, group separators and passed-over characters
+    // included, and its digits alone.
+    std::string_view integer;
+    std::size_t integerDigits = 0;
+    // Group separators in the integer part.
+    std::size_t groupSeparators = 0;
+    bool hasMark = false;
+    // Behind the mark, passed-over characters included, and its digits.
+    std::string_view fraction;
+    std::size_t fractionDigits = 0;
+    // Whether a passed-over character was taken behind the sign.
+    bool passedOver = false;
+    bool hasExponent = false;
+    // The exponent's value, held at ±kExponentLimit beyond that: far beyond
+    // every range a reader has, so that it gives the same answer.
+    std::int64_t exponent = 0;
+    // The digits of both parts as one number; it wraps past 19 digits.
+    std::uint64_t mantissa = 0;
+
+    static constexpr std::int64_t kExponentLimit = std::int64_t{1} << 40;
+
+    // At least one digit: a number, if nothing else follows it.
+    bool HasDigits() const { return integerDigits + fractionDigits != 0; }
+    std::size_t Digits() const { return integerDigits + fractionDigits; }
+};
+
+// Scans the number at the start of [first, last) under `syntax`. A sign
+// comes first, then the integer part, then the mark and the fraction, then
+// the exponent; each part ends at the first character it cannot take, and an
+// exponent without digits is not taken. Like std::from_chars, the result
+// says where the scan stopped; unlike it, nothing is converted but the
+// digits into `mantissa`.
+template <unsigned kOptions>
+GUIINT_HOT_INLINE LexedNumber LexNumber(const char* first, const char* last, const NumberSyntax& syntax)
+{
+    constexpr bool kGroups = (kOptions & kLexGroups) != 0;
+    constexpr bool kPassOver = (kOptions & kLexPassOver) != 0;
+    LexedNumber lexed;
+    const char* p = first;
+    if constexpr (kPassOver) {
+        while (p != last && *p == syntax.passedOver)
+            ++p;
+    }
+    if (p != last && (*p == '-' || *p == '+'))
+        lexed.negative = *p++ == '-';
+    const char* const integerStart = p;
+    std::uint64_t mantissa = 0;
+    for (;;) {
+        // Digits first: they are what a number text is mostly made of.
+        for (unsigned digit = 0; p != last && (digit = static_cast<unsigned char>(*p) - unsigned{'0'}) <= 9; ++p) {
+            mantissa = mantissa * 10 + digit;
+            ++lexed.integerDigits;
+        }
+        if (p == last)
+            break;
+        if (kPassOver && *p == syntax.passedOver) {
+            lexed.passedOver = true;
+        } else if (kGroups && *p == syntax.groupSeparator) {
+            ++lexed.groupSeparators;
+        } else {
+            break;
+        }
+        ++p;
+    }
+    lexed.integer = std::string_view(integerStart, static_cast<std::size_t>(p - integerStart));
+    if (p != last && *p == syntax.mark) {
+        lexed.hasMark = true;
+        const char* const fractionStart = ++p;
+        for (; p != last; ++p) {
+            if constexpr (kPassOver) {
+                if (*p == syntax.passedOver) {
+                    lexed.passedOver = true;
+                    continue;
+                }
+            }
+            const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
+            if (digit > 9)
+                break;
+            mantissa = mantissa * 10 + digit;
+            ++lexed.fractionDigits;
+        }
+        lexed.fraction = std::string_view(fractionStart, static_cast<std::size_t>(p - fractionStart));
+    }
+    lexed.mantissa = mantissa;
+    if constexpr ((kOptions & kLexExponent) != 0) {
+        if (p != last && (*p == 'e' || *p == 'E') && lexed.HasDigits()) {
+            const char* q = p + 1;
+            const bool negative = q != last && *q == '-';
+            if (q != last && (*q == '-' || *q == '+'))
+                ++q;
+            if (q != last && IsAsciiDigit(*q)) {
+                std::int64_t exponent = 0;
+                for (; q != last && IsAsciiDigit(*q); ++q)
+                    exponent = std::min(LexedNumber::kExponentLimit, exponent * 10 + (*q - '0'));
+                lexed.hasExponent = true;
+                lexed.exponent = negative ? -exponent : exponent;
+                p = q;
+            }
+        }
+    }
+    lexed.end = p;
+    return lexed;
+}
+
+template <unsigned kOptions>
+GUIINT_HOT_INLINE LexedNumber LexNumber(std::string_view text, const NumberSyntax& syntax)
+{
+    return LexNumber<kOptions>(text.data(), text.data() + text.size(), syntax);
+}
+
+} // namespace Quillon::Gui::detail

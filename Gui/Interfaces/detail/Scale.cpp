@@ -1,0 +1,432 @@
+// The scale stage's general paths and the texts beyond the fast paths' reach.
+
+#include "Scale.h"
+
+#include "NumberReading.h"
+#include "ScaleTexts.h"
+
+#include <boost/lexical_cast.hpp>
+#include <boost/throw_exception.hpp>
+#include <glog/logging.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <new>
+#include <string_view>
+#include <typeinfo>
+#include <utility>
+
+namespace Quillon::Gui::detail {
+namespace {
+
+
+bool IsNumberKind(PropertyTypes kind)
+{
+    return kind == PropertyTypes::Double || kind == PropertyTypes::Int64;
+}
+
+void LogUnknownKind(PropertyTypes kind)
+{
+    LOG(ERROR) << "Unknown property type = " << KindNumber(kind) << '\n';
+}
+
+// 10^38 is the largest power of ten a float holds, 10^-37 the smallest that
+// is still a normal float.
+bool FloatFactorIsNormal(std::int32_t scale)
+{
+    return scale >= -37 && scale <= 38;
+}
+
+// 10^n for |n| <= 300, each rounded once to a double, read from its decimal
+// text. std::pow is not correctly rounded on every platform (MinGW-w64's
+// misses 10^-38 by a unit in the last place, enough to change a shown digit),
+// and a Double's text must not depend on the platform's pow.
+constexpr std::int32_t kMostTabledPower = 300;
+
+double PowerOfTen(std::int32_t power)
+{
+    static const auto table = [] {
+        std::array<double, 2 * kMostTabledPower + 1> powers{};
+        for (std::int32_t n = -kMostTabledPower; n <= kMostTabledPower; ++n) {
+            char text[8] = {'1', 'e'};
+            const char* const end = std::to_chars(text + 2, text + sizeof text, n).ptr;
+            std::from_chars(text, end, powers[static_cast<std::size_t>(n + kMostTabledPower)]);
+        }
+        return powers;
+    }();
+    return table[static_cast<std::size_t>(power + kMostTabledPower)];
+}
+
+// 10^scale as UndoScale forms it: in single precision, widened (exact for
+// scales 0 to 10; 99999997952 at 11). Beyond the range of
+// a float that factor would be infinity or zero and turn every value into
+// inf, NaN or 0, so there the power is applied in double precision, in steps
+// that keep a finite product finite.
+double MultiplyByPowerOfTen(double value, std::int32_t scale)
+{
+    if (value == 0 || !std::isfinite(value))
+        return value;
+    if (FloatFactorIsNormal(scale))
+        return value * static_cast<double>(static_cast<float>(PowerOfTen(scale)));
+    std::int64_t rest = scale;
+    while (rest > kMostTabledPower && std::isfinite(value) && value != 0) {
+        value *= 1e300;
+        rest -= 300;
+    }
+    while (rest < -kMostTabledPower && std::isfinite(value) && value != 0) {
+        value *= 1e-300;
+        rest += 300;
+    }
+    if (rest > kMostTabledPower || rest < -kMostTabledPower)
+        return value;
+    return value * PowerOfTen(static_cast<std::int32_t>(rest));
+}
+
+// The exact inverse of the factor above, so that a Double shown by DoScale
+// reads back through UndoScale to the value within the digits shown.
+double DivideByPowerOfTen(double value, std::int32_t scale)
+{
+    if (value == 0 || !std::isfinite(value))
+        return value;
+    if (FloatFactorIsNormal(scale))
+        return value / static_cast<double>(static_cast<float>(PowerOfTen(scale)));
+    return MultiplyByPowerOfTen(value, scale == std::numeric_limits<std::int32_t>::min()
+                                           ? std::numeric_limits<std::int32_t>::max()
+                                           : -scale);
+}
+
+// A Double shown at a scale whose quotient leaves the range of a double
+// ("1e+308" at scale -1, "5e-324" at 3) or its normal numbers: the value's
+// six digits with the power taken off their exponent, exactly, in the
+// exponent form of the stream ("1e+309", "4.94066e-327"). The quotient
+// itself would show as "inf" or "0", or with fewer true digits.
+std::string ShiftedExponentForm(double value, std::int32_t scale, const NumberLocale& numbers)
+{
+    char buffer[32];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 5);
+    const LexedNumber digits = LexNumber<kLexExponent>(buffer, written.ptr, NumberSyntax{});
+    const std::int64_t exponent = digits.exponent - scale;
+    std::string_view fraction = digits.fraction;
+    while (!fraction.empty() && fraction.back() == '0')
+        fraction.remove_suffix(1);
+    std::string text(digits.negative ? "-" : "");
+    text += digits.integer;
+    if (!fraction.empty()) {
+        text += numbers.Marks().decimalMark;
+        text += fraction;
+    }
+    text += exponent < 0 ? "e-" : "e+";
+    const std::uint64_t places = exponent < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(exponent)
+                                              : static_cast<std::uint64_t>(exponent);
+    if (places < 10)
+        text += '0';
+    char number[24];
+    text.append(number, std::to_chars(number, number + sizeof number, places).ptr);
+    return text;
+}
+
+// Only a text with an exponent, or hundreds of digits, can lie beyond the
+// range of a double. A loop over the few bytes of a shown number costs less
+// than a library search for either letter.
+bool MayLieBeyondTheRange(const std::string& text)
+{
+    constexpr std::size_t kShortestOutOfRange = 300;
+    if (text.size() > kShortestOutOfRange)
+        return true;
+    for (const char c : text)
+        if (c == 'e' || c == 'E')
+            return true;
+    return false;
+}
+
+// The reading side of ShiftedExponentForm: a text in the exponent form whose
+// number has no normal double, nonzero, but whose value times 10^scale is
+// one, read with the power put on its exponent. False for every other text,
+// which the readings of UndoScale take as they are.
+bool ReadShiftedExponentForm(const std::string& text, std::int32_t scale, const NumberLocale& numbers,
+                             double& value)
+{
+    const LexedNumber lexed = LexNumber<kLexExponent>(text, NumberSyntax{numbers.Marks().decimalMark});
+    if (lexed.end != text.data() + text.size() || !lexed.hasExponent)
+        return false;
+    // from_chars takes a "-" but no "+", and "." as the mark.
+    std::string plain(lexed.negative ? "-" : "");
+    plain += lexed.integer;
+    if (lexed.hasMark) {
+        plain += '.';
+        plain += lexed.fraction;
+    }
+    const std::int64_t exponent = lexed.exponent;
+    const auto read = [&plain](std::int64_t power, double& out) {
+        const std::string number = plain + 'e' + std::to_string(power);
+        const auto result = std::from_chars(number.data(), number.data() + number.size(), out);
+        return result.ec;
+    };
+    // A subnormal text is out of range too: read as it is, it would have
+    // lost digits before the power is applied.
+    double unscaled = 0;
+    if (read(exponent, unscaled) == std::errc() && (std::isnormal(unscaled) || unscaled == 0))
+        return false;
+    return read(exponent + scale, value) == std::errc() && value != 0;
+}
+
+// After the first reading of `number` failed: record why (the exception it
+// would have raised), then retry with the point as "," (a text shown with "."
+// under a locale whose mark is ",") and without the blanks a user may have
+// typed inside the number.
+double SecondReading(std::string& number, const std::string& point, const NumberLocale& numbers)
+{
+    LOG(INFO) << FailedDoubleReadingDiagnostic() << '\n';
+    if (!point.empty()) {
+        const auto at = number.find(point);
+        if (at != std::string::npos)
+            number.replace(at, point.size(), 1, SecondReadingMark(numbers.Marks()));
+    }
+    std::erase_if(number, [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; });
+    return ReadDouble(number, numbers);
+}
+
+// UndoScale's reading of a shown number, Int64 and Double alike: the point
+// rule, then the first reading and, where it fails, the second. `number` is
+// left as the text that was read, for the exact Int64 reading.
+double ReadShownNumber(std::string& number, const std::string& point, std::int32_t scale,
+                       const NumberLocale& numbers)
+{
+    if (number.empty())
+        number = kScaleZero;
+    // A locale that groups digits with the very character DoScale put in as
+    // the point would read the shown "1.234" as the grouped integer 1234, a
+    // thousand times the value.
+    const LocaleMarks& marks = numbers.Marks();
+    if (ReadsPointAsDecimalMark(marks, scale, point, number)) {
+        const auto at = number.find(point);
+        if (at != std::string::npos)
+            number[at] = marks.decimalMark;
+    }
+    double value = 0;
+    if (TryReadDouble(number, numbers, value))
+        return value;
+    return SecondReading(number, point, numbers);
+}
+
+} // namespace
+
+char SecondReadingMark(const LocaleMarks& marks)
+{
+    // The mark the second reading tries first.
+    constexpr char retry = ',';
+    if (marks.groupsDigits && marks.groupSeparator == retry && marks.decimalMark != retry)
+        return marks.decimalMark;
+    return retry;
+}
+
+std::string WithoutDigitGroups(std::string_view text, const LocaleMarks& marks)
+{
+    if (!marks.hasGrouping)
+        return std::string(text);
+    const LexedNumber lexed = LexNumber<kLexGroups>(text, NumberSyntax{'\0', marks.groupSeparator});
+    const auto signLength = static_cast<std::size_t>(lexed.integer.data() - text.data());
+    std::string result(text.substr(0, signLength));
+    result.reserve(text.size());
+    for (const char c : lexed.integer)
+        if (c != marks.groupSeparator)
+            result.push_back(c);
+    result.append(lexed.integer.data() + lexed.integer.size(), text.data() + text.size());
+    return result;
+}
+
+void ShiftIntegerPoint(StageText& text, std::int32_t scale, std::string_view point)
+{
+    const std::size_t size = text.Size();
+    if (scale == 0 || size == 0 || (size == 1 && text.View().front() == kScaleZero.front()))
+        return;
+    // Beyond this the text is nearly all zeros that no control can show, and
+    // building gigabytes of them (a scale near INT32_MAX) would take seconds
+    // and may exhaust memory: refused the way a failed allocation is, before
+    // anything is allocated.
+    constexpr std::uint64_t kMostZeros = std::uint64_t{16} << 20;
+    const auto places = static_cast<std::size_t>(std::abs(static_cast<std::int64_t>(scale)));
+    if (places > kMostZeros)
+        throw std::bad_alloc();
+    const char zero = kScaleZero.front();
+    if (scale < 0) {
+        // Shown in a smaller unit: the value times 10^-scale, exactly.
+        std::fill_n(text.Grow(size + places) + size, places, zero);
+        return;
+    }
+    // "128500" at 3 gives "128.5", "100" gives ".1", "50" gives ".05", "1000"
+    // gives "1": the integer part ends where the last `places` digits begin,
+    // and a shorter number keeps only its sign there and gets zeros in front
+    // of its digits. No zero is put in front of the point.
+    const std::string_view integer = text.View();
+    const std::size_t signLength = integer.front() == '-' ? 1 : 0;
+    const std::size_t digitCount = size - signLength;
+    const std::size_t integerEnd = digitCount >= places ? size - places : signLength;
+    const std::size_t padding = digitCount >= places ? 0 : places - digitCount;
+    std::size_t fractionEnd = size;
+    while (fractionEnd > integerEnd && integer[fractionEnd - 1] == zero)
+        --fractionEnd;
+    const std::size_t fractionLength = fractionEnd - integerEnd;
+    if (fractionLength == 0) {
+        text.Shrink(integerEnd);
+        return;
+    }
+    // In place: the integer digits stay, the fraction moves right, from its
+    // last digit, to make room for the point and the zeros.
+    const std::size_t shift = point.size() + padding;
+    const std::size_t length = integerEnd + shift + fractionLength;
+    char* const first = text.Grow(std::max(size, length));
+    for (std::size_t i = fractionLength; i-- > 0;)
+        first[integerEnd + shift + i] = first[integerEnd + i];
+    // Mostly one character, which a copy of unknown length would call the
+    // library for.
+    if (point.size() == 1)
+        first[integerEnd] = point.front();
+    else
+        point.copy(first + integerEnd, point.size());
+    std::fill_n(first + integerEnd + point.size(), padding, zero);
+    text.Shrink(length);
+}
+
+std::string ScaleText(const std::string& text, PropertyTypes kind, std::int32_t scale, const std::string& point,
+                      const NumberLocale* given)
+{
+    if (kind == PropertyTypes::String)
+        return text;
+    if (!IsNumberKind(kind)) {
+        LogUnknownKind(kind);
+        return text;
+    }
+    if (scale == 0)
+        return text;
+    return WithNumbers(given, [&](const NumberLocale& numbers) {
+        if (kind == PropertyTypes::Double) {
+            // The text is the six-digit stream form; it is shown divided by
+            // the power of ten, in the same form, without digit groups where
+            // those could be taken for the point. A text that is no number
+            // (from an override) passes unchanged.
+            double value = 0;
+            if (!TryReadDouble(text, numbers, value))
+                return text;
+            const double quotient = DivideByPowerOfTen(value, scale);
+            if (std::isfinite(value) && value != 0 && !std::isnormal(quotient))
+                return ShiftedExponentForm(value, scale, numbers);
+            std::string shown = StreamForm(quotient, numbers);
+            if (WritesUngrouped(numbers.Marks(), scale, point))
+                return WithoutDigitGroups(shown, numbers.Marks());
+            return shown;
+        }
+        // The point moves by digits, so the locale's groups go first; the
+        // classic locale has none.
+        StageText scaled;
+        if (numbers.IsClassic())
+            scaled.Copy(text);
+        else
+            scaled.Assign(WithoutDigitGroups(text, numbers.Marks()));
+        ShiftIntegerPoint(scaled, scale, PointOrMark(point, numbers));
+        return scaled.Take();
+    });
+}
+
+std::int64_t UnscaleInt64(std::string_view text, std::int32_t scale, const std::string& point,
+                          const NumberLocale& numbers)
+{
+    // Texts as DoScale writes them and users type them, read once where the
+    // locale view says how: the point rule decides which character is the
+    // mark.
+    const LocaleMarks& marks = numbers.Marks();
+    if (const auto value = TryReadScaledInt64(text, scale, ShownMark(marks, scale, point, text), numbers))
+        return *value;
+
+    std::string number(text);
+    if (!std::isfinite(ReadShownNumber(number, point, scale, numbers)))
+        boost::throw_exception(boost::bad_lexical_cast(typeid(std::string), typeid(std::int64_t)));
+    return ScaledInt64(number, scale, numbers);
+}
+
+std::string UnscaleText(const std::string& text, PropertyTypes kind, std::int32_t scale, const std::string& point,
+                        const NumberLocale* given)
+{
+    if (kind == PropertyTypes::String)
+        return text;
+    if (!IsNumberKind(kind)) {
+        LogUnknownKind(kind);
+        return text;
+    }
+    return WithNumbers(given, [&](const NumberLocale& numbers) {
+        if (kind == PropertyTypes::Int64)
+            return StreamForm(UnscaleInt64(text, scale, point, numbers), numbers);
+        double value = 0;
+        if (scale != 0 && MayLieBeyondTheRange(text) && ReadShiftedExponentForm(text, scale, numbers, value))
+            return StreamForm(value, numbers);
+        // Read where it stands when the point rule leaves it as it is; a
+        // copy only for what the rules change.
+        if (!text.empty() && !ReadsPointAsDecimalMark(numbers.Marks(), scale, point, text)) {
+            if (!TryReadDouble(text, numbers, value)) {
+                std::string number = text;
+                value = SecondReading(number, point, numbers);
+            }
+        } else {
+            std::string number = text;
+            value = ReadShownNumber(number, point, scale, numbers);
+        }
+        return StreamForm(MultiplyByPowerOfTen(value, scale), numbers);
+    });
+}
+
+std::int64_t ScaledInt64(const std::string& text, std::int32_t scale, const NumberLocale& numbers)
+{
+    // Group separators only among the integer digits, and never where they
+    // are the decimal mark too.
+    const LocaleMarks& marks = numbers.Marks();
+    const NumberSyntax syntax{marks.decimalMark, marks.groupSeparator};
+    const LexedNumber lexed = marks.hasGrouping && marks.groupSeparator != marks.decimalMark
+                                  ? LexNumber<kLexGroups | kLexExponent>(text, syntax)
+                                  : LexNumber<kLexExponent>(text, syntax);
+    const bool negative = lexed.negative;
+
+    // value = digits * 10^exponent, digits without leading zeros.
+    std::string digits;
+    digits.reserve(lexed.Digits());
+    for (const std::string_view part : {lexed.integer, lexed.fraction})
+        for (const char c : part)
+            if (IsAsciiDigit(c) && !(digits.empty() && c == '0'))
+                digits.push_back(c);
+    std::int64_t exponent = lexed.exponent - static_cast<std::int64_t>(lexed.fractionDigits);
+    exponent += scale;
+
+    const auto outOfRange = [] {
+        boost::throw_exception(boost::bad_lexical_cast(typeid(std::string), typeid(std::int64_t)));
+    };
+    std::size_t integerDigits = digits.size();
+    if (exponent < 0) {
+        const auto dropped = static_cast<std::uint64_t>(-exponent);
+        integerDigits = dropped >= digits.size() ? 0 : digits.size() - static_cast<std::size_t>(dropped);
+        exponent = 0;
+    }
+    // 10^19 already exceeds every int64 magnitude.
+    if (integerDigits + static_cast<std::uint64_t>(exponent) > 19 && integerDigits != 0)
+        outOfRange();
+    std::uint64_t magnitude = 0;
+    for (std::size_t d = 0; d < integerDigits; ++d)
+        magnitude = magnitude * 10 + static_cast<std::uint64_t>(digits[d] - '0');
+    for (std::int64_t e = 0; e < exponent && integerDigits != 0; ++e) {
+        if (magnitude > std::numeric_limits<std::uint64_t>::max() / 10)
+            outOfRange();
+        magnitude *= 10;
+    }
+    constexpr std::uint64_t kMaxMagnitude = std::uint64_t{1} << 63;
+    if (magnitude > kMaxMagnitude || (!negative && magnitude == kMaxMagnitude))
+        outOfRange();
+    if (negative)
+        return magnitude == kMaxMagnitude ? std::numeric_limits<std::int64_t>::min()
+                                          : -static_cast<std::int64_t>(magnitude);
+    return static_cast<std::int64_t>(magnitude);
+}
+
+} // namespace Quillon::Gui::detail
