@@ -114,9 +114,10 @@ std::string UIValueFormatter::FormatValue(const Core::Property& value) const
         detail::BorrowedText text(value.GetString());
         return detail::JoinGroups(text, separatorPattern, separator, nullptr);
     }
-    // The same stages as direct calls, with the locale read once: nothing can
-    // see the texts between them. An Int64 goes to the scale stage as a
-    // number; DoPrefix and DoSuffix return their argument.
+    // The stages of the derived formatter's pipeline above, as direct calls
+    // with the locale read once: nothing can see the texts between them. An
+    // Int64 goes to the scale stage as a number; DoPrefix and DoSuffix return
+    // their argument.
     const detail::CallLocale call;
     const detail::NumberLocale& numbers = call.Numbers();
     detail::StageText scaled;

@@ -1,5 +1,7 @@
 #include "MatchLength.h"
 
+#include "NumberLexer.h"
+
 #include <algorithm>
 #include <limits>
 #include <vector>
@@ -32,11 +34,6 @@ struct Frame {
     std::size_t last = 0;
 };
 
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
 // Reads "{n}", "{n,}" or "{n,m}" at `at`: the most repeats, kUnbounded for
 // none; false if it is none of them.
 bool ReadBraces(std::string_view pattern, std::size_t& at, std::size_t& most)
@@ -44,7 +41,7 @@ bool ReadBraces(std::string_view pattern, std::size_t& at, std::size_t& most)
     std::size_t i = at + 1;
     std::size_t low = 0;
     const std::size_t digitsStart = i;
-    for (; i < pattern.size() && IsDigit(pattern[i]); ++i)
+    for (; i < pattern.size() && IsAsciiDigit(pattern[i]); ++i)
         low = std::min(kUnbounded, low * 10 + static_cast<std::size_t>(pattern[i] - '0'));
     if (i == digitsStart || i == pattern.size())
         return false;
@@ -56,7 +53,7 @@ bool ReadBraces(std::string_view pattern, std::size_t& at, std::size_t& most)
         } else {
             std::size_t high = 0;
             const std::size_t highStart = i;
-            for (; i < pattern.size() && IsDigit(pattern[i]); ++i)
+            for (; i < pattern.size() && IsAsciiDigit(pattern[i]); ++i)
                 high = std::min(kUnbounded, high * 10 + static_cast<std::size_t>(pattern[i] - '0'));
             if (i == highStart)
                 return false;

@@ -71,7 +71,7 @@ bool OwnDoubleReading()
 
 bool ReadUnderflowAsZero(std::string_view text, double& value)
 {
-    // The same on both: lexical_cast's reading on libstdc++, what the
+    // The same result on both: lexical_cast's reading on libstdc++, what the
     // library gives in place of the refusal on Microsoft's STL. A text too
     // far out of range for a double is too small exactly when the decimal
     // exponent of its first nonzero digit is negative; that is read off the

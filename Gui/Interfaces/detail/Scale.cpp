@@ -342,7 +342,12 @@ std::int64_t UnscaleInt64(std::string_view text, std::int32_t scale, const std::
     const LocaleMarks& marks = numbers.Marks();
     if (const auto value = TryReadScaledInt64(text, scale, ShownMark(marks, scale, point, text), numbers))
         return *value;
+    return UnscaleInt64Exactly(text, scale, point, numbers);
+}
 
+std::int64_t UnscaleInt64Exactly(std::string_view text, std::int32_t scale, const std::string& point,
+                                 const NumberLocale& numbers)
+{
     std::string number(text);
     if (!std::isfinite(ReadShownNumber(number, point, scale, numbers)))
         boost::throw_exception(boost::bad_lexical_cast(typeid(std::string), typeid(std::int64_t)));

@@ -129,9 +129,14 @@ std::string UnscaleText(const std::string& text, PropertyTypes kind, std::int32_
 std::int64_t ScaledInt64(const std::string& text, std::int32_t scale, const NumberLocale& numbers);
 
 // The Int64 that UnscaleText(text, Int64, ...) stands for, without writing
-// it: the fast reading below where it answers, else the general one.
+// it: TryReadScaledInt64 where it answers, else UnscaleInt64Exactly.
 std::int64_t UnscaleInt64(std::string_view text, std::int32_t scale, const std::string& point,
                           const NumberLocale& numbers);
+// UnscaleInt64's general path: the shown number read as UndoScale reads a
+// Double (the point rule, the first and the second reading), then its
+// digits, exactly, with ScaledInt64.
+std::int64_t UnscaleInt64Exactly(std::string_view text, std::int32_t scale, const std::string& point,
+                                 const NumberLocale& numbers);
 
 namespace scaled {
 
@@ -228,9 +233,9 @@ GUIINT_HOT_INLINE std::optional<std::int64_t> TryReadScaledInt64(std::string_vie
     return scaled::ReadScaledInt64<kLexDigitsOnly>(text, '\0', scale, mark, numbers);
 }
 
-// The same for the text that `text` is with every `passedOver` (not a digit,
-// not a mark) left out, read without writing it: none where that text has
-// digit groups.
+// TryReadScaledInt64 of the text that `text` is with every `passedOver` (not
+// a digit, not a mark) left out, read without writing it: none where that
+// text has digit groups.
 GUIINT_HOT_INLINE std::optional<std::int64_t> TryReadScaledInt64(std::string_view text, char passedOver,
                                                                  std::int32_t scale, char mark,
                                                                  const NumberLocale& numbers)

@@ -19,16 +19,17 @@
 
 namespace Quillon::Gui::detail {
 
-// DoSeparator: the groups `pattern` finds in `text` joined by `separator`.
-// `text` is the previous stage's StageText, which is changed, or a caller's
-// text as a BorrowedText.
-// `numbers`, where not given, is taken only where the digit class is needed.
+// DoSeparator: the groups `pattern` finds in `text` joined by `separator`,
+// without the engine for the two patterns the library knows. `text` is the
+// previous stage's StageText, which is changed, or a caller's text as a
+// BorrowedText. `numbers`, where not given, is taken only where the digit
+// class is needed.
 template <typename Text>
 GUIINT_HOT_INLINE std::string JoinGroups(Text& text, const std::string& pattern, const std::string& separator,
                                          const NumberLocale* numbers);
-// The same through the regex engine, for any pattern, its character classes
-// those of the locale `numbers` holds (where not given, the current call's
-// or the global one).
+// DoSeparator's general path, through the regex engine, for any pattern:
+// its character classes those of the locale `numbers` holds (where not
+// given, the current call's or the global one).
 std::string JoinMatchedGroups(std::string_view text, const std::string& pattern, const std::string& separator,
                               const NumberLocale* numbers);
 
@@ -42,8 +43,8 @@ std::size_t LocaleDigitRunStart(std::string_view text, const NumberLocale& numbe
 
 // UndoSeparator: every occurrence of `separator` removed, left to right.
 std::string RemoveSeparator(const std::string& text, const std::string& separator);
-// The same as a view: of `text` itself where it holds no separator, else of
-// `out`, which the text without them is written into.
+// RemoveSeparator as a view: of `text` itself where it holds no separator,
+// else of `out`, which the text without them is written into.
 std::string_view RemoveSeparator(const std::string& text, const std::string& separator, StageText& out);
 
 // The digits of `text` from `runStart` to its end cut into a first group of

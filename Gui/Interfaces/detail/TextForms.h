@@ -23,11 +23,12 @@ namespace Quillon::Gui::detail {
 // locale asks for them).
 std::string StreamForm(double value, const NumberLocale& numbers);
 std::string StreamForm(std::int64_t value, const NumberLocale& numbers);
-// The same, into `out`: inline for the classic locale, where it is to_chars.
+// The stream form of an Int64 into `out`: inline for the classic locale,
+// where it is to_chars.
 GUIINT_HOT_INLINE void StreamForm(std::int64_t value, const NumberLocale& numbers, StageText& out);
 // An Int64's sign and digits, the classic stream form, into `out`.
 GUIINT_HOT_INLINE void WriteInt64Digits(std::int64_t value, StageText& out);
-// Under another locale.
+// The stream form of an Int64 under a locale other than the classic one.
 void LocaleStreamForm(std::int64_t value, const NumberLocale& numbers, StageText& out);
 
 // The lexical form: what boost::lexical_cast<std::string> writes, under the

@@ -1,0 +1,69 @@
+// The separator stage's fast paths for the two patterns the library knows
+// against the regex engine, which runs every other pattern.
+
+#include "Locales.h"
+#include "detail/NumberLocale.h"
+#include "detail/Patterns.h"
+#include "detail/Separator.h"
+#include "detail/StageText.h"
+#include "detail/TextForms.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace Quillon::Gui::detail {
+namespace {
+
+using detailtest::NumberLocales;
+
+std::vector<std::string> SeparatorTexts(std::mt19937_64& random)
+{
+    const std::string alphabet = "0123456789012345678901234567890123456789-+ .,ab\n\xC2\xA0";
+    std::vector<std::string> texts = {"", "1", "123", "1234", "-1234567", "12 345", "abc123456", "123\n456789",
+                                      "\n", "1234\n"};
+    for (int i = 0; i < 400; ++i) {
+        std::string text;
+        for (std::size_t length = random() % 16; length > 0; --length)
+            text.push_back(alphabet[random() % alphabet.size()]);
+        texts.push_back(std::move(text));
+    }
+    return texts;
+}
+
+TEST(JoinGroups, KnownPatternsEqualTheEngine)
+{
+    std::mt19937_64 random(48000);
+    const std::string patterns[] = {std::string(kWholeLinePattern), std::string(kDigitTriplesPattern)};
+    for (const auto& [name, locale] : NumberLocales()) {
+        const testsupport::GlobalLocaleGuard global(locale);
+        const CallLocale call;
+        const NumberLocale& numbers = call.Numbers();
+        for (const std::string& pattern : patterns) {
+            for (const std::string separator : {"", " ", ".", "ab"}) {
+                for (const std::string& text : SeparatorTexts(random)) {
+                    BorrowedText borrowed(text);
+                    EXPECT_EQ(JoinGroups(borrowed, pattern, separator, &numbers),
+                              JoinMatchedGroups(text, pattern, separator, &numbers))
+                        << "\"" << text << "\" with \"" << separator << "\" under " << pattern << " and " << name;
+                }
+                // A number's stage text, which knows where its digits start.
+                for (const std::int64_t value : {std::int64_t{0}, std::int64_t{-44100}, std::int64_t{1234567},
+                                                 std::int64_t{-9223372036854775807} - 1}) {
+                    StageText written;
+                    StreamForm(value, numbers, written);
+                    const std::string text(written.View());
+                    EXPECT_EQ(JoinGroups(written, pattern, separator, &numbers),
+                              JoinMatchedGroups(text, pattern, separator, &numbers))
+                        << value << " with \"" << separator << "\" under " << pattern << " and " << name;
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace Quillon::Gui::detail
