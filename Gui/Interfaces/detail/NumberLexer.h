@@ -56,7 +56,7 @@ struct LexedNumber {
     // Behind the mark, passed-over characters included, and its digits.
     std::string_view fraction;
     std::size_t fractionDigits = 0;
-    // Whether a passed-over character was taken behind the sign.
+    // Whether a passed-over character was taken among the integer digits.
     bool passedOver = false;
     bool hasExponent = false;
     // The exponent's value, held at ±kExponentLimit beyond that: far beyond
@@ -83,41 +83,49 @@ GUIINT_HOT_INLINE LexedNumber LexNumber(const char* first, const char* last, con
 {
     constexpr bool kGroups = (kOptions & kLexGroups) != 0;
     constexpr bool kPassOver = (kOptions & kLexPassOver) != 0;
-    LexedNumber lexed;
+    // Locals, written into the result once: the compiler keeps them in
+    // registers through the loops.
     const char* p = first;
     if constexpr (kPassOver) {
         while (p != last && *p == syntax.passedOver)
             ++p;
     }
+    bool negative = false;
     if (p != last && (*p == '-' || *p == '+'))
-        lexed.negative = *p++ == '-';
+        negative = *p++ == '-';
     const char* const integerStart = p;
     std::uint64_t mantissa = 0;
+    // The characters among the integer digits that are not digits.
+    std::size_t others = 0;
+    std::size_t groupSeparators = 0;
+    bool passedOver = false;
     for (;;) {
         // Digits first: they are what a number text is mostly made of.
-        for (unsigned digit = 0; p != last && (digit = static_cast<unsigned char>(*p) - unsigned{'0'}) <= 9; ++p) {
+        for (unsigned digit = 0; p != last && (digit = static_cast<unsigned char>(*p) - unsigned{'0'}) <= 9; ++p)
             mantissa = mantissa * 10 + digit;
-            ++lexed.integerDigits;
-        }
         if (p == last)
             break;
         if (kPassOver && *p == syntax.passedOver) {
-            lexed.passedOver = true;
+            passedOver = true;
         } else if (kGroups && *p == syntax.groupSeparator) {
-            ++lexed.groupSeparators;
+            ++groupSeparators;
         } else {
             break;
         }
         ++p;
+        ++others;
     }
-    lexed.integer = std::string_view(integerStart, static_cast<std::size_t>(p - integerStart));
+    const auto integerLength = static_cast<std::size_t>(p - integerStart);
+    bool hasMark = false;
+    const char* fractionStart = p;
+    std::size_t passed = 0;
     if (p != last && *p == syntax.mark) {
-        lexed.hasMark = true;
-        const char* const fractionStart = ++p;
+        hasMark = true;
+        fractionStart = ++p;
         for (; p != last; ++p) {
             if constexpr (kPassOver) {
                 if (*p == syntax.passedOver) {
-                    lexed.passedOver = true;
+                    ++passed;
                     continue;
                 }
             }
@@ -125,28 +133,39 @@ GUIINT_HOT_INLINE LexedNumber LexNumber(const char* first, const char* last, con
             if (digit > 9)
                 break;
             mantissa = mantissa * 10 + digit;
-            ++lexed.fractionDigits;
         }
-        lexed.fraction = std::string_view(fractionStart, static_cast<std::size_t>(p - fractionStart));
     }
-    lexed.mantissa = mantissa;
+    const auto fractionLength = static_cast<std::size_t>(p - fractionStart);
+    bool hasExponent = false;
+    std::int64_t exponent = 0;
     if constexpr ((kOptions & kLexExponent) != 0) {
-        if (p != last && (*p == 'e' || *p == 'E') && lexed.HasDigits()) {
+        if (p != last && (*p == 'e' || *p == 'E') && integerLength + fractionLength != others + passed) {
             const char* q = p + 1;
-            const bool negative = q != last && *q == '-';
+            const bool negativeExponent = q != last && *q == '-';
             if (q != last && (*q == '-' || *q == '+'))
                 ++q;
             if (q != last && IsAsciiDigit(*q)) {
-                std::int64_t exponent = 0;
                 for (; q != last && IsAsciiDigit(*q); ++q)
                     exponent = std::min(LexedNumber::kExponentLimit, exponent * 10 + (*q - '0'));
-                lexed.hasExponent = true;
-                lexed.exponent = negative ? -exponent : exponent;
+                hasExponent = true;
+                exponent = negativeExponent ? -exponent : exponent;
                 p = q;
             }
         }
     }
+    LexedNumber lexed;
     lexed.end = p;
+    lexed.negative = negative;
+    lexed.integer = std::string_view(integerStart, integerLength);
+    lexed.integerDigits = integerLength - others;
+    lexed.groupSeparators = groupSeparators;
+    lexed.hasMark = hasMark;
+    lexed.fraction = std::string_view(fractionStart, fractionLength);
+    lexed.fractionDigits = fractionLength - passed;
+    lexed.passedOver = passedOver;
+    lexed.hasExponent = hasExponent;
+    lexed.exponent = exponent;
+    lexed.mantissa = mantissa;
     return lexed;
 }
 
