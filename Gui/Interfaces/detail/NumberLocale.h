@@ -135,17 +135,13 @@ public:
 
     const NumberLocale& Numbers() const
     {
-        if (!numbers_) {
-            locale_.emplace();
-            numbers_.emplace(NumberLocale::Of(*locale_, &replacement_));
-        }
-        return *numbers_;
+        if (!call_)
+            call_.emplace();
+        return call_->Numbers();
     }
 
 private:
-    mutable std::optional<std::locale> locale_;
-    mutable std::optional<std::locale> replacement_;
-    mutable std::optional<NumberLocale> numbers_;
+    mutable std::optional<CallLocale> call_;
 };
 
 // The locale of the FormatValue or Parse that runs on this thread and calls

@@ -130,7 +130,9 @@ bool AddLexicalDigit(char at, std::uint64_t& multiplier, bool& multiplierOverflo
 // the right, with `locale` in place of the global one: under a locale other
 // than the classic one with a grouping, its group separators where the
 // grouping puts them, until the first place one is missing, and plain digits
-// from there on.
+// from there on. Its own walk through the grouping, not the layout of
+// DigitGroups.h: a group size of 0 makes it expect a separator at once,
+// where the streams' layout ends grouping.
 bool ReadLexicalMagnitude(const char* first, const char* last, const std::locale& locale, std::uint64_t& value)
 {
     value = 0;

@@ -121,8 +121,7 @@ std::string ShiftedExponentForm(double value, std::int32_t scale, const NumberLo
         text += fraction;
     }
     text += exponent < 0 ? "e-" : "e+";
-    const std::uint64_t places = exponent < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(exponent)
-                                              : static_cast<std::uint64_t>(exponent);
+    const std::uint64_t places = Magnitude(exponent);
     if (places < 10)
         text += '0';
     char number[24];
