@@ -18,7 +18,7 @@
 namespace fuzzing {
 namespace {
 
-constexpr int kLongTextBits = 20;
+constexpr int kLongTextBits = 18;
 constexpr int kLaterLongTextBits = 12;
 
 // The patterns settings choose from: the two the presets use, the same two

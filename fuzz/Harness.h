@@ -49,8 +49,10 @@ public:
     // 254 gives the rest of the input, 255 repeats a short piece up to a
     // length read from the input, so that huge texts cost the fuzzer no huge
     // inputs. Lengths are spread evenly over their orders of magnitude, up to
-    // 1 MiB for the first repeated text of an input and 4 KiB for later ones:
-    // a huge text takes the checks a second to run.
+    // 256 KiB for the first repeated text of an input and 4 KiB for later
+    // ones: far beyond every length limit of the library, and short enough
+    // that the reference formatter's searches, one per match, finish well
+    // within the hang limit under the sanitizers.
     std::string LongText();
 
 private:
