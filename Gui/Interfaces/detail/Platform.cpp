@@ -188,28 +188,29 @@ std::string DoubleStreamForm(double value, const Punctuation& punct)
 
 namespace {
 
-// `text` in the classic locale's form: the call's locale's group separators
-// among the integer digits dropped, its decimal mark made ".", a leading "+"
-// dropped; what follows the number stays as it is.
+// `text` with the call's locale's marks mapped to the classic locale's, for
+// from_chars: a leading "+" dropped, every group separator in front of the
+// decimal mark dropped (in an exponent too), the mark made ".". A map of
+// characters, not a reading of a number: what from_chars takes of it decides.
 std::string ClassicForm(const std::string& text, const NumberLocale& numbers)
 {
     const auto& punct = std::use_facet<std::numpunct<char>>(numbers.Locale());
-    const NumberSyntax syntax{punct.decimal_point(), punct.thousands_sep()};
-    // The sign stays, even where the locale groups with "-", and the mark
-    // is the mark even where it is the group separator too.
-    const LexedNumber lexed = !punct.grouping().empty() && syntax.groupSeparator != syntax.mark
-                                  ? LexNumber<kLexGroups>(text, syntax)
-                                  : LexNumber<kLexDigitsOnly>(text, syntax);
-    std::string classic(lexed.negative ? "-" : "");
+    const bool grouped = !punct.grouping().empty();
+    std::string classic;
     classic.reserve(text.size());
-    for (const char c : lexed.integer)
-        if (IsAsciiDigit(c))
+    bool afterMark = false;
+    // The sign stays, even where the locale groups with "-".
+    const std::size_t signLength = !text.empty() && (text.front() == '-' || text.front() == '+') ? 1 : 0;
+    if (signLength != 0 && text.front() == '-')
+        classic.push_back('-');
+    for (const char c : std::string_view(text).substr(signLength)) {
+        if (!afterMark && c == punct.decimal_point()) {
+            classic.push_back('.');
+            afterMark = true;
+        } else if (!(grouped && !afterMark && c == punct.thousands_sep())) {
             classic.push_back(c);
-    if (lexed.hasMark) {
-        classic.push_back('.');
-        classic += lexed.fraction;
+        }
     }
-    classic.append(lexed.end, text.data() + text.size());
     return classic;
 }
 
