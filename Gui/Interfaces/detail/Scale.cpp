@@ -25,14 +25,16 @@ namespace Quillon::Gui::detail {
 namespace {
 
 
-bool IsNumberKind(PropertyTypes kind)
+// Whether the scale stage passes a text of `kind` on as it is: a String's,
+// and an unknown kind's, which is logged.
+bool PassesUnscaled(PropertyTypes kind)
 {
-    return kind == PropertyTypes::Double || kind == PropertyTypes::Int64;
-}
-
-void LogUnknownKind(PropertyTypes kind)
-{
+    if (kind == PropertyTypes::String)
+        return true;
+    if (kind == PropertyTypes::Double || kind == PropertyTypes::Int64)
+        return false;
     LOG(ERROR) << "Unknown property type = " << KindNumber(kind) << '\n';
+    return true;
 }
 
 // 10^38 is the largest power of ten a float holds, 10^-37 the smallest that
@@ -295,12 +297,8 @@ void ShiftIntegerPoint(StageText& text, std::int32_t scale, std::string_view poi
 std::string ScaleText(const std::string& text, PropertyTypes kind, std::int32_t scale, const std::string& point,
                       const NumberLocale* given)
 {
-    if (kind == PropertyTypes::String)
+    if (PassesUnscaled(kind))
         return text;
-    if (!IsNumberKind(kind)) {
-        LogUnknownKind(kind);
-        return text;
-    }
     if (scale == 0)
         return text;
     return WithNumbers(given, [&](const NumberLocale& numbers) {
@@ -356,12 +354,8 @@ std::int64_t UnscaleInt64Exactly(std::string_view text, std::int32_t scale, cons
 std::string UnscaleText(const std::string& text, PropertyTypes kind, std::int32_t scale, const std::string& point,
                         const NumberLocale* given)
 {
-    if (kind == PropertyTypes::String)
+    if (PassesUnscaled(kind))
         return text;
-    if (!IsNumberKind(kind)) {
-        LogUnknownKind(kind);
-        return text;
-    }
     return WithNumbers(given, [&](const NumberLocale& numbers) {
         if (kind == PropertyTypes::Int64)
             return StreamForm(UnscaleInt64(text, scale, point, numbers), numbers);
