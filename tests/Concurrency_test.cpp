@@ -3,7 +3,7 @@
 // record must arrive whole. Run under ThreadSanitizer in CI; the global locale
 // is never changed while the threads run, as the host must not either.
 
-#include "support/TestSupport.h"
+#include "testing/TestSupport.h"
 
 #include <boost/lexical_cast.hpp>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Every text a formatter shows under a user's locale reads back as the value
 // it came from, or fails loudly: never silently another value.
 
-#include "support/TestSupport.h"
+#include "testing/TestSupport.h"
 
 #include <boost/lexical_cast.hpp>
 #include <gtest/gtest.h>
@@ -26,12 +26,11 @@ using Quillon::Gui::CreateBitrateUIValueFormatter;
 using Quillon::Gui::CreateSampleRateUIValueFormatter;
 using Quillon::Gui::UIValueFormatter;
 using testsupport::GlobalLocaleGuard;
+using testsupport::kDouble;
+using testsupport::kInt64;
 using testsupport::NumpunctLocale;
 
 namespace {
-
-constexpr auto kDouble = PropertyTypes::Double;
-constexpr auto kInt64 = PropertyTypes::Int64;
 
 #if defined(GUIINT_DIFFERENTIAL_FEWER_CASES)
 constexpr int kGeneratedValues = 40;

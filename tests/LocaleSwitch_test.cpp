@@ -3,7 +3,7 @@
 // one the call gives under one of the two locales, never a mix of both.
 // Run under ThreadSanitizer in CI.
 
-#include "support/TestSupport.h"
+#include "testing/TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The header-only unit and fixed-decimals formatters: what they show, what
 // they read, alone and on top of the presets, under the user locales.
 
-#include "support/TestSupport.h"
+#include "testing/TestSupport.h"
 
 #include <Gui/Interfaces/FixedDecimalsFormatter.h>
 #include <Gui/Interfaces/UnitFormatter.h>
@@ -24,21 +24,12 @@ using Quillon::Gui::CreateSampleRateUIValueFormatter;
 using Quillon::Gui::FixedDecimalsFormatter;
 using Quillon::Gui::UIValueFormatter;
 using Quillon::Gui::UnitFormatter;
+using testsupport::Bitrate;
+using testsupport::kDouble;
+using testsupport::kInt64;
+using testsupport::SampleRate;
 
 namespace {
-
-constexpr auto kInt64 = PropertyTypes::Int64;
-constexpr auto kDouble = PropertyTypes::Double;
-
-std::unique_ptr<UIValueFormatter> Bitrate()
-{
-    return std::unique_ptr<UIValueFormatter>(CreateBitrateUIValueFormatter());
-}
-
-std::unique_ptr<UIValueFormatter> SampleRate()
-{
-    return std::unique_ptr<UIValueFormatter>(CreateSampleRateUIValueFormatter());
-}
 
 TEST(UnitFormatter, ShowsTheUnitBehindThePresetsNumbers)
 {

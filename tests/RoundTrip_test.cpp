@@ -1,4 +1,4 @@
-#include "support/TestSupport.h"
+#include "testing/TestSupport.h"
 
 #include <boost/lexical_cast.hpp>
 #include <gtest/gtest.h>
@@ -20,13 +20,12 @@ using Quillon::Gui::CreateBitrateUIValueFormatter;
 using Quillon::Gui::CreateSampleRateUIValueFormatter;
 using Quillon::Gui::UIValueFormatter;
 using testsupport::GlobalLocaleGuard;
+using testsupport::kDouble;
+using testsupport::kInt64;
 using testsupport::kDigitTriples;
 using testsupport::NumpunctLocale;
 
 namespace {
-
-constexpr auto kDouble = PropertyTypes::Double;
-constexpr auto kInt64 = PropertyTypes::Int64;
 
 // Limits, powers of ten and their neighbours, values of every digit count and
 // random bit patterns over the whole range.

@@ -2,7 +2,7 @@
 // for: wherever it answers, boost::lexical_cast reads the text as a finite
 // number and ScaledInt64 gives the same value.
 
-#include "Locales.h"
+#include "testing/Locales.h"
 #include "detail/NumberLocale.h"
 #include "detail/NumberReading.h"
 
@@ -21,8 +21,8 @@
 namespace Quillon::Gui::detail {
 namespace {
 
-using detailtest::NamedLocale;
-using detailtest::NumberLocales;
+using testsupport::NamedLocale;
+using testsupport::NumberLocales;
 
 // What the general path gives for `text` under the global locale: none where
 // lexical_cast does not read it as a finite number or the value is out of
@@ -161,7 +161,7 @@ TEST(ScaledReading, ShownTextsUnderTheClassicLocale)
 
 TEST(ScaledReading, DigitGroupsOnlyWhereTheStreamWritesThem)
 {
-    const NumberLocale numbers = NumberLocale::Of(detailtest::NumberLocales()[1].locale);
+    const NumberLocale numbers = NumberLocale::Of(testsupport::NumberLocales()[1].locale);
     ASSERT_EQ(numbers.form(), NumberLocale::Form::Plain);
     const ShownText cases[] = {
         {"44.100", 0, ',', 44100},
