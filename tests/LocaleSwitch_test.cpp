@@ -138,7 +138,7 @@ bool RunsUnderWine()
 
 class LocaleSwitch : public testing::TestWithParam<LocalePair> {};
 
-TEST_P(LocaleSwitch, EveryCallGivesItsResultUnderOneOfTheLocales)
+TEST_P(LocaleSwitch, EachCallMatchesOneLocale)
 {
     if (RunsUnderWine())
         GTEST_SKIP() << "Wine's msvcp140 cannot replace the global locale while other threads use streams";

@@ -191,7 +191,7 @@ protected:
     char mark_ = '.';
 };
 
-TEST_P(ReadyFormattersUnderLocale, Int64ShowsWithTheScalePointAndReadsBack)
+TEST_P(ReadyFormattersUnderLocale, Int64TakesTheScalePoint)
 {
     const FixedDecimalsFormatter size(6, 2, " MB");
     const std::vector<std::pair<std::int64_t, std::string>> cases = {
@@ -210,7 +210,7 @@ TEST_P(ReadyFormattersUnderLocale, Int64ShowsWithTheScalePointAndReadsBack)
     EXPECT_EQ(bitrate.Parse(" 128.5 kbit/s", kInt64).GetInt64(), 128500);
 }
 
-TEST_P(ReadyFormattersUnderLocale, DoubleShowsWithTheLocalesMarkAndReadsBack)
+TEST_P(ReadyFormattersUnderLocale, DoubleTakesTheLocalesMark)
 {
     const FixedDecimalsFormatter gain(0, 1, " dB");
     struct Case {
