@@ -20,7 +20,6 @@
 #include <string>
 #include <vector>
 
-using Quillon::PropertyTypes;
 using Quillon::Core::Property;
 using Quillon::Gui::CreateBitrateUIValueFormatter;
 using Quillon::Gui::CreateSampleRateUIValueFormatter;

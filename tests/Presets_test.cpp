@@ -8,9 +8,7 @@
 #include <memory>
 #include <string>
 
-using Quillon::PropertyTypes;
 using Quillon::Core::Property;
-using Quillon::Gui::CreateBitrateUIValueFormatter;
 using Quillon::Gui::CreateSampleRateUIValueFormatter;
 using Quillon::Gui::UIValueFormatter;
 using testing::IsEmpty;
@@ -21,6 +19,7 @@ using testsupport::kDigitTriples;
 using testsupport::kDouble;
 using testsupport::kInt64;
 using testsupport::kString;
+using testsupport::kUnknown;
 using testsupport::LogCapture;
 using testsupport::SampleRate;
 
@@ -136,7 +135,7 @@ TEST(Presets, EmptyFieldDiffersBetweenThePresets)
     auto bitrate = Bitrate();
     for (const bool regional : {false, true}) {
         bitrate->UseRegionalSettings(regional);
-        for (const auto kind : {kDouble, kInt64, kString, static_cast<PropertyTypes>(7)})
+        for (const auto kind : {kDouble, kInt64, kString, kUnknown})
             EXPECT_TRUE(IsEmptyTextValue(bitrate->Parse("", kind)));
     }
     EXPECT_THAT(log.Records(), IsEmpty());

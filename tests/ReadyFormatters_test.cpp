@@ -19,8 +19,6 @@
 
 using Quillon::PropertyTypes;
 using Quillon::Core::Property;
-using Quillon::Gui::CreateBitrateUIValueFormatter;
-using Quillon::Gui::CreateSampleRateUIValueFormatter;
 using Quillon::Gui::FixedDecimalsFormatter;
 using Quillon::Gui::UIValueFormatter;
 using Quillon::Gui::UnitFormatter;

@@ -14,7 +14,6 @@
 #include <thread>
 #include <vector>
 
-using Quillon::PropertyTypes;
 using Quillon::Core::Property;
 using Quillon::Gui::CreateBitrateUIValueFormatter;
 using Quillon::Gui::CreateSampleRateUIValueFormatter;
