@@ -23,9 +23,7 @@
 # and file sets can be added to <name> after the call.
 #
 # UNLOADABLE: the library must really leave the process when its last user
-# closes it. GCC marks the function-local statics of inline templates (std::regex
-# has some) as unique symbols, and the loader never unloads a library that has
-# one; -fno-gnu-unique keeps them ordinary weak symbols.
+# closes it (guiint_keep_unloadable).
 function(guiint_add_shared_library name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "UNLOADABLE" "EXPORT_DEFINITION;SHARED_DEFINITION;HEADERS_BASE_DIR"
     "HEADERS;SOURCES;PUBLIC_LINK;PRIVATE_LINK")
@@ -75,7 +73,18 @@ function(guiint_add_shared_library name)
 
   guiint_set_warnings(${name})
   guiint_limit_exports(${name})
-  if(arg_UNLOADABLE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_compile_options(${name} PRIVATE -fno-gnu-unique)
+  if(arg_UNLOADABLE)
+    guiint_keep_unloadable(${name})
+  endif()
+endfunction()
+
+# guiint_keep_unloadable(<target>): the objects of <target> leave a library
+# that links them unloadable. GCC marks the function-local statics of inline
+# templates (std::regex has some) as unique symbols, and the loader never
+# unloads a library that has one; -fno-gnu-unique keeps them ordinary weak
+# symbols.
+function(guiint_keep_unloadable target)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -fno-gnu-unique)
   endif()
 endfunction()

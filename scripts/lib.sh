@@ -69,3 +69,19 @@ _build_progress() {
   fi
   return 0
 }
+
+# start_wine PREFIX: Wine for the rest of the script, with its prefix in
+# PREFIX and no debug output, and without Mono or Gecko: nothing here needs
+# them, and their installers would ask. One Wine server runs for the whole
+# script (stopped when it exits, through an EXIT trap) and the prefix is
+# booted: test discovery runs each test program right after it is linked,
+# and parallel tests would each pay the start-up otherwise.
+start_wine() {
+  export WINEPREFIX=$1
+  export WINEDEBUG=-all
+  export WINEDLLOVERRIDES="mscoree,mshtml="
+  step "Wine"
+  wineserver -p 2>/dev/null || true  # one may be running already
+  trap 'wineserver -k 2>/dev/null || true' EXIT
+  wineboot -i >/dev/null 2>&1
+}

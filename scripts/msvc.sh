@@ -50,9 +50,7 @@ deps=$root/build/msvc-deps
 toolchain=$root/cmake/msvc-x86_64.cmake
 jobs=$(build_jobs)
 export GUIINT_MSVC_KIT=$kit GUIINT_MSVC_DEPS=$deps
-export WINEPREFIX=$root/build/wine-msvc
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
+start_wine "$root/build/wine-msvc"
 
 # The kit is rebuilt when a file of msvc-abi/ or the STL changes.
 kit_key=$( (cd msvc-abi && find . -type f -print0 | sort -z | xargs -0 sha256sum)
@@ -80,11 +78,6 @@ if [[ ! -f $deps/.key || $(cat "$deps/.key") != "$key" ]]; then
   build_deps
   echo "$key" >"$deps/.key"
 fi
-
-step "Wine"
-wineserver -p 2>/dev/null || true
-trap 'wineserver -k 2>/dev/null || true' EXIT
-wineboot -i >/dev/null 2>&1
 
 cross_build_and_test msvc "$@"
 

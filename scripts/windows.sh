@@ -21,10 +21,7 @@ scripts/setup-deps.sh windows
 deps=$root/build/windows-deps
 toolchain=$root/cmake/mingw-w64-x86_64.cmake
 jobs=$(build_jobs)
-export WINEPREFIX=$root/build/wine
-export WINEDEBUG=-all
-# No Mono or Gecko: nothing here needs them, and their installers would ask.
-export WINEDLLOVERRIDES="mscoree,mshtml="
+start_wine "$root/build/wine"
 
 source "$root/scripts/cross-deps.sh"
 
@@ -39,14 +36,6 @@ if [[ ! -f $deps/.key || $(cat "$deps/.key") != "$key" ]]; then
   build_deps
   echo "$key" >"$deps/.key"
 fi
-
-# One Wine server for the whole run, and a booted prefix: test discovery runs
-# each test program right after it is linked, and parallel tests would each
-# pay the start-up otherwise.
-step "Wine"
-wineserver -p 2>/dev/null || true  # one may be running already
-trap 'wineserver -k 2>/dev/null || true' EXIT
-wineboot -i >/dev/null 2>&1
 
 cross_build_and_test windows "$@"
 

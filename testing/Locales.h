@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace testsupport {
 
@@ -96,6 +97,34 @@ inline constexpr bool kSystemLocalesExpected =
 #else
     false;
 #endif
+
+struct NamedLocale {
+    std::string name;
+    std::locale locale;
+};
+
+// The number locales the tests of the library's number code run under: the
+// classic one, custom punctuation, and the user locales of kUserLocales the
+// machine has. Made once: the library keeps what it reads of each locale it
+// sees, up to a cap, and a custom locale made anew is another locale to it.
+inline const std::vector<NamedLocale>& NumberLocales()
+{
+    static const std::vector<NamedLocale> kLocales = [] {
+        std::vector<NamedLocale> locales = {
+            {"C", std::locale::classic()},
+            {"comma mark, dot groups", NumpunctLocale(',', '.', "\3")},
+            {"dot mark, comma groups of 3 then 2", NumpunctLocale('.', ',', "\3\2")},
+            {"blank groups of 1", NumpunctLocale(',', ' ', "\1")},
+            {"apostrophe groups of 2 then 4", NumpunctLocale('.', '\'', "\2\4")},
+            {"comma mark, no groups", NumpunctLocale(',', '.', "")},
+        };
+        for (const auto name : kUserLocales)
+            if (auto locale = SystemLocale(name))
+                locales.push_back({std::string(name), *locale});
+        return locales;
+    }();
+    return kLocales;
+}
 
 // Installs `locale` as the global C++ locale for its lifetime, then puts the
 // previous one back.

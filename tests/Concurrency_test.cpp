@@ -3,7 +3,7 @@
 // record must arrive whole. Run under ThreadSanitizer in CI; the global locale
 // is never changed while the threads run, as the host must not either.
 
-#include "support/TestSupport.h"
+#include "testing/TestSupport.h"
 
 #include <boost/lexical_cast.hpp>
 #include <gtest/gtest.h>
@@ -74,8 +74,8 @@ std::vector<Call> CallsOn(const UIValueFormatter& formatter)
         "abc", "12.5 ", "9223372036854775808", "   ", "1e", "+-5", "1,5",                       // fail
     };
     for (const std::string& text : texts)
-        for (const PropertyTypes kind : {PropertyTypes::Double, PropertyTypes::Int64, PropertyTypes::String,
-                                         static_cast<PropertyTypes>(7)})
+        for (const PropertyTypes kind : {testsupport::kDouble, testsupport::kInt64, testsupport::kString,
+                                         testsupport::kUnknown})
             calls.push_back({"Parse [" + text + "] as kind " + std::to_string(static_cast<int>(kind)),
                              [&formatter, text, kind] { return testsupport::DescribeOutcome([&] { return formatter.Parse(text, kind); }); }});
 

@@ -3,7 +3,7 @@
 // the same exception types, whatever shortcut the library takes. The cases
 // are generated from a fixed seed for each shard, so a failure reproduces.
 
-#include "support/TestSupport.h"
+#include "testing/TestSupport.h"
 #include "testing/StraightforwardFormatter.h"
 
 #include <Gui/Interfaces/UIValueFormatter.h>

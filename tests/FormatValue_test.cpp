@@ -1,4 +1,4 @@
-#include "support/TestSupport.h"
+#include "testing/TestSupport.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The library as a module loads it by name: the exported symbols under their
 // mangled names, with nothing but the loader's interface.
 
-#include "support/DecoratedNames.h"
-#include "support/SharedLibrary.h"
+#include "testing/DecoratedNames.h"
+#include "testing/SharedLibrary.h"
 
 #include <Gui/Interfaces/UIValueFormatter.h>
 #include <Quillon/Core/Property.h>

@@ -4,8 +4,8 @@
 // on unload, and whatever it allocated for the threads that used it went with
 // it.
 
-#include "support/DecoratedNames.h"
-#include "support/SharedLibrary.h"
+#include "testing/DecoratedNames.h"
+#include "testing/SharedLibrary.h"
 
 #include <Gui/Interfaces/UIValueFormatter.h>
 #include <Quillon/Core/Property.h>

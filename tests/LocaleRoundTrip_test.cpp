@@ -1,7 +1,7 @@
 // Every text a formatter shows under a user's locale reads back as the value
 // it came from, or fails loudly: never silently another value.
 
-#include "support/TestSupport.h"
+#include "testing/TestSupport.h"
 
 #include <boost/lexical_cast.hpp>
 #include <gtest/gtest.h>
@@ -20,18 +20,16 @@
 #include <string>
 #include <vector>
 
-using Quillon::PropertyTypes;
 using Quillon::Core::Property;
 using Quillon::Gui::CreateBitrateUIValueFormatter;
 using Quillon::Gui::CreateSampleRateUIValueFormatter;
 using Quillon::Gui::UIValueFormatter;
 using testsupport::GlobalLocaleGuard;
+using testsupport::kDouble;
+using testsupport::kInt64;
 using testsupport::NumpunctLocale;
 
 namespace {
-
-constexpr auto kDouble = PropertyTypes::Double;
-constexpr auto kInt64 = PropertyTypes::Int64;
 
 #if defined(GUIINT_DIFFERENTIAL_FEWER_CASES)
 constexpr int kGeneratedValues = 40;
@@ -174,6 +172,8 @@ struct LocaleCase {
     std::string name;
     std::function<std::optional<std::locale>()> make;
     Installed installed = Installed::Both;
+    // The test's name, where the description would make a long one.
+    std::string id = {};
 };
 
 void PrintTo(const LocaleCase& locale, std::ostream* out)
@@ -238,7 +238,7 @@ private:
     std::string shown_;
 };
 
-TEST_P(LocaleRoundTrip, EveryShownTextReadsBackAsItsValue)
+TEST_P(LocaleRoundTrip, ShownTextsReadBack)
 {
     const Installation installed(*global_, *locale_, GetParam().installed);
     const auto& punct = std::use_facet<std::numpunct<char>>(*global_);
@@ -302,7 +302,7 @@ void PrintTo(const ShownCase& c, std::ostream* out)
 
 class ShownUnderLocale : public ::testing::TestWithParam<ShownCase> {};
 
-TEST_P(ShownUnderLocale, ReadsBackAsItsValue)
+TEST_P(ShownUnderLocale, ReadsBack)
 {
     const ShownCase& c = GetParam();
     const auto locale = testsupport::SystemLocale(c.locale);
@@ -350,8 +350,10 @@ std::vector<LocaleCase> Locales()
     for (const std::string_view name : testsupport::kUserLocales) {
         const auto make = [name] { return testsupport::SystemLocale(name); };
         locales.push_back({std::string(name), make});
-        locales.push_back({std::string(name) + " as the global locale only", make, Installed::GlobalOnly});
-        locales.push_back({std::string(name) + " as the C numeric locale only", make, Installed::CLibraryOnly});
+        locales.push_back(
+            {std::string(name) + " as the global locale only", make, Installed::GlobalOnly, std::string(name) + "_global"});
+        locales.push_back({std::string(name) + " as the C numeric locale only", make, Installed::CLibraryOnly,
+                           std::string(name) + "_C_numeric"});
     }
     // A decimal mark that the narrow numpunct holds only the first byte of.
     for (const std::string_view name : testsupport::kCutMarkLocales)
@@ -359,20 +361,26 @@ std::vector<LocaleCase> Locales()
             locales.push_back({std::string(name) + (installed == Installed::Both         ? ""
                                                     : installed == Installed::GlobalOnly ? " as the global locale only"
                                                                                          : " as the C numeric locale only"),
-                               [name] { return testsupport::SystemLocale(name); }, installed});
+                               [name] { return testsupport::SystemLocale(name); }, installed,
+                               std::string(name) + (installed == Installed::Both         ? ""
+                                                    : installed == Installed::GlobalOnly ? "_global"
+                                                                                         : "_C_numeric")});
     // Punctuation of the same kinds, the point on the group separator, as a
     // host's own facet gives it.
-    const auto custom = [&](std::string name, char mark, char separator, std::string grouping) {
-        locales.push_back({name, [=] { return std::optional(NumpunctLocale(mark, separator, grouping)); }});
+    const auto custom = [&](std::string name, std::string id, char mark, char separator, std::string grouping) {
+        locales.push_back({name, [=] { return std::optional(NumpunctLocale(mark, separator, grouping)); },
+                           Installed::Both, id});
     };
-    custom("custom comma mark, dot groups", ',', '.', "\3");
-    custom("custom dot mark, comma groups of 3 and 2", '.', ',', "\3\2");
-    custom("custom dot mark, apostrophe groups", '.', '\'', "\3");
-    custom("custom comma mark, blank groups", ',', ' ', "\3");
+    custom("custom comma mark, dot groups", "custom_comma_dot", ',', '.', "\3");
+    custom("custom dot mark, comma groups of 3 and 2", "custom_dot_comma_3_2", '.', ',', "\3\2");
+    custom("custom dot mark, apostrophe groups", "custom_dot_apostrophe", '.', '\'', "\3");
+    custom("custom comma mark, blank groups", "custom_comma_blank", ',', ' ', "\3");
     return locales;
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, LocaleRoundTrip, ::testing::ValuesIn(Locales()),
-                         [](const ::testing::TestParamInfo<LocaleCase>& param) { return TestName(param.param.name); });
+                         [](const ::testing::TestParamInfo<LocaleCase>& param) {
+                             return TestName(param.param.id.empty() ? param.param.name : param.param.id);
+                         });
 
 } // namespace

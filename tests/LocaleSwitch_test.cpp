@@ -3,7 +3,7 @@
 // one the call gives under one of the two locales, never a mix of both.
 // Run under ThreadSanitizer in CI.
 
-#include "support/TestSupport.h"
+#include "testing/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -138,7 +138,7 @@ bool RunsUnderWine()
 
 class LocaleSwitch : public testing::TestWithParam<LocalePair> {};
 
-TEST_P(LocaleSwitch, EveryCallGivesItsResultUnderOneOfTheLocales)
+TEST_P(LocaleSwitch, EachCallMatchesOneLocale)
 {
     if (RunsUnderWine())
         GTEST_SKIP() << "Wine's msvcp140 cannot replace the global locale while other threads use streams";

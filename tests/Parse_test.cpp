@@ -1,4 +1,4 @@
-#include "support/TestSupport.h"
+#include "testing/TestSupport.h"
 
 #include <boost/lexical_cast.hpp>
 #include <gmock/gmock.h>
@@ -22,41 +22,20 @@ using Quillon::Gui::UIValueFormatter;
 using testing::ElementsAre;
 using testing::IsEmpty;
 using testsupport::GlobalLocaleGuard;
+using testsupport::IsValue;
+using testsupport::kDouble;
+using testsupport::kInt64;
+using testsupport::KindName;
+using testsupport::kString;
+using testsupport::kUnknown;
 using testsupport::LogCapture;
 using testsupport::LogRecord;
 using testsupport::NumpunctLocale;
 
 namespace {
 
-constexpr auto kDouble = PropertyTypes::Double;
-constexpr auto kInt64 = PropertyTypes::Int64;
-constexpr auto kString = PropertyTypes::String;
-constexpr auto kUnknown = static_cast<PropertyTypes>(7);
 constexpr double kInf = std::numeric_limits<double>::infinity();
 const double kNan = std::numeric_limits<double>::quiet_NaN();
-
-// Same kind and value; doubles also by sign, and NaN equals NaN of the same sign.
-testing::AssertionResult SameValue(const Property& actual, const Property& expected)
-{
-    if (testsupport::SameNumber(actual, expected))
-        return testing::AssertionSuccess();
-    return testing::AssertionFailure() << testsupport::Describe(actual) << ", expected "
-                                       << testsupport::Describe(expected);
-}
-
-std::string KindName(PropertyTypes kind)
-{
-    switch (kind) {
-    case kDouble:
-        return "Double";
-    case kInt64:
-        return "Int64";
-    case kString:
-        return "String";
-    default:
-        return "kind " + std::to_string(static_cast<int>(kind));
-    }
-}
 
 struct ParseCase {
     std::string text;
@@ -72,7 +51,7 @@ void PrintTo(const ParseCase& c, std::ostream* os)
 void ExpectParse(const UIValueFormatter& formatter, const ParseCase& c)
 {
     if (c.expected) {
-        EXPECT_TRUE(SameValue(formatter.Parse(c.text, c.kind), *c.expected)) << '"' << c.text << '"';
+        EXPECT_TRUE(IsValue(formatter.Parse(c.text, c.kind), *c.expected)) << '"' << c.text << '"';
     } else {
         EXPECT_THROW(formatter.Parse(c.text, c.kind), boost::bad_lexical_cast) << '"' << c.text << '"';
     }
@@ -274,21 +253,21 @@ TEST(Parse, UnsupportedKindGivesTheEmptyTextValue)
 {
     {
         LogCapture log;
-        EXPECT_TRUE(SameValue(Regional().Parse("abc", kUnknown), Property("")));
-        EXPECT_TRUE(SameValue(Regional().Parse("42", static_cast<PropertyTypes>(-1)), Property("")));
+        EXPECT_TRUE(IsValue(Regional().Parse("abc", kUnknown), Property("")));
+        EXPECT_TRUE(IsValue(Regional().Parse("42", static_cast<PropertyTypes>(-1)), Property("")));
         EXPECT_THAT(log.Records(), ElementsAre(LogRecord{google::GLOG_ERROR, "Unsupported property type: 7"},
                                                LogRecord{google::GLOG_ERROR, "Unsupported property type: -1"}));
     }
     {
         // Through the transforms UndoScale reports the kind first.
         LogCapture log;
-        EXPECT_TRUE(SameValue(UIValueFormatter().Parse("not a number", kUnknown), Property("")));
+        EXPECT_TRUE(IsValue(UIValueFormatter().Parse("not a number", kUnknown), Property("")));
         EXPECT_THAT(log.Records(), ElementsAre(LogRecord{google::GLOG_ERROR, "Unknown property type = 7"},
                                                LogRecord{google::GLOG_ERROR, "Unsupported property type: 7"}));
     }
     {
         LogCapture log;
-        EXPECT_TRUE(SameValue(UIValueFormatter().Parse("1", PropertyTypes::Bool), Property("")));
+        EXPECT_TRUE(IsValue(UIValueFormatter().Parse("1", PropertyTypes::Bool), Property("")));
         EXPECT_THAT(log.Messages(google::GLOG_ERROR),
                     ElementsAre("Unknown property type = 1", "Unsupported property type: 1"));
     }
@@ -307,8 +286,8 @@ TEST(Parse, PreparsedValueWinsForAnyKindWithoutTransformsOrRecords)
         formatter.AddPreparsedValue("auto", Property(std::int64_t{-1}));
         LogCapture log;
         for (const auto kind : {kDouble, kInt64, kString, kUnknown, PropertyTypes::Empty}) {
-            EXPECT_TRUE(SameValue(formatter.Parse("12", kind), Property("twelve")));
-            EXPECT_TRUE(SameValue(formatter.Parse("auto", kind), Property(std::int64_t{-1})));
+            EXPECT_TRUE(IsValue(formatter.Parse("12", kind), Property("twelve")));
+            EXPECT_TRUE(IsValue(formatter.Parse("auto", kind), Property(std::int64_t{-1})));
         }
         EXPECT_THAT(log.Records(), IsEmpty());
     }
@@ -320,12 +299,12 @@ TEST(Parse, PreparsedTextsCompareByteForByte)
     formatter.AddPreparsedValue("auto", Property(std::int64_t{-1}));
     formatter.AddPreparsedValue(std::string("a\0b", 3), Property(std::int64_t{-2}));
     for (const std::string text : {"Auto", " auto", "auto ", "AUTO", "aut"})
-        EXPECT_TRUE(SameValue(formatter.Parse(text, kString), Property(text))) << text;
+        EXPECT_TRUE(IsValue(formatter.Parse(text, kString), Property(text))) << text;
     EXPECT_THROW(formatter.Parse(" auto", kInt64), boost::bad_lexical_cast);
-    EXPECT_TRUE(SameValue(formatter.Parse(std::string("a\0b", 3), kInt64), Property(std::int64_t{-2})));
-    EXPECT_TRUE(SameValue(formatter.Parse("a", kString), Property("a")));
+    EXPECT_TRUE(IsValue(formatter.Parse(std::string("a\0b", 3), kInt64), Property(std::int64_t{-2})));
+    EXPECT_TRUE(IsValue(formatter.Parse("a", kString), Property("a")));
     // No entry for the empty text: it goes on to the conversion.
-    EXPECT_TRUE(SameValue(formatter.Parse("", kInt64), Property(std::int64_t{0})));
+    EXPECT_TRUE(IsValue(formatter.Parse("", kInt64), Property(std::int64_t{0})));
 }
 
 TEST(Parse, FirstOfEqualPreparsedTextsWins)
@@ -334,10 +313,10 @@ TEST(Parse, FirstOfEqualPreparsedTextsWins)
     formatter.AddPreparsedValue("", Property(std::int64_t{1}));
     formatter.AddPreparsedValue("x", Property(2.5));
     formatter.AddPreparsedValue("", Property(std::int64_t{2}));
-    EXPECT_TRUE(SameValue(formatter.Parse("", kInt64), Property(std::int64_t{1})));
-    EXPECT_TRUE(SameValue(formatter.Parse("x", kInt64), Property(2.5)));
+    EXPECT_TRUE(IsValue(formatter.Parse("", kInt64), Property(std::int64_t{1})));
+    EXPECT_TRUE(IsValue(formatter.Parse("x", kInt64), Property(2.5)));
     formatter.UseRegionalSettings(true);
-    EXPECT_TRUE(SameValue(formatter.Parse("", kDouble), Property(std::int64_t{1})));
+    EXPECT_TRUE(IsValue(formatter.Parse("", kDouble), Property(std::int64_t{1})));
 }
 
 // ---------------------------------------------------------------------------
@@ -375,11 +354,11 @@ TEST(Parse, UndoTransformsRunInReverseOrderWithTheRequestedKind)
     RecordingParser formatter;
     formatter.SetScale(3, ".");
     formatter.SetSeparator("(.+)", " ");
-    EXPECT_TRUE(SameValue(formatter.Parse("p1 28.5s", kInt64), Property(std::int64_t{128500})));
+    EXPECT_TRUE(IsValue(formatter.Parse("p1 28.5s", kInt64), Property(std::int64_t{128500})));
     EXPECT_THAT(formatter.calls, ElementsAre("UndoSuffix(p1 28.5s)", "UndoPrefix(p1 28.5)", "UndoSeparator(1 28.5)",
                                              "UndoScale(128.5,3)"));
     formatter.calls.clear();
-    EXPECT_TRUE(SameValue(formatter.Parse("pa bs", kString), Property("ab")));
+    EXPECT_TRUE(IsValue(formatter.Parse("pa bs", kString), Property("ab")));
     EXPECT_THAT(formatter.calls,
                 ElementsAre("UndoSuffix(pa bs)", "UndoPrefix(pa b)", "UndoSeparator(a b)", "UndoScale(ab,4)"));
 }
@@ -389,10 +368,10 @@ TEST(Parse, NoUndoTransformRunsAsTypedOrForAPreparsedText)
     RecordingParser formatter;
     formatter.AddPreparsedValue("none", Property(std::int64_t{0}));
     formatter.SetSeparator("(.+)", " ");
-    EXPECT_TRUE(SameValue(formatter.Parse("none", kInt64), Property(std::int64_t{0})));
+    EXPECT_TRUE(IsValue(formatter.Parse("none", kInt64), Property(std::int64_t{0})));
     formatter.UseRegionalSettings(true);
-    EXPECT_TRUE(SameValue(formatter.Parse("12", kInt64), Property(std::int64_t{12})));
-    EXPECT_TRUE(SameValue(formatter.Parse("1 2", kString), Property("1 2")));
+    EXPECT_TRUE(IsValue(formatter.Parse("12", kInt64), Property(std::int64_t{12})));
+    EXPECT_TRUE(IsValue(formatter.Parse("1 2", kString), Property("1 2")));
     EXPECT_THROW(formatter.Parse("1 2", kInt64), boost::bad_lexical_cast);
     EXPECT_THAT(formatter.calls, IsEmpty());
 }
@@ -411,11 +390,11 @@ TEST(Parse, StringAlsoPassesTheUndoTransforms)
 {
     UIValueFormatter formatter;
     formatter.SetSeparator("(.+)", " ");
-    EXPECT_TRUE(SameValue(formatter.Parse("hello world", kString), Property("helloworld")));
+    EXPECT_TRUE(IsValue(formatter.Parse("hello world", kString), Property("helloworld")));
     formatter.SetScale(3, ".");
-    EXPECT_TRUE(SameValue(formatter.Parse(" 1.5 ", kString), Property("1.5")));
+    EXPECT_TRUE(IsValue(formatter.Parse(" 1.5 ", kString), Property("1.5")));
     formatter.UseRegionalSettings(true);
-    EXPECT_TRUE(SameValue(formatter.Parse("hello world", kString), Property("hello world")));
+    EXPECT_TRUE(IsValue(formatter.Parse("hello world", kString), Property("hello world")));
 }
 
 TEST(Parse, DefaultUndoHooksReturnTheirArgument)
@@ -425,6 +404,35 @@ TEST(Parse, DefaultUndoHooksReturnTheirArgument)
         EXPECT_EQ(formatter.UndoPrefix(text), text);
         EXPECT_EQ(formatter.UndoSuffix(text), text);
     }
+}
+
+// Exponents thousands of digits long, with leading zeros or far beyond any
+// range, as a user may paste them: the Int64 reading is exact decimal
+// arithmetic on the text and must neither overflow nor lose the digits.
+TEST(Parse, ExponentsOfThousandsOfDigitsReadExactlyAsInt64)
+{
+    const std::string zeros(5000, '0');
+    const std::string nines(5000, '9');
+    struct Case {
+        std::string text;
+        std::int64_t plain; // default formatter
+        std::int64_t bitrate;
+    };
+    const Case cases[] = {
+        {"1e+" + zeros + "1", 10, 10000},
+        {"0." + zeros + "1e5001", 1, 1000},
+        {"1" + zeros + "e-5000", 1, 1000},
+        {"1e-" + nines, 0, 0},
+        {"-" + nines + "e-4990", -9999999999, -9999999999999},
+    };
+    UIValueFormatter plain;
+    const auto bitrate = testsupport::Bitrate();
+    for (const Case& c : cases) {
+        EXPECT_EQ(plain.Parse(c.text, PropertyTypes::Int64).GetInt64(), c.plain) << c.text.substr(0, 12);
+        EXPECT_EQ(bitrate->Parse(c.text, PropertyTypes::Int64).GetInt64(), c.bitrate) << c.text.substr(0, 12);
+    }
+    EXPECT_THROW(plain.Parse("1e" + nines, PropertyTypes::Int64), boost::bad_lexical_cast);
+    EXPECT_THROW(plain.Parse("1e" + zeros + "19", PropertyTypes::Int64), boost::bad_lexical_cast);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "support/TestSupport.h"
+#include "testing/TestSupport.h"
 
 #include <boost/lexical_cast.hpp>
 #include <gmock/gmock.h>
@@ -8,48 +8,22 @@
 #include <memory>
 #include <string>
 
-using Quillon::PropertyTypes;
 using Quillon::Core::Property;
-using Quillon::Gui::CreateBitrateUIValueFormatter;
 using Quillon::Gui::CreateSampleRateUIValueFormatter;
 using Quillon::Gui::UIValueFormatter;
 using testing::IsEmpty;
+using testsupport::Bitrate;
+using testsupport::IsEmptyTextValue;
+using testsupport::IsInt64;
 using testsupport::kDigitTriples;
+using testsupport::kDouble;
+using testsupport::kInt64;
+using testsupport::kString;
+using testsupport::kUnknown;
 using testsupport::LogCapture;
+using testsupport::SampleRate;
 
 namespace {
-
-constexpr auto kDouble = PropertyTypes::Double;
-constexpr auto kInt64 = PropertyTypes::Int64;
-constexpr auto kString = PropertyTypes::String;
-
-std::unique_ptr<UIValueFormatter> Bitrate()
-{
-    return std::unique_ptr<UIValueFormatter>(CreateBitrateUIValueFormatter());
-}
-
-std::unique_ptr<UIValueFormatter> SampleRate()
-{
-    return std::unique_ptr<UIValueFormatter>(CreateSampleRateUIValueFormatter());
-}
-
-// The value made from the empty text, as the bit-rate preset stores it.
-testing::AssertionResult IsEmptyTextValue(const Property& value)
-{
-    const Property empty("");
-    if (value.Type() == empty.Type() && value == empty)
-        return testing::AssertionSuccess();
-    return testing::AssertionFailure() << "kind " << static_cast<int>(value.Type());
-}
-
-testing::AssertionResult IsInt64(const Property& value, std::int64_t expected)
-{
-    if (value.Type() != kInt64)
-        return testing::AssertionFailure() << "kind " << static_cast<int>(value.Type());
-    if (value.GetInt64() != expected)
-        return testing::AssertionFailure() << value.GetInt64() << ", expected " << expected;
-    return testing::AssertionSuccess();
-}
 
 TEST(Presets, BitrateSettings)
 {
@@ -161,7 +135,7 @@ TEST(Presets, EmptyFieldDiffersBetweenThePresets)
     auto bitrate = Bitrate();
     for (const bool regional : {false, true}) {
         bitrate->UseRegionalSettings(regional);
-        for (const auto kind : {kDouble, kInt64, kString, static_cast<PropertyTypes>(7)})
+        for (const auto kind : {kDouble, kInt64, kString, kUnknown})
             EXPECT_TRUE(IsEmptyTextValue(bitrate->Parse("", kind)));
     }
     EXPECT_THAT(log.Records(), IsEmpty());

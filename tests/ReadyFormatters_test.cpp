@@ -1,7 +1,7 @@
 // The header-only unit and fixed-decimals formatters: what they show, what
 // they read, alone and on top of the presets, under the user locales.
 
-#include "support/TestSupport.h"
+#include "testing/TestSupport.h"
 
 #include <Gui/Interfaces/FixedDecimalsFormatter.h>
 #include <Gui/Interfaces/UnitFormatter.h>
@@ -19,26 +19,15 @@
 
 using Quillon::PropertyTypes;
 using Quillon::Core::Property;
-using Quillon::Gui::CreateBitrateUIValueFormatter;
-using Quillon::Gui::CreateSampleRateUIValueFormatter;
 using Quillon::Gui::FixedDecimalsFormatter;
 using Quillon::Gui::UIValueFormatter;
 using Quillon::Gui::UnitFormatter;
+using testsupport::Bitrate;
+using testsupport::kDouble;
+using testsupport::kInt64;
+using testsupport::SampleRate;
 
 namespace {
-
-constexpr auto kInt64 = PropertyTypes::Int64;
-constexpr auto kDouble = PropertyTypes::Double;
-
-std::unique_ptr<UIValueFormatter> Bitrate()
-{
-    return std::unique_ptr<UIValueFormatter>(CreateBitrateUIValueFormatter());
-}
-
-std::unique_ptr<UIValueFormatter> SampleRate()
-{
-    return std::unique_ptr<UIValueFormatter>(CreateSampleRateUIValueFormatter());
-}
 
 TEST(UnitFormatter, ShowsTheUnitBehindThePresetsNumbers)
 {
@@ -200,7 +189,7 @@ protected:
     char mark_ = '.';
 };
 
-TEST_P(ReadyFormattersUnderLocale, Int64ShowsWithTheScalePointAndReadsBack)
+TEST_P(ReadyFormattersUnderLocale, Int64TakesTheScalePoint)
 {
     const FixedDecimalsFormatter size(6, 2, " MB");
     const std::vector<std::pair<std::int64_t, std::string>> cases = {
@@ -219,7 +208,7 @@ TEST_P(ReadyFormattersUnderLocale, Int64ShowsWithTheScalePointAndReadsBack)
     EXPECT_EQ(bitrate.Parse(" 128.5 kbit/s", kInt64).GetInt64(), 128500);
 }
 
-TEST_P(ReadyFormattersUnderLocale, DoubleShowsWithTheLocalesMarkAndReadsBack)
+TEST_P(ReadyFormattersUnderLocale, DoubleTakesTheLocalesMark)
 {
     const FixedDecimalsFormatter gain(0, 1, " dB");
     struct Case {

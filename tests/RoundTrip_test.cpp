@@ -1,4 +1,4 @@
-#include "support/TestSupport.h"
+#include "testing/TestSupport.h"
 
 #include <boost/lexical_cast.hpp>
 #include <gtest/gtest.h>
@@ -14,19 +14,17 @@
 #include <thread>
 #include <vector>
 
-using Quillon::PropertyTypes;
 using Quillon::Core::Property;
 using Quillon::Gui::CreateBitrateUIValueFormatter;
 using Quillon::Gui::CreateSampleRateUIValueFormatter;
 using Quillon::Gui::UIValueFormatter;
 using testsupport::GlobalLocaleGuard;
+using testsupport::kDouble;
+using testsupport::kInt64;
 using testsupport::kDigitTriples;
 using testsupport::NumpunctLocale;
 
 namespace {
-
-constexpr auto kDouble = PropertyTypes::Double;
-constexpr auto kInt64 = PropertyTypes::Int64;
 
 // Limits, powers of ten and their neighbours, values of every digit count and
 // random bit patterns over the whole range.

@@ -1,4 +1,4 @@
-#include "support/TestSupport.h"
+#include "testing/TestSupport.h"
 
 #include <boost/exception/diagnostic_information.hpp>
 #include <boost/lexical_cast.hpp>
@@ -19,15 +19,14 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 using testsupport::ExposedFormatter;
 using testsupport::GlobalLocaleGuard;
+using testsupport::kDouble;
+using testsupport::kInt64;
+using testsupport::kString;
+using testsupport::kUnknown;
 using testsupport::LogCapture;
 using testsupport::NumpunctLocale;
 
 namespace {
-
-constexpr auto kDouble = PropertyTypes::Double;
-constexpr auto kInt64 = PropertyTypes::Int64;
-constexpr auto kString = PropertyTypes::String;
-constexpr auto kUnknown = static_cast<PropertyTypes>(7);
 
 ExposedFormatter Scaled(std::int32_t scale, const std::string& point)
 {
@@ -393,6 +392,16 @@ TEST(UndoScale, DoubleFactorIsTheWidenedFloatPower)
     };
     for (const auto& c : cases)
         EXPECT_EQ(Scaled(c.scale, "").UndoScale(c.text, kDouble), c.expected) << c.text << " at " << c.scale;
+}
+
+// Beyond the range of a float the power of ten is a double, and a platform's
+// pow may miss it by a unit in the last place (MinGW-w64's does at 10^-38):
+// here enough to turn the shown "-7.44591e+28" into "-7.44592e+28".
+TEST(UndoScale, PowersOfTenBeyondFloatAreTheNearestDoubles)
+{
+    Quillon::Gui::UIValueFormatter formatter;
+    formatter.SetScale(-38, ".");
+    EXPECT_EQ(formatter.Parse("-7445915e+60", PropertyTypes::Double).GetDouble(), -7.44591e+28);
 }
 
 // Where the quotient has no normal double (infinite, zero or subnormal), the

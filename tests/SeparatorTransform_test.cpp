@@ -1,4 +1,4 @@
-#include "support/TestSupport.h"
+#include "testing/TestSupport.h"
 #include "testing/StraightforwardFormatter.h"
 
 #if defined(__unix__) || defined(__APPLE__)
@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <locale>
 #include <map>
@@ -272,6 +273,59 @@ TEST(DoSeparator, InvalidPatternReachesTheCallerOfFormatValue)
     formatter.UseRegionalSettings(false);
     formatter.SetSeparator(kDigitTriples, " ");
     EXPECT_EQ(formatter.FormatValue(std::int64_t{44100}), "44 100");
+}
+
+// What FormatValue lets through of a refused or invalid pattern.
+std::regex_constants::error_type FormatValueRegexErrorCode(const Quillon::Gui::UIValueFormatter& formatter,
+                                                           const std::string& text)
+{
+    try {
+        formatter.FormatValue(Property(text));
+    } catch (const std::regex_error& error) {
+        return error.code();
+    }
+    ADD_FAILURE() << "no std::regex_error";
+    return std::regex_constants::error_type{};
+}
+
+std::string Repeat(const std::string& piece, std::size_t times)
+{
+    std::string text;
+    for (std::size_t i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
+// std::regex compiles these by recursion, once a term or a group, and
+// overflows the stack of any thread (a 1 MiB one already at some thousands
+// of characters), whatever the text. They are refused before compiling.
+TEST(DoSeparator, PatternsTooLongToCompileSafelyAreRefused)
+{
+    const std::string kTooLong[] = {
+        std::string(100000, '(') + R"(\d)" + std::string(100000, ')'),
+        std::string(200000, 'x'),
+        Repeat(R"(\b)", 100000),
+        std::string(1025, 'x'),
+    };
+    for (const std::string& pattern : kTooLong) {
+        Quillon::Gui::UIValueFormatter formatter;
+        formatter.SetSeparator(pattern, "-");
+        EXPECT_EQ(FormatValueRegexErrorCode(formatter, "12"), std::regex_constants::error_complexity) << pattern.size();
+        EXPECT_EQ(FormatValueRegexErrorCode(formatter, ""), std::regex_constants::error_complexity) << pattern.size();
+        // Regional settings skip the transform, so nothing is refused.
+        formatter.UseRegionalSettings(true);
+        EXPECT_EQ(formatter.FormatValue(Property("12")), "12");
+    }
+}
+
+TEST(DoSeparator, PatternsUpToTheLimitStillWork)
+{
+    Quillon::Gui::UIValueFormatter formatter;
+    const std::string longest = std::string(1021, 'x') + R"(|\d)";
+    ASSERT_EQ(longest.size(), 1024u);
+    formatter.SetSeparator(longest, "-");
+    EXPECT_EQ(formatter.FormatValue(Property(std::int64_t{123})), "1-2-3");
+    EXPECT_EQ(formatter.Parse("1-2-3", PropertyTypes::Int64).GetInt64(), 123);
 }
 
 // Runs `work` on a thread with a stack of `bytes`, the size a Windows thread

@@ -1,7 +1,7 @@
 // The lexer's parts of number texts, option by option, and the digit-group
 // layout against the streams that write it.
 
-#include "Locales.h"
+#include "testing/Locales.h"
 #include "detail/DigitGroups.h"
 #include "detail/NumberLexer.h"
 #include "testing/Outcome.h"

@@ -1,7 +1,7 @@
 // The general readers against boost::lexical_cast, which they stand in for
 // under the call's locale.
 
-#include "Locales.h"
+#include "testing/Locales.h"
 #include "detail/NumberLocale.h"
 #include "detail/NumberReading.h"
 
@@ -20,8 +20,8 @@
 namespace Quillon::Gui::detail {
 namespace {
 
-using detailtest::NamedLocale;
-using detailtest::NumberLocales;
+using testsupport::NamedLocale;
+using testsupport::NumberLocales;
 
 // The general readers stand in for lexical_cast, which reads the global
 // locale as it is whenever it runs: under each locale installed globally,

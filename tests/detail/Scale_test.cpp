@@ -3,7 +3,7 @@
 // without a double, under the classic locale, glibc's user locales and
 // custom punctuation.
 
-#include "Locales.h"
+#include "testing/Locales.h"
 #include "detail/NumberLocale.h"
 #include "detail/NumberReading.h"
 #include "detail/Scale.h"
@@ -27,7 +27,7 @@
 namespace Quillon::Gui::detail {
 namespace {
 
-using detailtest::NumberLocales;
+using testsupport::NumberLocales;
 
 // What the general path gives for `text` under the global locale: none where
 // lexical_cast does not read it as a finite number or the value is out of
@@ -166,7 +166,7 @@ TEST(ScaledReading, ShownTextsUnderTheClassicLocale)
 
 TEST(ScaledReading, DigitGroupsOnlyWhereTheStreamWritesThem)
 {
-    const NumberLocale numbers = NumberLocale::Of(detailtest::NumberLocales()[1].locale);
+    const NumberLocale numbers = NumberLocale::Of(testsupport::NumberLocales()[1].locale);
     ASSERT_EQ(numbers.GetForm(), NumberLocale::Form::Numpunct);
     const ShownText cases[] = {
         {"44.100", 0, ',', 44100},

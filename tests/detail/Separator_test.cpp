@@ -1,7 +1,7 @@
 // The separator stage's fast paths for the two patterns the library knows
 // against the regex engine, which runs every other pattern.
 
-#include "Locales.h"
+#include "testing/Locales.h"
 #include "detail/NumberLocale.h"
 #include "detail/Patterns.h"
 #include "detail/Separator.h"
@@ -18,7 +18,7 @@
 namespace Quillon::Gui::detail {
 namespace {
 
-using detailtest::NumberLocales;
+using testsupport::NumberLocales;
 
 std::vector<std::string> SeparatorTexts(std::mt19937_64& random)
 {

@@ -1,7 +1,7 @@
 // Parse's one-pass Int64 reader against the stages it stands in for:
 // UndoSeparator, UndoScale and the conversion, one after the other.
 
-#include "Locales.h"
+#include "testing/Locales.h"
 #include "detail/NumberLocale.h"
 #include "detail/NumberReading.h"
 #include "detail/Scale.h"
@@ -21,7 +21,7 @@
 namespace Quillon::Gui::detail {
 namespace {
 
-using detailtest::NumberLocales;
+using testsupport::NumberLocales;
 
 // Texts as a control shows them and as a user types them: shown values with
 // the separator between digit triples or anywhere, and random strings of

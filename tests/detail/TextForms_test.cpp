@@ -2,7 +2,7 @@
 // locale view decides which locales get the library's writer, and for those
 // it must write byte for byte what std::ostringstream and lexical_cast write.
 
-#include "Locales.h"
+#include "testing/Locales.h"
 #include "detail/NumberLocale.h"
 #include "detail/NumberReading.h"
 #include "detail/TextForms.h"
@@ -24,7 +24,7 @@
 namespace Quillon::Gui::detail {
 namespace {
 
-using detailtest::NumberLocales;
+using testsupport::NumberLocales;
 
 template <typename Number>
 std::string StreamText(Number value)

@@ -3,6 +3,7 @@
 #include "testing/Locales.h"
 #include "testing/Outcome.h"
 #include "testing/Patterns.h"
+#include "testing/ValueChecks.h"
 
 #include <Gui/Interfaces/UIValueFormatter.h>
 

@@ -1,4 +1,4 @@
-#include "support/TestSupport.h"
+#include "testing/TestSupport.h"
 
 namespace testsupport {
 
