@@ -15,7 +15,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -27,6 +29,8 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -650,10 +654,82 @@ std::vector<Row> Jobs()
     return rows;
 }
 
+#if defined(_MSC_VER) && !defined(__clang__)
+#define GUIINT_BENCH_NOINLINE __declspec(noinline)
+#else
+#define GUIINT_BENCH_NOINLINE __attribute__((noinline))
+#endif
+
+// `calls` calls of a job's form, as the benchmark's loop makes them. Neither
+// function is inlined: bench/instructions.sh has callgrind count inside
+// CountedLoop and nowhere else, and write what it counted when CountedCalls
+// returns (one option per function is all callgrind takes).
+template <typename Call>
+GUIINT_BENCH_NOINLINE void CountedLoop(const Call& call, std::int64_t calls)
+{
+    for (std::int64_t i = 0; i < calls; ++i) {
+        auto result = call();
+        benchmark::DoNotOptimize(result);
+    }
+}
+
+template <typename Call>
+GUIINT_BENCH_NOINLINE void CountedCalls(const Call& call, std::int64_t calls)
+{
+    CountedLoop(call, calls);
+    benchmark::ClobberMemory();
+}
+
+// The library form of each of `jobs`, checked and called once under the job's
+// global locale, then `calls` and 2 × `calls` times in CountedCalls (for a
+// long text, `calls` per KiB of it, at least once); each job's name and that
+// count go to the standard output, in order, once its calls are made. The
+// difference of the two runs of CountedCalls is what `calls` calls cost,
+// without the fixed costs of the process, the locale and the first call.
+int CountCalls(std::int64_t calls, const std::vector<std::string>& jobs)
+{
+    const std::vector<Row> rows = Jobs();
+    for (const std::string& job : jobs) {
+        const auto row = std::find_if(rows.begin(), rows.end(), [&](const Row& r) { return r.job == job; });
+        if (row == rows.end()) {
+            std::fprintf(stderr, "no job %s\n", job.c_str());
+            return EXIT_FAILURE;
+        }
+        Check(*row);
+        const std::int64_t kibibytes = std::max<std::int64_t>(1, row->bytes / 1024);
+        const std::int64_t n = std::max<std::int64_t>(1, calls / kibibytes);
+        UseGlobalLocale(row->locale);
+        WithLibrary(*row, [n](auto call) {
+            {
+                auto first = call();
+                benchmark::DoNotOptimize(first);
+            }
+            CountedCalls(call, n);
+            CountedCalls(call, 2 * n);
+        });
+        UseGlobalLocale(nullptr);
+        std::printf("%s\t%lld\n", row->job.c_str(), static_cast<long long>(n));
+        std::fflush(stdout);
+    }
+    return EXIT_SUCCESS;
+}
+
 } // namespace
 
+// `GuiIntBench --count_calls=N JOB...` makes the calls bench/instructions.sh
+// counts, and measures nothing; any other arguments go to the benchmark.
 int main(int argc, char** argv)
 {
+    if (argc > 1 && std::string_view(argv[1]).starts_with("--count_calls=")) {
+        const std::string_view number = std::string_view(argv[1]).substr(std::string_view("--count_calls=").size());
+        std::int64_t calls = 0;
+        const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), calls);
+        if (error != std::errc() || end != number.data() + number.size() || calls < 1) {
+            std::fprintf(stderr, "--count_calls takes a number of calls, at least 1\n");
+            return EXIT_FAILURE;
+        }
+        return CountCalls(calls, std::vector<std::string>(argv + 2, argv + argc));
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
