@@ -680,6 +680,21 @@ GUIINT_BENCH_NOINLINE void CountedCalls(const Call& call, std::int64_t calls)
     benchmark::ClobberMemory();
 }
 
+// `calls` and 2 × `calls` calls from a frame at the start of a page of the
+// stack, with a copy of the call's captures in it. The string functions of
+// the C library take other paths near the end of a page, so without this a
+// short text kept in place moves with the program's arguments and
+// environment, and so does the count of a call.
+template <typename Call>
+GUIINT_BENCH_NOINLINE void CallsFromPageStart(const Call& call, std::int64_t calls)
+{
+    alignas(4096) volatile char pageStart = 0;
+    const Call copy = call;
+    CountedCalls(copy, calls);
+    CountedCalls(copy, 2 * calls);
+    pageStart = pageStart + 1;
+}
+
 // The library form of each of `jobs`, checked and called once under the job's
 // global locale, then `calls` and 2 × `calls` times in CountedCalls (for a
 // long text, `calls` per KiB of it, at least once); each job's name and that
@@ -704,8 +719,7 @@ int CountCalls(std::int64_t calls, const std::vector<std::string>& jobs)
                 auto first = call();
                 benchmark::DoNotOptimize(first);
             }
-            CountedCalls(call, n);
-            CountedCalls(call, 2 * n);
+            CallsFromPageStart(call, n);
         });
         UseGlobalLocale(nullptr);
         std::printf("%s\t%lld\n", row->job.c_str(), static_cast<long long>(n));
