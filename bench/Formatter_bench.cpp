@@ -35,6 +35,12 @@
 #include <utility>
 #include <vector>
 
+#if !defined(_WIN32)
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 using Quillon::PropertyTypes;
@@ -695,34 +701,69 @@ GUIINT_BENCH_NOINLINE void CallsFromPageStart(const Call& call, std::int64_t cal
     pageStart = pageStart + 1;
 }
 
-// The library form of each of `jobs`, checked and called once under the job's
-// global locale, then `calls` and 2 × `calls` times in CountedCalls (for a
-// long text, `calls` per KiB of it, at least once); each job's name and that
-// count go to the standard output, in order, once its calls are made. The
-// difference of the two runs of CountedCalls is what `calls` calls cost,
-// without the fixed costs of the process, the locale and the first call.
-int CountCalls(std::int64_t calls, const std::vector<std::string>& jobs)
+// The library form of `row`'s job, checked and called once under the job's
+// global locale, then `calls` and 2 × `calls` times in CountedCalls. The
+// difference of the two counts is what `calls` calls cost, without the fixed
+// costs of the process, the locale and the first call.
+void CountJob(const Row& row, std::int64_t calls)
 {
+    Check(row);
+    UseGlobalLocale(row.locale);
+    WithLibrary(row, [calls](auto call) {
+        {
+            auto first = call();
+            benchmark::DoNotOptimize(first);
+        }
+        CallsFromPageStart(call, calls);
+    });
+    UseGlobalLocale(nullptr);
+}
+
+// Each job named from `firstJob` to `lastJob` counted by CountJob, `calls`
+// times (for a long text `calls` per KiB of it, at least once); its name,
+// that number and the process that made the calls go to the standard output,
+// in order. Where the heap puts a job's texts changes how many instructions
+// the C library's string and copy functions take, so each job runs in a
+// child process (but on Windows) that starts from the heap as it is once the
+// jobs are made, and nothing before takes memory from the heap that depends
+// on the jobs named or on what was printed.
+int CountCalls(std::int64_t calls, char** firstJob, char** lastJob)
+{
+    static char output[BUFSIZ];
+    std::setvbuf(stdout, output, _IOFBF, sizeof output);
     const std::vector<Row> rows = Jobs();
-    for (const std::string& job : jobs) {
+    for (char** name = firstJob; name != lastJob; ++name) {
+        const char* const job = *name;
         const auto row = std::find_if(rows.begin(), rows.end(), [&](const Row& r) { return r.job == job; });
         if (row == rows.end()) {
-            std::fprintf(stderr, "no job %s\n", job.c_str());
+            std::fprintf(stderr, "no job %s\n", job);
             return EXIT_FAILURE;
         }
-        Check(*row);
         const std::int64_t kibibytes = std::max<std::int64_t>(1, row->bytes / 1024);
         const std::int64_t n = std::max<std::int64_t>(1, calls / kibibytes);
-        UseGlobalLocale(row->locale);
-        WithLibrary(*row, [n](auto call) {
-            {
-                auto first = call();
-                benchmark::DoNotOptimize(first);
-            }
-            CallsFromPageStart(call, n);
-        });
-        UseGlobalLocale(nullptr);
-        std::printf("%s\t%lld\n", row->job.c_str(), static_cast<long long>(n));
+#if defined(_WIN32)
+        CountJob(*row, n);
+        const long long process = 0;
+#else
+        std::fflush(stdout);
+        const pid_t child = fork();
+        if (child < 0) {
+            std::perror("fork");
+            return EXIT_FAILURE;
+        }
+        if (child == 0) {
+            CountJob(*row, n);
+            std::fflush(stderr);
+            _exit(EXIT_SUCCESS);
+        }
+        int status = 0;
+        if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != EXIT_SUCCESS) {
+            std::fprintf(stderr, "%s: its calls failed\n", job);
+            return EXIT_FAILURE;
+        }
+        const long long process = child;
+#endif
+        std::printf("%s\t%lld\t%lld\n", row->job.c_str(), static_cast<long long>(n), process);
         std::fflush(stdout);
     }
     return EXIT_SUCCESS;
@@ -742,7 +783,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "--count_calls takes a number of calls, at least 1\n");
             return EXIT_FAILURE;
         }
-        return CountCalls(calls, std::vector<std::string>(argv + 2, argv + argc));
+        return CountCalls(calls, argv + 2, argv + argc);
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -17,7 +17,8 @@
 #               build/bench/instructions.tsv)
 #   REGEX       only the jobs whose names match (grep -E)
 #
-# Each job is called once outside the count, then N and 2N times; the count
+# Each job, in a process of its own forked from the benchmark once its table
+# is made, is called once outside the count, then N and 2N times; the count
 # of a call is the difference of the two divided by N, which leaves out the
 # start of the process, the global locale's installation, the check of the
 # job's result and whatever the first call alone does. A call is what the
@@ -92,25 +93,12 @@ mapfile -t jobs < <(sed -nE 's#^(.*)/library/real_time(/threads:1)?$#\1#p' "$wor
 grep -q '\.de_DE$' <<<"$(printf '%s\n' "${jobs[@]}")" || [[ -n $filter ]] ||
   echo "instructions: no de_DE jobs (scripts/locales.sh makes the locale)" >&2
 
-# The short jobs, every P-th to the same process; each long text in a
-# process of its own, the longest first. Where the heap puts a long text and
-# the copies a call makes of it changes how many instructions the C
-# library's copy loops take, so its count must not depend on which jobs ran
-# before it.
-short=()
-long=()
-for job in "${jobs[@]}"; do
-  if [[ $job == */* ]]; then long=("$job" "${long[@]}"); else short+=("$job"); fi
-done
+# Every P-th job to the same process, so that the long texts spread out.
 units=0
-for ((p = 0; p < parallel && p < ${#short[@]}; ++p)); do
-  for ((i = p; i < ${#short[@]}; i += parallel)); do
-    printf '%s\n' "${short[i]}"
+for ((p = 0; p < parallel && p < ${#jobs[@]}; ++p)); do
+  for ((i = p; i < ${#jobs[@]}; i += parallel)); do
+    printf '%s\n' "${jobs[i]}"
   done >"$work/$units.list"
-  units=$((units + 1))
-done
-for job in "${long[@]}"; do
-  printf '%s\n' "$job" >"$work/$units.list"
   units=$((units + 1))
 done
 
@@ -118,43 +106,36 @@ count() {
   local group
   mapfile -t group <"$work/$1.list"
   valgrind --tool=callgrind --collect-atstart=no '--toggle-collect=*CountedLoop*' \
-    '--dump-after=*CountedCalls*' --callgrind-out-file="$work/$1.out" \
+    '--dump-after=*CountedCalls*' --callgrind-out-file="$work/$1.out.%p" \
     "$bench" --count_calls="$calls" "${group[@]}" >"$work/$1.jobs" 2>"$work/$1.log" || {
     echo "instructions: callgrind failed:" >&2
     cat "$work/$1.log" >&2
     return 1
   }
 }
-echo "instructions: ${#jobs[@]} jobs in $units callgrind processes, $parallel at a time" >&2
-running=0
-failed=0
+echo "instructions: ${#jobs[@]} jobs in $units callgrind processes" >&2
+pids=()
 for ((u = 0; u < units; ++u)); do
-  if ((running >= parallel)); then
-    wait -n || failed=1
-    running=$((running - 1))
-  fi
   count "$u" &
-  running=$((running + 1))
+  pids+=($!)
 done
-while ((running > 0)); do
-  wait -n || failed=1
-  running=$((running - 1))
+failed=0
+for pid in "${pids[@]}"; do
+  wait "$pid" || failed=1
 done
 ((failed == 0)) || exit 1
 
-# Process u wrote, for its k-th job (from 1), the count of N calls into dump
-# 2k-1 and that of 2N calls into dump 2k.
+# The calls of a job are made in a process of their own, which wrote the
+# count of N calls into its dump 1 and that of 2N calls into its dump 2.
 total() {
   awk '$1 == "totals:" || $1 == "summary:" { print $2; exit }' "$1"
 }
 for ((u = 0; u < units; ++u)); do
-  k=0
-  while IFS=$'\t' read -r job n; do
-    k=$((k + 1))
-    once=$work/$u.out.$((2 * k - 1))
-    twice=$work/$u.out.$((2 * k))
-    [[ -e $once && -e $twice ]] || {
-      echo "instructions: callgrind wrote no count for $job" >&2
+  while IFS=$'\t' read -r job n process; do
+    once=$work/$u.out.$process.1
+    twice=$work/$u.out.$process.2
+    [[ -e $once && -e $twice && ! -e $work/$u.out.$process.3 ]] || {
+      echo "instructions: callgrind wrote no count, or more than one, for $job" >&2
       exit 1
     }
     printf '%s\t%s\t%s\t%s\n' "$job" "$n" "$(total "$once")" "$(total "$twice")"
