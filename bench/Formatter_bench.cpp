@@ -15,7 +15,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -27,9 +29,17 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+#if !defined(_WIN32)
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -650,10 +660,131 @@ std::vector<Row> Jobs()
     return rows;
 }
 
+#if defined(_MSC_VER) && !defined(__clang__)
+#define GUIINT_BENCH_NOINLINE __declspec(noinline)
+#else
+#define GUIINT_BENCH_NOINLINE __attribute__((noinline))
+#endif
+
+// `calls` calls of a job's form, as the benchmark's loop makes them. Neither
+// function is inlined: bench/instructions.sh has callgrind count inside
+// CountedLoop and nowhere else, and write what it counted when CountedCalls
+// returns (one option per function is all callgrind takes).
+template <typename Call>
+GUIINT_BENCH_NOINLINE void CountedLoop(const Call& call, std::int64_t calls)
+{
+    for (std::int64_t i = 0; i < calls; ++i) {
+        auto result = call();
+        benchmark::DoNotOptimize(result);
+    }
+}
+
+template <typename Call>
+GUIINT_BENCH_NOINLINE void CountedCalls(const Call& call, std::int64_t calls)
+{
+    CountedLoop(call, calls);
+    benchmark::ClobberMemory();
+}
+
+// `calls` and 2 × `calls` calls from a frame at the start of a page of the
+// stack, with a copy of the call's captures in it. The string functions of
+// the C library take other paths near the end of a page, so without this a
+// short text kept in place moves with the program's arguments and
+// environment, and so does the count of a call.
+template <typename Call>
+GUIINT_BENCH_NOINLINE void CallsFromPageStart(const Call& call, std::int64_t calls)
+{
+    alignas(4096) volatile char pageStart = 0;
+    const Call copy = call;
+    CountedCalls(copy, calls);
+    CountedCalls(copy, 2 * calls);
+    pageStart = pageStart + 1;
+}
+
+// The library form of `row`'s job, checked and called once under the job's
+// global locale, then `calls` and 2 × `calls` times in CountedCalls. The
+// difference of the two counts is what `calls` calls cost, without the fixed
+// costs of the process, the locale and the first call.
+void CountJob(const Row& row, std::int64_t calls)
+{
+    Check(row);
+    UseGlobalLocale(row.locale);
+    WithLibrary(row, [calls](auto call) {
+        {
+            auto first = call();
+            benchmark::DoNotOptimize(first);
+        }
+        CallsFromPageStart(call, calls);
+    });
+    UseGlobalLocale(nullptr);
+}
+
+// Each job named from `firstJob` to `lastJob` counted by CountJob, `calls`
+// times (for a long text `calls` per KiB of it, at least once); its name,
+// that number and the process that made the calls go to the standard output,
+// in order. Where the heap puts a job's texts changes how many instructions
+// the C library's string and copy functions take, so each job runs in a
+// child process (but on Windows) that starts from the heap as it is once the
+// jobs are made, and nothing before takes memory from the heap that depends
+// on the jobs named or on what was printed.
+int CountCalls(std::int64_t calls, char** firstJob, char** lastJob)
+{
+    static char output[BUFSIZ];
+    std::setvbuf(stdout, output, _IOFBF, sizeof output);
+    const std::vector<Row> rows = Jobs();
+    for (char** name = firstJob; name != lastJob; ++name) {
+        const char* const job = *name;
+        const auto row = std::find_if(rows.begin(), rows.end(), [&](const Row& r) { return r.job == job; });
+        if (row == rows.end()) {
+            std::fprintf(stderr, "no job %s\n", job);
+            return EXIT_FAILURE;
+        }
+        const std::int64_t kibibytes = std::max<std::int64_t>(1, row->bytes / 1024);
+        const std::int64_t n = std::max<std::int64_t>(1, calls / kibibytes);
+#if defined(_WIN32)
+        CountJob(*row, n);
+        const long long process = 0;
+#else
+        std::fflush(stdout);
+        const pid_t child = fork();
+        if (child < 0) {
+            std::perror("fork");
+            return EXIT_FAILURE;
+        }
+        if (child == 0) {
+            CountJob(*row, n);
+            std::fflush(stderr);
+            _exit(EXIT_SUCCESS);
+        }
+        int status = 0;
+        if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != EXIT_SUCCESS) {
+            std::fprintf(stderr, "%s: its calls failed\n", job);
+            return EXIT_FAILURE;
+        }
+        const long long process = child;
+#endif
+        std::printf("%s\t%lld\t%lld\n", row->job.c_str(), static_cast<long long>(n), process);
+        std::fflush(stdout);
+    }
+    return EXIT_SUCCESS;
+}
+
 } // namespace
 
+// `GuiIntBench --count_calls=N JOB...` makes the calls bench/instructions.sh
+// counts, and measures nothing; any other arguments go to the benchmark.
 int main(int argc, char** argv)
 {
+    if (argc > 1 && std::string_view(argv[1]).starts_with("--count_calls=")) {
+        const std::string_view number = std::string_view(argv[1]).substr(std::string_view("--count_calls=").size());
+        std::int64_t calls = 0;
+        const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), calls);
+        if (error != std::errc() || end != number.data() + number.size() || calls < 1) {
+            std::fprintf(stderr, "--count_calls takes a number of calls, at least 1\n");
+            return EXIT_FAILURE;
+        }
+        return CountCalls(calls, argv + 2, argv + argc);
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -19,7 +19,7 @@ sanitize=("${test[@]}" clang libclang-rt-14-dev)
 fuzz=(clang libclang-rt-14-dev locales "${demo[@]}")
 windows=(cmake ninja-build g++-mingw-w64-x86-64-posix llvm-19 wine wine64 dpkg-dev googletest libboost-dev libcli11-dev)
 msvc=(cmake ninja-build clang-19 lld-19 llvm-19 wine wine64 libwine-dev dpkg-dev googletest libboost-dev libcli11-dev git)
-bench=("${demo[@]}" libbenchmark-dev libicu-dev libfmt-dev qt6-base-dev locales)
+bench=("${demo[@]}" libbenchmark-dev libicu-dev libfmt-dev qt6-base-dev locales valgrind)
 qt=("${test[@]}" qt6-base-dev fonts-dejavu-core)
 package=("${demo[@]}" abigail-tools pkg-config dpkg-dev file debootstrap debhelper lintian doxygen)
 
