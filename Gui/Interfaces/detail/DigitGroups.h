@@ -21,24 +21,29 @@ class GroupSizes {
 public:
     static constexpr std::size_t kRest = SIZE_MAX;
 
-    explicit GroupSizes(std::string_view grouping) : grouping_(grouping) {}
+    explicit GroupSizes(std::string_view grouping) : next_(grouping.data()), end_(grouping.data() + grouping.size())
+    {
+    }
 
     // The size of the next group; kRest where the rest is one group.
-    std::size_t Next()
+    GUIINT_HOT_INLINE std::size_t Next()
     {
-        if (ended_ || grouping_.empty())
+        if (next_ == end_)
             return kRest;
-        const char size = grouping_[index_];
-        if (index_ + 1 < grouping_.size())
-            ++index_;
-        ended_ = size <= 0 || size == CHAR_MAX;
-        return ended_ ? kRest : static_cast<std::size_t>(size);
+        const char size = *next_;
+        // The last size repeats.
+        if (next_ + 1 != end_)
+            ++next_;
+        if (size <= 0 || size == CHAR_MAX) {
+            next_ = end_;
+            return kRest;
+        }
+        return static_cast<std::size_t>(size);
     }
 
 private:
-    std::string_view grouping_;
-    std::size_t index_ = 0;
-    bool ended_ = false;
+    const char* next_;
+    const char* end_;
 };
 
 // How many separators the layout puts among `digits` digits.
@@ -70,23 +75,44 @@ inline void SpreadIntoGroups(char* digits, std::size_t count, std::size_t separa
     }
 }
 
+// The one size of a grouping whose sizes are all the same and positive ("\3",
+// "\3\3"), for which the layout needs no walk through the grouping; 0 for
+// any other.
+inline std::size_t UniformGroupSize(std::string_view grouping)
+{
+    if (grouping.empty() || grouping.front() <= 0 || grouping.front() == CHAR_MAX)
+        return 0;
+    for (const char size : grouping)
+        if (size != grouping.front())
+            return 0;
+    return static_cast<std::size_t>(grouping.front());
+}
+
 // Whether `integer`, made of `digits` digits and `separators` characters
 // `separator` and nothing else, has its separators exactly where the layout
-// puts them: then, the counts being equal, every separator stands at one of
-// those places, and only those are looked at.
+// of `grouping` puts them: walked from the right, each place the layout puts
+// one must hold one, and there must be no others. `uniform` is
+// UniformGroupSize(grouping).
 GUIINT_HOT_INLINE bool InGroupLayout(std::string_view integer, std::size_t digits, std::size_t separators,
-                                     std::string_view grouping, char separator)
+                                     std::string_view grouping, std::size_t uniform, char separator)
 {
-    if (separators != SeparatorCount(digits, grouping))
-        return false;
-    GroupSizes sizes(grouping);
     std::size_t at = integer.size();
-    for (std::size_t checked = 0; checked < separators; ++checked) {
-        at -= sizes.Next() + 1;
-        if (integer[at] != separator)
+    std::size_t placed = 0;
+    if (uniform != 0) {
+        for (; digits > uniform; digits -= uniform, ++placed) {
+            at -= uniform + 1;
+            if (placed == separators || integer[at] != separator)
+                return false;
+        }
+        return placed == separators;
+    }
+    GroupSizes sizes(grouping);
+    for (std::size_t size = sizes.Next(); digits > size; digits -= size, size = sizes.Next(), ++placed) {
+        at -= size + 1;
+        if (placed == separators || integer[at] != separator)
             return false;
     }
-    return true;
+    return placed == separators;
 }
 
 } // namespace Quillon::Gui::detail

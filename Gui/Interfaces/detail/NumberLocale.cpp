@@ -1,5 +1,6 @@
 #include "NumberLocale.h"
 
+#include "DigitGroups.h"
 #include "NumberLexer.h"
 #include "Platform.h"
 #include "PublishedCache.h"
@@ -181,8 +182,10 @@ const std::locale NumberLocale::kClassic = std::locale::classic();
 Punctuation PunctuationOf(const std::locale& locale)
 {
     const auto& punct = std::use_facet<std::numpunct<char>>(locale);
-    return Punctuation{punct.decimal_point(), punct.thousands_sep(), punct.grouping(),
+    Punctuation result{punct.decimal_point(), punct.thousands_sep(), punct.grouping(),
                        &std::use_facet<std::ctype<char>>(locale)};
+    result.uniformGroup = UniformGroupSize(result.grouping);
+    return result;
 }
 
 NumberLocale NumberLocale::OfOther(const std::locale& locale, std::optional<std::locale>* replacement)

@@ -41,6 +41,9 @@ struct Punctuation {
     char groupSeparator;
     std::string grouping;
     const std::ctype<char>* ctype; // the locale's, for the digit class
+    // UniformGroupSize(grouping), which a reader of digit groups checks
+    // without walking the grouping.
+    std::size_t uniformGroup = 0;
 };
 
 // The punctuation of `locale`'s numpunct and ctype, not yet checked.

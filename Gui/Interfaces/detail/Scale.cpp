@@ -25,15 +25,20 @@ namespace Quillon::Gui::detail {
 namespace {
 
 
-// Whether the scale stage passes a text of `kind` on as it is: a String's,
-// and an unknown kind's, which is logged.
-bool PassesUnscaled(PropertyTypes kind)
+void LogUnknownKind(PropertyTypes kind)
 {
-    if (kind == PropertyTypes::String)
-        return true;
+    LOG(ERROR) << "Unknown property type = " << KindNumber(kind) << '\n';
+}
+
+// Whether the scale stage passes a text of `kind` on as it is: a String's,
+// and an unknown kind's, which is logged. Inline: it is on every call of the
+// stage, the record on none that matters.
+inline bool PassesUnscaled(PropertyTypes kind)
+{
     if (kind == PropertyTypes::Double || kind == PropertyTypes::Int64)
         return false;
-    LOG(ERROR) << "Unknown property type = " << KindNumber(kind) << '\n';
+    if (kind != PropertyTypes::String)
+        LogUnknownKind(kind);
     return true;
 }
 

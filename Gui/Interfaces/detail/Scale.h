@@ -184,7 +184,7 @@ GUIINT_HOT_INLINE std::optional<std::int64_t> ReadScaledDigits(std::string_view 
         // instead.
         if (lexed.groupSeparators != 0 &&
             (lexed.passedOver || !InGroupLayout(lexed.integer, lexed.integerDigits, lexed.groupSeparators,
-                                                punct->grouping, punct->groupSeparator)))
+                                                punct->grouping, punct->uniformGroup, punct->groupSeparator)))
             return std::nullopt;
     }
     // Digits beyond `scale` places behind the mark are cut off.
