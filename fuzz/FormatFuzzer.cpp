@@ -1,6 +1,7 @@
 // Fuzz target "format": a formatter with settings decoded from the input
 // formats values of every kind decoded from the rest of it.
 
+#include "EntryPoints.h"
 #include "Harness.h"
 
 #include <cstddef>

@@ -2,6 +2,7 @@
 // parses texts decoded from the rest of it as every kind, unsupported ones
 // included.
 
+#include "EntryPoints.h"
 #include "Harness.h"
 
 #include <cstddef>

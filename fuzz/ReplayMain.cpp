@@ -4,6 +4,8 @@
 // "-" are libFuzzer options and are ignored, so a fuzzer's command line works
 // unchanged.
 
+#include "EntryPoints.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -13,9 +15,6 @@
 #include <iterator>
 #include <string>
 #include <vector>
-
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv);
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
 namespace {
 
