@@ -8,7 +8,7 @@
 # namespace (GCC calls it -Wmissing-declarations; clang's flag of that name
 # means something else, its -Wmissing-prototypes is the same check, clang-cl
 # included); GUIINT_WERROR makes every warning an error. CI builds with both.
-option(GUIINT_STRICT_WARNINGS "Warn about shadowing, implicit conversions and C-style casts" OFF)
+option(GUIINT_STRICT_WARNINGS "Warn about shadowing, implicit conversions, C-style casts and functions no header declares" OFF)
 option(GUIINT_WERROR "Treat compiler warnings as errors" OFF)
 
 function(guiint_set_warnings target)
