@@ -516,6 +516,8 @@ std::vector<Row> Jobs()
     const auto plainDouble = [](T t) { return Property(limit::ReadDouble(t)); };
     const auto fullDouble = [](V v) { return limit::DoubleText(v.GetDouble(), 17); };
 
+    // The rows keep their fields in the lines they are grouped in, several a line.
+    // clang-format off
     // Short texts: the values a control shows and the texts a user types
     // back, under each preset and the default formatter, with regional
     // settings off and on. The texts parsed are those FormatValue shows in
@@ -653,6 +655,7 @@ std::vector<Row> Jobs()
     }
 
     const std::vector<UserLocale> users = UserLocales();
+    // clang-format on
     for (std::size_t i = 0, base = rows.size(); i < base; ++i)
         if (rows[i].userLocales)
             for (const UserLocale& user : users)

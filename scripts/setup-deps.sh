@@ -10,7 +10,8 @@
 # cross build with clang-cl and Microsoft's STL, run under Wine), bench (benchmarks and
 # the libraries they compare with), qt (the Qt settings example), package
 # (pkg-config, the binary-interface check, the Debian packages with debhelper
-# and lintian, the API reference with Doxygen, and the .tar.gz).
+# and lintian, the API reference with Doxygen, and the .tar.gz), lint
+# (clang-format and clang-tidy, scripts/lint.sh).
 set -euo pipefail
 
 demo=(g++ cmake ninja-build libboost-dev libgoogle-glog-dev libcli11-dev)
@@ -22,6 +23,7 @@ msvc=(cmake ninja-build clang-19 lld-19 llvm-19 wine wine64 libwine-dev dpkg-dev
 bench=("${demo[@]}" libbenchmark-dev libicu-dev libfmt-dev qt6-base-dev locales valgrind)
 qt=("${test[@]}" qt6-base-dev fonts-dejavu-core)
 package=("${demo[@]}" abigail-tools pkg-config dpkg-dev file debootstrap debhelper lintian doxygen)
+lint=("${test[@]}" clang clang-format clang-tidy git)
 
 purposes=("$@")
 ((${#purposes[@]} > 0)) || purposes=(test)
@@ -29,13 +31,13 @@ purposes=("$@")
 wanted=()
 for purpose in "${purposes[@]}"; do
   case "$purpose" in
-    demo | test | sanitize | fuzz | windows | msvc | bench | qt | package)
+    demo | test | sanitize | fuzz | windows | msvc | bench | qt | package | lint)
       declare -n list="$purpose"
       wanted+=("${list[@]}")
       unset -n list
       ;;
     *)
-      echo "setup: unknown purpose '$purpose' (demo, test, sanitize, fuzz, windows, msvc, bench, qt, package)" >&2
+      echo "setup: unknown purpose '$purpose' (demo, test, sanitize, fuzz, windows, msvc, bench, qt, package, lint)" >&2
       exit 2
       ;;
   esac

@@ -81,6 +81,8 @@ __asm__(".text\n"
 // at: the /GS cookie for the loader to set, and the Control Flow Guard
 // tables and flags, which lld-link fills in (__guard_* are its symbols; all
 // zero without /guard:cf).
+// The fields' names stay aligned in a column beside them.
+// clang-format off
 __asm__(".section .rdata,\"dr\"\n"
         ".p2align 3\n"
         ".globl _load_config_used\n"
@@ -115,6 +117,7 @@ __asm__(".section .rdata,\"dr\"\n"
         "  .quad __guard_eh_cont_table\n"
         "  .quad __guard_eh_cont_count\n"
         ".text\n");
+// clang-format on
 
 // The TLS directory: the loader copies what lies between these markers (the
 // compiler's .tls$ sections sort between .tls and .tls$ZZZ) into each thread

@@ -69,10 +69,10 @@ struct SweepConfiguration {
     std::size_t examples = 3;
 };
 
-// Installs `locale` as the global C++ locale and, unless `cLocale` is set,
-// as the C library's numeric locale, then shows and reads back every value.
-// The previous global locale is put back before it returns.
-LocaleSweep SweepLocale(const Quillon::Gui::UIValueFormatter& formatter, const std::string& locale,
+// Installs the locale called `name` as the global C++ locale and, unless
+// `cLocale` is set, as the C library's numeric locale, then shows and reads
+// back every value. The previous global locale is put back before it returns.
+LocaleSweep SweepLocale(const Quillon::Gui::UIValueFormatter& formatter, const std::string& name,
                         const std::vector<Quillon::Core::Property>& values, const SweepConfiguration& configuration);
 
 // 1 when a value came back changed or a text was invalid, 3 when only loud

@@ -67,11 +67,15 @@ public:
     Property(std::int64_t value) noexcept;
     /// An Int64 property holding `value` of any other integer type but bool;
     /// unsigned values above INT64_MAX wrap.
+    // clang-format 14 takes the noexcept of a constrained constructor for part
+    // of its initialiser list.
+    // clang-format off
     template <std::integral T>
         requires(!std::same_as<T, bool> && !std::same_as<T, std::int64_t>)
     Property(T value) noexcept : Property(static_cast<std::int64_t>(value))
     {
     }
+    // clang-format on
     /// A String property holding `value`.
     Property(std::string value) noexcept;
     /// A String property holding the text `value` points to; a null pointer is

@@ -29,7 +29,6 @@
 using Quillon::PropertyTypes;
 using Quillon::Core::Property;
 using Quillon::Gui::ISettingsWidget;
-using Quillon::Gui::UIValueFormatter;
 using namespace qtsettings;
 
 namespace {
@@ -515,7 +514,8 @@ void SettingControlsTest::lastReleaseDestroysTheControlAndItsWidgets()
     QCOMPARE(counted.Release(), 1L);
     QVERIFY(!field.isNull());
 
-    QCOMPARE(counted.Release(), 0L);
+    // The analyzer takes either earlier Release for the one that deletes.
+    QCOMPARE(counted.Release(), 0L); // NOLINT(clang-analyzer-cplusplus.NewDelete)
     QVERIFY(field.isNull());
     QVERIFY(label.isNull());
     QCOMPARE(formats_->GetRefCount(), formatsBefore);
