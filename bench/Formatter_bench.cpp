@@ -36,9 +36,9 @@
 #include <vector>
 
 #if !defined(_WIN32)
-#include <sys/types.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#  include <sys/types.h>
+#  include <sys/wait.h>
+#  include <unistd.h>
 #endif
 
 namespace {
@@ -310,10 +310,10 @@ auto Bind(Form form, const Row& row)
 
 template <typename Form>
 Limit::Limit(Form form)
-    : result_([form](const Row& row) { return Canonical(Bind(form, row)()); }),
-      register_([form](const std::string& name, const Row& row) {
-          ::Register(name, Bind(form, row), row.threads, row.bytes, row.locale);
-      })
+    : result_([form](const Row& row) { return Canonical(Bind(form, row)()); })
+    , register_([form](const std::string& name, const Row& row) {
+        ::Register(name, Bind(form, row), row.threads, row.bytes, row.locale);
+    })
 {
 }
 
@@ -426,15 +426,12 @@ void RegisterRow(const Row& row)
     Check(row);
     WithLibrary(row, [&](auto call) { Register(row.job + "/library", call, row.threads, row.bytes, row.locale); });
     if (row.straightforward == Straightforward::Measured)
-        WithStraightforward(row, [&](auto call) {
-            Register(row.job + "/straightforward", call, row.threads, row.bytes, row.locale);
-        });
+        WithStraightforward(
+            row, [&](auto call) { Register(row.job + "/straightforward", call, row.threads, row.bytes, row.locale); });
     if (row.limit)
         row.limit.Register(row.job + "/limit", row);
     for (const peers::Peer& peer : peers::Available())
-        WithPeer(row, peer, [&](auto call) {
-            Register(row.job + "/" + peer.id, call, false, row.bytes, row.locale);
-        });
+        WithPeer(row, peer, [&](auto call) { Register(row.job + "/" + peer.id, call, false, row.bytes, row.locale); });
 }
 
 // A global locale of a user, as a host application installs it, under which
@@ -664,9 +661,9 @@ std::vector<Row> Jobs()
 }
 
 #if defined(_MSC_VER) && !defined(__clang__)
-#define GUIINT_BENCH_NOINLINE __declspec(noinline)
+#  define GUIINT_BENCH_NOINLINE __declspec(noinline)
 #else
-#define GUIINT_BENCH_NOINLINE __attribute__((noinline))
+#  define GUIINT_BENCH_NOINLINE __attribute__((noinline))
 #endif
 
 // `calls` calls of a job's form, as the benchmark's loop makes them. Neither

@@ -334,7 +334,8 @@ void TableReporter::TargetsTable(std::ostream& out) const
                 << Short(*one / *eight) << "× | " << verdict(*one / *eight >= 4) << " |\n";
     }
     const Growth growth = LongTextGrowth();
-    for (const char* job : {"Default.FormatValue.String.long", "Default.Parse.String.long", "SampleRate.UndoSeparator.long"}) {
+    for (const char* job :
+         {"Default.FormatValue.String.long", "Default.Parse.String.long", "SampleRate.UndoSeparator.long"}) {
         const auto found = growth.find(job);
         if (found == growth.end() || found->second.count(kLibrary) == 0)
             continue;
@@ -370,9 +371,9 @@ void TableReporter::TargetsTable(std::ostream& out) const
         return values.empty() ? std::numeric_limits<double>::quiet_NaN() : values[values.size() / 2];
     };
     if (worstLibrarySpeedup) {
-        out << "| 8 threads on one formatter, classic locale: worst library job (" << worstJob
-            << "; the limit reaches " << (worstJobLimitSpeedup ? Short(*worstJobLimitSpeedup) + "×" : "-")
-            << " there) | " << Short(*worstLibrarySpeedup) << "× | |\n";
+        out << "| 8 threads on one formatter, classic locale: worst library job (" << worstJob << "; the limit reaches "
+            << (worstJobLimitSpeedup ? Short(*worstJobLimitSpeedup) + "×" : "-") << " there) | "
+            << Short(*worstLibrarySpeedup) << "× | |\n";
         out << "| the same, median over the library's jobs (the limit's median: " << Short(median(limitSpeedups))
             << "×) | " << Short(median(librarySpeedups)) << "× | |\n";
     }

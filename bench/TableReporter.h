@@ -14,8 +14,8 @@ namespace guiint_bench {
 // The table of a user's global locale that the preset jobs run under as
 // "<job><suffix>".
 struct LocaleTable {
-    const char* suffix;  // ".de_DE"
-    const char* name;    // "de_DE", in the column headers
+    const char* suffix; // ".de_DE"
+    const char* name;   // "de_DE", in the column headers
     const char* heading;
 };
 

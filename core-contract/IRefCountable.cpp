@@ -1,6 +1,6 @@
 #include <Quillon/IRefCountable.h>
 #if defined(QUILLON_CORE_TEST_HOOK)
-#include <Quillon/Testing/RefCountableProbe.h>
+#  include <Quillon/Testing/RefCountableProbe.h>
 #endif
 
 #include <cstdint>

@@ -25,7 +25,7 @@ void CheckValue(const Settings& settings, Formatters& formatters, const Property
 {
     const PropertyTypes kind = value.Type();
     const bool compared = (kind != PropertyTypes::String || value.GetString().size() <= kLongestReferenceText) &&
-                        ReferenceModels(settings.locale);
+                          ReferenceModels(settings.locale);
 
     // The library and the straightforward formatter, under the decoded locale.
     InstallLocale(settings.locale);
@@ -85,8 +85,7 @@ void CheckValue(const Settings& settings, Formatters& formatters, const Property
     if (settings.regional && formatters.decorated.TransformCalls() != callsBefore)
         Fail("FormatValue of a derived formatter", "a transform ran under regional settings");
     if (bare.kind == Outcome::Kind::Text && IsHandled(kind))
-        ExpectSame("Parse of a derived formatter",
-                   Run("Parse", [&] { return formatters.bare.Parse(bare.text, kind); }),
+        ExpectSame("Parse of a derived formatter", Run("Parse", [&] { return formatters.bare.Parse(bare.text, kind); }),
                    Run("Parse", [&] { return formatters.decorated.Parse(decorated.text, kind); }));
     if (settings.regional && formatters.decorated.TransformCalls() != callsBefore)
         Fail("Parse of a derived formatter", "a transform ran under regional settings");
@@ -96,7 +95,8 @@ void CheckValue(const Settings& settings, Formatters& formatters, const Property
     ExpectSame("FormatValue of a copy", bare, Run("FormatValue", [&] { return copy.FormatValue(value); }));
 
     // Everything else only has to stay within the exceptions it may throw.
-    for (const UIValueFormatter* formatter : {formatters.bitrate.get(), formatters.sampleRate.get(), &formatters.plain}) {
+    for (const UIValueFormatter* formatter :
+         {formatters.bitrate.get(), formatters.sampleRate.get(), &formatters.plain}) {
         const Outcome text = Run("FormatValue", [&] { return formatter->FormatValue(value); });
         if (text.kind == Outcome::Kind::Text)
             Run("Parse", [&] { return formatter->Parse(text.text, kind); });

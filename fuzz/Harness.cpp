@@ -192,8 +192,7 @@ const std::vector<FuzzLocale>& Locales()
         names.insert(names.end(), testsupport::kCutMarkLocales.begin(), testsupport::kCutMarkLocales.end());
         for (const std::string_view name : names) {
             if (auto locale = testsupport::SystemLocale(name)) {
-                const bool modeled = std::find(testsupport::kCutMarkLocales.begin(),
-                                               testsupport::kCutMarkLocales.end(),
+                const bool modeled = std::find(testsupport::kCutMarkLocales.begin(), testsupport::kCutMarkLocales.end(),
                                                name) == testsupport::kCutMarkLocales.end();
                 all.push_back({*locale, "", true, modeled});
                 all.push_back({std::locale(*locale, new std::num_get<char>), "C", true, modeled});
@@ -279,8 +278,8 @@ void ExpectInt64Back(const char* what, const UIValueFormatter& formatter, std::i
         const std::string point = formatter.GetScale(&scale);
         const std::string separator = formatter.GetSeparator(&pattern);
         Fail(what, "Int64 " + std::to_string(value) + " shows as " + Quoted(shown.text) + " and reads back as " +
-                       Describe(back) + " (scale " + std::to_string(scale) + " point " + Quoted(point) +
-                       " pattern " + Quoted(pattern) + " separator " + Quoted(separator) + " under the locale " +
+                       Describe(back) + " (scale " + std::to_string(scale) + " point " + Quoted(point) + " pattern " +
+                       Quoted(pattern) + " separator " + Quoted(separator) + " under the locale " +
                        std::locale().name() + ", C numeric locale " + std::setlocale(LC_NUMERIC, nullptr) + ")");
     }
 }
@@ -583,11 +582,11 @@ void CheckDoubleRoundTrip(double value)
     regional.UseRegionalSettings(true);
     const Outcome shown = Run("Double round trip", [&] { return regional.FormatValue(Property(value)); });
     const Outcome back = Run("Double round trip", [&] { return regional.Parse(shown.text, PropertyTypes::Double); });
-    const bool same = back.kind == Outcome::Kind::Value && back.value.Type() == PropertyTypes::Double &&
-                      (std::isnan(value) ? std::isnan(back.value.GetDouble()) &&
-                                               std::signbit(back.value.GetDouble()) == std::signbit(value)
-                                         : std::bit_cast<std::uint64_t>(back.value.GetDouble()) ==
-                                               std::bit_cast<std::uint64_t>(value));
+    const bool same =
+        back.kind == Outcome::Kind::Value && back.value.Type() == PropertyTypes::Double &&
+        (std::isnan(value)
+             ? std::isnan(back.value.GetDouble()) && std::signbit(back.value.GetDouble()) == std::signbit(value)
+             : std::bit_cast<std::uint64_t>(back.value.GetDouble()) == std::bit_cast<std::uint64_t>(value));
     if (shown.kind != Outcome::Kind::Text || !same)
         Fail("Double round trip, regional settings",
              Describe(Property(value)) + " shows as " + Describe(shown) + " and reads back as " + Describe(back));
@@ -598,16 +597,15 @@ void CheckDoubleRoundTrip(double value)
     if (!std::isfinite(value) || value == 0)
         return;
     std::unique_ptr<UIValueFormatter> bitrate(Quillon::Gui::CreateBitrateUIValueFormatter());
-    const Outcome scaledShown = Run("Double through the bit-rate preset",
-                                    [&] { return bitrate->FormatValue(Property(value)); });
+    const Outcome scaledShown =
+        Run("Double through the bit-rate preset", [&] { return bitrate->FormatValue(Property(value)); });
     const Outcome scaledBack = Run("Double through the bit-rate preset",
                                    [&] { return bitrate->Parse(scaledShown.text, PropertyTypes::Double); });
     if (scaledShown.kind != Outcome::Kind::Text || scaledBack.kind != Outcome::Kind::Value ||
         scaledBack.value.Type() != PropertyTypes::Double ||
         !(std::fabs(scaledBack.value.GetDouble() - value) <= 2e-5 * std::fabs(value)))
-        Fail("Double through the bit-rate preset", Describe(Property(value)) + " shows as " +
-                                                       Describe(scaledShown) + " and reads back as " +
-                                                       Describe(scaledBack));
+        Fail("Double through the bit-rate preset", Describe(Property(value)) + " shows as " + Describe(scaledShown) +
+                                                       " and reads back as " + Describe(scaledBack));
 }
 
 void CheckRoundTrips(const Settings& settings, const Property& value)

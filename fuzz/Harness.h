@@ -125,10 +125,10 @@ private:
 struct Formatters {
     explicit Formatters(const Settings& settings);
 
-    UIValueFormatter fuzzed;                      // the decoded settings, lists included
+    UIValueFormatter fuzzed;                         // the decoded settings, lists included
     testsupport::StraightforwardFormatter reference; // the same settings, the plain way
-    UIValueFormatter bare;                        // the decoded settings without the lists
-    DecoratedFormatter decorated;                 // `bare` with prefix and suffix
+    UIValueFormatter bare;                           // the decoded settings without the lists
+    DecoratedFormatter decorated;                    // `bare` with prefix and suffix
     std::unique_ptr<UIValueFormatter> bitrate;
     std::unique_ptr<UIValueFormatter> sampleRate;
     UIValueFormatter plain; // default settings

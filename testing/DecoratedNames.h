@@ -10,7 +10,8 @@ namespace testsupport::names {
 
 #if defined(_MSC_VER)
 // Quillon::Gui::CreateBitrateUIValueFormatter()
-inline constexpr const char* createBitrateFormatter = "?CreateBitrateUIValueFormatter@Gui@Quillon@@YAPEAVUIValueFormatter@12@XZ";
+inline constexpr const char* createBitrateFormatter =
+    "?CreateBitrateUIValueFormatter@Gui@Quillon@@YAPEAVUIValueFormatter@12@XZ";
 // Quillon::Gui::CreateSampleRateUIValueFormatter()
 inline constexpr const char* createSampleRateFormatter =
     "?CreateSampleRateUIValueFormatter@Gui@Quillon@@YAPEAVUIValueFormatter@12@XZ";
@@ -33,7 +34,8 @@ inline constexpr const char* keyParameterId = "_ZN7Quillon3Gui15ISettingsWidget1
 inline constexpr const char* controlTypeSlider = "_ZN7Quillon3Gui15ISettingsWidget19CONTROL_TYPE_SLIDER";
 inline constexpr const char* setSeparator =
     "_ZN7Quillon3Gui16UIValueFormatter12SetSeparatorERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEES9_";
-inline constexpr const char* formatValue = "_ZNK7Quillon3Gui16UIValueFormatter11FormatValueB5cxx11ERKNS_4Core8PropertyE";
+inline constexpr const char* formatValue =
+    "_ZNK7Quillon3Gui16UIValueFormatter11FormatValueB5cxx11ERKNS_4Core8PropertyE";
 #endif
 
 } // namespace testsupport::names

@@ -6,15 +6,15 @@
 // formatter's library can use it too.
 
 #if defined(_WIN32)
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#  ifndef WIN32_LEAN_AND_MEAN
+#    define WIN32_LEAN_AND_MEAN
+#  endif
+#  ifndef NOMINMAX
+#    define NOMINMAX
+#  endif
+#  include <windows.h>
 #else
-#include <dlfcn.h>
+#  include <dlfcn.h>
 #endif
 
 #include <cstddef>
@@ -37,13 +37,22 @@ public:
         if (handle_ == nullptr)
             error_ = LastError();
     }
-    ~SharedLibrary() { Close(); }
+    ~SharedLibrary()
+    {
+        Close();
+    }
     SharedLibrary(const SharedLibrary&) = delete;
     SharedLibrary& operator=(const SharedLibrary&) = delete;
 
-    bool IsOpen() const { return handle_ != nullptr; }
+    bool IsOpen() const
+    {
+        return handle_ != nullptr;
+    }
     // Why the last operation failed.
-    const std::string& Error() const { return error_; }
+    const std::string& Error() const
+    {
+        return error_;
+    }
 
     // The address of an exported function or variable, by its (mangled)
     // name; null when there is none.

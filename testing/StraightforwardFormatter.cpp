@@ -420,8 +420,8 @@ std::string ScaledIntegerText(const std::string& text, std::int32_t scale)
     if (firstValued == std::string::npos)
         return "0";
     digits.erase(0, firstValued);
-    const long long integerDigits =
-        digitsBeforePoint - static_cast<long long>(firstValued) + exponent + static_cast<long long>(scale);
+    const long long integerDigits = digitsBeforePoint - static_cast<long long>(firstValued) + exponent +
+                                    static_cast<long long>(scale);
     if (integerDigits <= 0)
         return "0";
     if (integerDigits > 19)
@@ -614,8 +614,7 @@ namespace {
 
 // `pattern` with each "^" and "$" outside a class spelt as given; false in
 // `hadCaret` when it has no such "^".
-std::string WithAnchors(const std::string& pattern, const std::string& caret, const std::string& dollar,
-                        bool& hadCaret)
+std::string WithAnchors(const std::string& pattern, const std::string& caret, const std::string& dollar, bool& hadCaret)
 {
     std::string rewritten;
     bool inClass = false;

@@ -50,7 +50,8 @@ inline std::unique_ptr<Quillon::Gui::UIValueFormatter> SampleRate()
 
 // Same kind and value; doubles also by sign, and a NaN equals every NaN of
 // the same sign.
-inline ::testing::AssertionResult IsValue(const Quillon::Core::Property& actual, const Quillon::Core::Property& expected)
+inline ::testing::AssertionResult IsValue(const Quillon::Core::Property& actual,
+                                          const Quillon::Core::Property& expected)
 {
     if (SameNumber(actual, expected))
         return ::testing::AssertionSuccess();

@@ -70,14 +70,16 @@ std::vector<Call> CallsOn(const UIValueFormatter& formatter)
                          }});
 
     const std::vector<std::string> texts = {
-        "128.5", "44 100", "1 000 000", "", "2.5", "-Infinity", "nan(x)", "4 4100", " 12", ".1", // read
-        "abc", "12.5 ", "9223372036854775808", "   ", "1e", "+-5", "1,5",                       // fail
+        "128.5", "44 100", "1 000 000",           "",    "2.5", "-Infinity", "nan(x)", "4 4100", " 12", ".1", // read
+        "abc",   "12.5 ",  "9223372036854775808", "   ", "1e",  "+-5",       "1,5",                           // fail
     };
     for (const std::string& text : texts)
-        for (const PropertyTypes kind : {testsupport::kDouble, testsupport::kInt64, testsupport::kString,
-                                         testsupport::kUnknown})
-            calls.push_back({"Parse [" + text + "] as kind " + std::to_string(static_cast<int>(kind)),
-                             [&formatter, text, kind] { return testsupport::DescribeOutcome([&] { return formatter.Parse(text, kind); }); }});
+        for (const PropertyTypes kind :
+             {testsupport::kDouble, testsupport::kInt64, testsupport::kString, testsupport::kUnknown})
+            calls.push_back(
+                {"Parse [" + text + "] as kind " + std::to_string(static_cast<int>(kind)), [&formatter, text, kind] {
+                     return testsupport::DescribeOutcome([&] { return formatter.Parse(text, kind); });
+                 }});
 
     calls.push_back({"getters", [&formatter] {
                          std::int32_t scale = 0;
@@ -90,7 +92,8 @@ std::vector<Call> CallsOn(const UIValueFormatter& formatter)
                      }});
     calls.push_back({"copy", [&formatter] {
                          const UIValueFormatter copy(formatter);
-                         return testsupport::DescribeOutcome([&] { return copy.FormatValue(Property(std::int64_t{1234567})); });
+                         return testsupport::DescribeOutcome(
+                             [&] { return copy.FormatValue(Property(std::int64_t{1234567})); });
                      }});
     return calls;
 }
@@ -125,12 +128,8 @@ void Expect(Work& work, testsupport::LogCapture& log)
 std::vector<std::unique_ptr<UIValueFormatter>> OwnFormatters()
 {
     static const std::pair<const char*, const char*> kSettings[] = {
-        {R"((\d)\d)", "-"},
-        {R"(\d{1,2}(?=(?:\d{2})+$))", "'"},
-        {R"(^\d|\d\d)", "-"},
-        {R"(\d*)", "_"},
-        {R"(\d{1,3}(?=(\d{3})*$))", " "},
-        {"[0-9]+", "|"},
+        {R"((\d)\d)", "-"}, {R"(\d{1,2}(?=(?:\d{2})+$))", "'"}, {R"(^\d|\d\d)", "-"},
+        {R"(\d*)", "_"},    {R"(\d{1,3}(?=(\d{3})*$))", " "},   {"[0-9]+", "|"},
         {"(", " "},
     };
     std::vector<std::unique_ptr<UIValueFormatter>> formatters;
@@ -162,8 +161,8 @@ TEST(Concurrency, ThreadsSharingOrOwningFormattersGetSingleThreadedResults)
         Append(work[thread], CallsOn(*bitrate));
         Append(work[thread], CallsOn(*sampleRate));
         std::rotate(work[thread].calls.begin(),
-                    work[thread].calls.begin() + static_cast<std::ptrdiff_t>(thread * work[thread].calls.size() /
-                                                                             kSharingThreads),
+                    work[thread].calls.begin() +
+                        static_cast<std::ptrdiff_t>(thread * work[thread].calls.size() / kSharingThreads),
                     work[thread].calls.end());
     }
     // Two threads with formatters of their own under custom patterns, and one
@@ -195,8 +194,8 @@ TEST(Concurrency, ThreadsSharingOrOwningFormattersGetSingleThreadedResults)
                     for (std::size_t c = 0; c < share.calls.size(); ++c) {
                         std::string outcome = share.calls[c].run();
                         if (outcome != share.expected[c] && mismatches[t].size() < 5)
-                            mismatches[t].push_back(share.calls[c].name + ": expected " + share.expected[c] +
-                                                    ", got " + outcome);
+                            mismatches[t].push_back(share.calls[c].name + ": expected " + share.expected[c] + ", got " +
+                                                    outcome);
                     }
             });
     }

@@ -76,9 +76,21 @@ public:
         // Points of more than one byte, among them ones that begin with a
         // locale's group separator.
         static const char* const kPoints[] = {"", ".", ".", ",", "::", " ", "e", "..", ", "};
-        static const char* const kPatterns[] = {
-            "(.+)", R"(\d{1,3}(?=(?:\d{3})*$))", R"((\d)\d)", R"(^\d|\d\d)", R"(\d*)", R"(\d{1,3})",
-            "[0-9]+", R"(\d{1,3}(?=(\d{3})+$))", R"(\b\d)", ".", "(", "a{2,1}", "[[:digit:]]{2}", "x?", "(.+)$"};
+        static const char* const kPatterns[] = {"(.+)",
+                                                R"(\d{1,3}(?=(?:\d{3})*$))",
+                                                R"((\d)\d)",
+                                                R"(^\d|\d\d)",
+                                                R"(\d*)",
+                                                R"(\d{1,3})",
+                                                "[0-9]+",
+                                                R"(\d{1,3}(?=(\d{3})+$))",
+                                                R"(\b\d)",
+                                                ".",
+                                                "(",
+                                                "a{2,1}",
+                                                "[[:digit:]]{2}",
+                                                "x?",
+                                                "(.+)$"};
         static const char* const kSeparators[] = {"", " ", " ", "-", ", ", "..", "ab", ".", "\xc2\xa0", ",", "0"};
 
         std::unique_ptr<UIValueFormatter> library;
@@ -134,8 +146,25 @@ public:
 
     std::int64_t MakeInt64()
     {
-        static const std::int64_t kCommon[] = {0, 1, -1, 8000, 11025, 22050, 44100, 48000, 96000, 192000,
-                                               32000, 128000, 128500, 320000, 1411200, 1001, 100, -500, 50,
+        static const std::int64_t kCommon[] = {0,
+                                               1,
+                                               -1,
+                                               8000,
+                                               11025,
+                                               22050,
+                                               44100,
+                                               48000,
+                                               96000,
+                                               192000,
+                                               32000,
+                                               128000,
+                                               128500,
+                                               320000,
+                                               1411200,
+                                               1001,
+                                               100,
+                                               -500,
+                                               50,
                                                std::numeric_limits<std::int64_t>::min(),
                                                std::numeric_limits<std::int64_t>::max()};
         switch (Below(4)) {
@@ -159,8 +188,23 @@ public:
 
     double MakeDouble()
     {
-        static const double kCommon[] = {0.0, -0.0, 0.1, 2.5, 44.1, 128.5, 1234567, 1e21, 1e-5, -5, 1.0 / 3,
-                                         999999.5, 9.999995, 0.00012345, 123456.5, 1e16, 1e17,
+        static const double kCommon[] = {0.0,
+                                         -0.0,
+                                         0.1,
+                                         2.5,
+                                         44.1,
+                                         128.5,
+                                         1234567,
+                                         1e21,
+                                         1e-5,
+                                         -5,
+                                         1.0 / 3,
+                                         999999.5,
+                                         9.999995,
+                                         0.00012345,
+                                         123456.5,
+                                         1e16,
+                                         1e17,
                                          std::numeric_limits<double>::infinity(),
                                          -std::numeric_limits<double>::infinity(),
                                          std::numeric_limits<double>::quiet_NaN(),
@@ -185,14 +229,72 @@ public:
 
     std::string MakeText()
     {
-        static const char* const kTokens[] = {
-            "+-5", "-", "+", "", " ", "   ", "1e", "1e+", "1E-", ".5", "5.", "-.5", "inf", "-Infinity", "INF",
-            "infinit", "nan", "-nan", "nan(x)", "nan()", "nan(", "0x10", "1,234", "12345,678", ",234", "1,23",
-            "9223372036854775807", "9223372036854775808", "-9223372036854775808", "-9223372036854775809",
-            "1e19", "1e-400", "1e400", "4e-320", "00000000000000000000000000001", "1.0019", "128.50", "1 000",
-            "12.5 ", " 12", "44 100", "4 4100", "1 000 000", "128.5", "1411.2", "128,5", "1.001", "7.9", "-7.9",
-            "1e3", "0.5", "3.14159265", "auto", "12", "1.2.3", "1..2", "1e5e5", "e5", "--1", "1-", "1+1",
-            "0e999999999999999999999", "1e-99999999999999999999", "1\n2", "\t7\t", "12345678901234567890123"};
+        static const char* const kTokens[] = {"+-5",
+                                              "-",
+                                              "+",
+                                              "",
+                                              " ",
+                                              "   ",
+                                              "1e",
+                                              "1e+",
+                                              "1E-",
+                                              ".5",
+                                              "5.",
+                                              "-.5",
+                                              "inf",
+                                              "-Infinity",
+                                              "INF",
+                                              "infinit",
+                                              "nan",
+                                              "-nan",
+                                              "nan(x)",
+                                              "nan()",
+                                              "nan(",
+                                              "0x10",
+                                              "1,234",
+                                              "12345,678",
+                                              ",234",
+                                              "1,23",
+                                              "9223372036854775807",
+                                              "9223372036854775808",
+                                              "-9223372036854775808",
+                                              "-9223372036854775809",
+                                              "1e19",
+                                              "1e-400",
+                                              "1e400",
+                                              "4e-320",
+                                              "00000000000000000000000000001",
+                                              "1.0019",
+                                              "128.50",
+                                              "1 000",
+                                              "12.5 ",
+                                              " 12",
+                                              "44 100",
+                                              "4 4100",
+                                              "1 000 000",
+                                              "128.5",
+                                              "1411.2",
+                                              "128,5",
+                                              "1.001",
+                                              "7.9",
+                                              "-7.9",
+                                              "1e3",
+                                              "0.5",
+                                              "3.14159265",
+                                              "auto",
+                                              "12",
+                                              "1.2.3",
+                                              "1..2",
+                                              "1e5e5",
+                                              "e5",
+                                              "--1",
+                                              "1-",
+                                              "1+1",
+                                              "0e999999999999999999999",
+                                              "1e-99999999999999999999",
+                                              "1\n2",
+                                              "\t7\t",
+                                              "12345678901234567890123"};
         if (OneIn(3))
             return Pick(kTokens);
         static const char kAlphabet[] = "0123456789012345678901234567890123456789  ..,,-+eEaxni\n\t'";
@@ -351,8 +453,10 @@ TEST_P(Differential, MatchesTheReference)
         for (int i = 0; i < kCasesPerSetting && done < cases && failures < 20; ++i, ++done) {
             const Property value = generate.MakeValue();
             const auto formatCall = [&] { return "FormatValue(" + Describe(value) + ")"; };
-            const testsupport::Outcome formatted = testsupport::Capture([&] { return settings.library.FormatValue(value); });
-            const testsupport::Outcome expected = testsupport::Capture([&] { return settings.reference.FormatValue(value); });
+            const testsupport::Outcome formatted =
+                testsupport::Capture([&] { return settings.library.FormatValue(value); });
+            const testsupport::Outcome expected =
+                testsupport::Capture([&] { return settings.reference.FormatValue(value); });
             // The engine's bound may refuse a text longer than it always
             // searches, whether the value was that long or its scale made it
             // so; the joined text is at least as long as the one searched.
@@ -371,7 +475,8 @@ TEST_P(Differential, MatchesTheReference)
                 const auto parseCall = [&] {
                     return "Parse(" + Quoted(text) + ", kind " + std::to_string(static_cast<int>(kind)) + ")";
                 };
-                const testsupport::Outcome parsed = testsupport::Capture([&] { return settings.library.Parse(text, kind); });
+                const testsupport::Outcome parsed =
+                    testsupport::Capture([&] { return settings.library.Parse(text, kind); });
                 expectSame(parsed, testsupport::Capture([&] { return settings.reference.Parse(text, kind); }), settings,
                            parseCall);
                 expectSame(parsed, testsupport::Capture([&] { return settings.staged.Parse(text, kind); }), settings,

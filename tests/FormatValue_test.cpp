@@ -53,21 +53,19 @@ TEST_P(FormatValueForms, BothModes)
 
 INSTANTIATE_TEST_SUITE_P(
     WorkedExamples, FormatValueForms,
-    testing::Values(FormatCase{0.1, "0.1", "0.10000000000000001"}, FormatCase{2.5, "2.5", "2.5"},
-                    FormatCase{1.0 / 3, "0.333333", "0.33333333333333331"},
-                    FormatCase{44.1, "44.1", "44.100000000000001"}, FormatCase{128000.0, "128000", "128000"},
-                    FormatCase{1234567.0, "1.23457e+06", "1234567"}, FormatCase{1e21, "1e+21", "1e+21"},
-                    FormatCase{0.00001, "1e-05", "1.0000000000000001e-05"}, FormatCase{-5.0, "-5", "-5"},
-                    FormatCase{-0.0, "-0", "-0"},
-                    FormatCase{std::numeric_limits<double>::infinity(), "inf", "inf"},
-                    FormatCase{-std::numeric_limits<double>::infinity(), "-inf", "-inf"},
-                    FormatCase{Property(std::int64_t{128000}), "128000", "128000"},
-                    FormatCase{Property(std::int64_t{-5}), "-5", "-5"},
-                    FormatCase{Property(std::numeric_limits<std::int64_t>::min()), "-9223372036854775808",
-                               "-9223372036854775808"},
-                    FormatCase{Property(std::numeric_limits<std::int64_t>::max()), "9223372036854775807",
-                               "9223372036854775807"},
-                    FormatCase{Property("abc"), "abc", "abc"}, FormatCase{Property(""), "", ""}));
+    testing::Values(
+        FormatCase{0.1, "0.1", "0.10000000000000001"}, FormatCase{2.5, "2.5", "2.5"},
+        FormatCase{1.0 / 3, "0.333333", "0.33333333333333331"}, FormatCase{44.1, "44.1", "44.100000000000001"},
+        FormatCase{128000.0, "128000", "128000"}, FormatCase{1234567.0, "1.23457e+06", "1234567"},
+        FormatCase{1e21, "1e+21", "1e+21"}, FormatCase{0.00001, "1e-05", "1.0000000000000001e-05"},
+        FormatCase{-5.0, "-5", "-5"}, FormatCase{-0.0, "-0", "-0"},
+        FormatCase{std::numeric_limits<double>::infinity(), "inf", "inf"},
+        FormatCase{-std::numeric_limits<double>::infinity(), "-inf", "-inf"},
+        FormatCase{Property(std::int64_t{128000}), "128000", "128000"},
+        FormatCase{Property(std::int64_t{-5}), "-5", "-5"},
+        FormatCase{Property(std::numeric_limits<std::int64_t>::min()), "-9223372036854775808", "-9223372036854775808"},
+        FormatCase{Property(std::numeric_limits<std::int64_t>::max()), "9223372036854775807", "9223372036854775807"},
+        FormatCase{Property("abc"), "abc", "abc"}, FormatCase{Property(""), "", ""}));
 
 // The stream form of a NaN is the platform's ("-nan" with glibc, "nan" with
 // MinGW-w64 for a negative one); the lexical form is spelt by the sign bit
@@ -293,9 +291,9 @@ TEST(FormatValue, NumberTextsFollowTheGlobalLocaleInBothMixedStates)
         const char* twoAndAHalf;
         const char* million;
     };
-    const State states[] = {{"C library de_DE, global classic", std::locale::classic(), germanNumeric.c_str(),
-                             "2.5", "1234567"},
-                            {"C library C, global de_DE", *german, "C", "2,5", "1.234.567"}};
+    const State states[] = {
+        {"C library de_DE, global classic", std::locale::classic(), germanNumeric.c_str(), "2.5", "1234567"},
+        {"C library C, global de_DE", *german, "C", "2,5", "1.234.567"}};
     for (const State& state : states) {
         std::locale::global(state.global);
         ASSERT_NE(std::setlocale(LC_NUMERIC, state.numeric), nullptr);

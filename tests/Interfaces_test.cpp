@@ -30,19 +30,30 @@ namespace {
 // from a plain one.
 template <class Derived, class Base>
 concept HasVirtualBase = std::is_base_of_v<Base, Derived> && std::is_convertible_v<Derived*, Base*> &&
-                         !requires(Base* base) { static_cast<Derived*>(base); };
+    !requires(Base * base)
+{
+    static_cast<Derived*>(base);
+};
 
 template <class T>
-concept DeletableThroughItself = requires(T* p) { delete p; };
+concept DeletableThroughItself = requires(T* p)
+{
+    delete p;
+};
 
 template <class T>
-concept AssignsByCopy = requires { static_cast<T& (T::*)(const T&)>(&T::operator=); };
+concept AssignsByCopy = requires
+{
+    static_cast<T& (T::*)(const T&)>(&T::operator=);
+};
 template <class T>
-concept DeclaresMoveAssignment = requires { static_cast<T& (T::*)(T&&)>(&T::operator=); };
+concept DeclaresMoveAssignment = requires
+{
+    static_cast<T& (T::*)(T &&)>(&T::operator=);
+};
 
 template <class T>
-constexpr bool kCopyAssignmentReturnsSelf =
-    std::is_same_v<decltype(std::declval<T&>() = std::declval<const T&>()), T&>;
+constexpr bool kCopyAssignmentReturnsSelf = std::is_same_v<decltype(std::declval<T&>() = std::declval<const T&>()), T&>;
 
 // Classes of the same shape with nothing but their vtable pointers.
 struct RefCountedShape : virtual IRefCountable {
@@ -56,8 +67,8 @@ struct PlainShape {
 };
 
 template <class T>
-constexpr bool kIsInterface = std::is_abstract_v<T> && std::is_polymorphic_v<T> && std::has_virtual_destructor_v<T> &&
-                              std::is_copy_assignable_v<T> && kCopyAssignmentReturnsSelf<T> && AssignsByCopy<T> &&
+constexpr bool kIsInterface = std::is_abstract_v<T>&& std::is_polymorphic_v<T>&& std::has_virtual_destructor_v<T>&&
+                                  std::is_copy_assignable_v<T>&& kCopyAssignmentReturnsSelf<T>&& AssignsByCopy<T> &&
                               !DeclaresMoveAssignment<T>;
 
 static_assert(kIsInterface<ISettingsWidget>);
@@ -205,8 +216,8 @@ using TestWidgetFormat = Implementation<WidgetFormatOps<RefCounted<ISettingsWidg
 using TestUiHelper = Implementation<UiHelperOps<RefCounted<IUiHelper>>>;
 using TestUiHelperFormat = Implementation<UiHelperFormatOps<RefCounted<IUiHelperFormat>>>;
 // One object behind every reference-counted interface.
-using TestEverything =
-    Implementation<UiHelperFormatOps<UiHelperOps<WidgetFormatOps<RefCounted<ISettingsWidgetFormat, IUiHelper, IUiHelperFormat>>>>>;
+using TestEverything = Implementation<
+    UiHelperFormatOps<UiHelperOps<WidgetFormatOps<RefCounted<ISettingsWidgetFormat, IUiHelper, IUiHelperFormat>>>>>;
 
 class TestWidgetSink final : public ISettingsWidgetNotificationSink {
 public:
@@ -286,10 +297,11 @@ struct PanelObserver : AssignmentCase<IPlaybackControlPanelEventObserver, TestPa
 namespace {
 
 template <class Case>
-class InterfaceAssignment : public testing::Test {};
+class InterfaceAssignment : public testing::Test {
+};
 
-using AssignmentCases = testing::Types<Widget, FormatWidgetAsWidget, FormatWidget, UiHelper, UiHelperFormat,
-                                       WidgetSink, FormatSink, PlaylistObserver, PanelObserver>;
+using AssignmentCases = testing::Types<Widget, FormatWidgetAsWidget, FormatWidget, UiHelper, UiHelperFormat, WidgetSink,
+                                       FormatSink, PlaylistObserver, PanelObserver>;
 TYPED_TEST_SUITE(InterfaceAssignment, AssignmentCases);
 
 // Assigns the shared base once and returns the left side.
@@ -323,7 +335,8 @@ TYPED_TEST(InterfaceAssignment, AssignsTheBaseOnce)
 // ---- Lifetime -----------------------------------------------------------------
 
 template <class Case>
-class ReferenceCountedLifetime : public testing::Test {};
+class ReferenceCountedLifetime : public testing::Test {
+};
 using ReferenceCountedImplementations = testing::Types<Widget, FormatWidget, UiHelper, UiHelperFormat>;
 TYPED_TEST_SUITE(ReferenceCountedLifetime, ReferenceCountedImplementations);
 
@@ -345,7 +358,8 @@ TYPED_TEST(ReferenceCountedLifetime, EndsThroughTheBase)
 }
 
 template <class Case>
-class DeletableLifetime : public testing::Test {};
+class DeletableLifetime : public testing::Test {
+};
 using DeletableCases = testing::Types<WidgetSink, FormatSink, PanelObserver>;
 TYPED_TEST_SUITE(DeletableLifetime, DeletableCases);
 

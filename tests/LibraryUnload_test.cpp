@@ -19,9 +19,9 @@
 
 namespace {
 
-using testsupport::SharedLibrary;
 using Quillon::Core::Property;
 using Quillon::Gui::UIValueFormatter;
+using testsupport::SharedLibrary;
 
 // A reference that keeps glog loaded for the whole run (see CMakeLists.txt).
 [[maybe_unused]] const auto keepGlogLoaded = &google::IsGoogleLoggingInitialized;

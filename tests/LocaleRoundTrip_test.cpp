@@ -86,7 +86,11 @@ bool IsUtf8(const std::string& text)
 {
     for (std::size_t i = 0; i < text.size();) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xe ? 3 : (lead >> 3) == 0x1e ? 4 : 0;
+        const std::size_t length = lead < 0x80           ? 1
+                                   : (lead >> 5) == 0x6  ? 2
+                                   : (lead >> 4) == 0xe  ? 3
+                                   : (lead >> 3) == 0x1e ? 4
+                                                         : 0;
         if (length == 0 || i + length > text.size())
             return false;
         for (std::size_t k = 1; k < length; ++k)
@@ -99,10 +103,23 @@ bool IsUtf8(const std::string& text)
 
 std::vector<std::int64_t> Int64Values()
 {
-    std::vector<std::int64_t> values = {0,       1,       -1,       999,          1000,
-                                        1001,    -1001,   548000,   1234000,      1234567,
-                                        128500,  44100,   100000,   128000000,    -128000,
-                                        std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::min()};
+    std::vector<std::int64_t> values = {0,
+                                        1,
+                                        -1,
+                                        999,
+                                        1000,
+                                        1001,
+                                        -1001,
+                                        548000,
+                                        1234000,
+                                        1234567,
+                                        128500,
+                                        44100,
+                                        100000,
+                                        128000000,
+                                        -128000,
+                                        std::numeric_limits<std::int64_t>::max(),
+                                        std::numeric_limits<std::int64_t>::min()};
     std::mt19937_64 engine(17);
     std::uniform_int_distribution<int> digits(1, 18);
     for (int i = 0; i < kGeneratedValues; ++i) {
@@ -143,7 +160,8 @@ bool MayFailToReadBack(const std::locale& locale, bool classic, const Setup& set
     const bool groups = !classic && !punct.grouping().empty() && punct.grouping().front() > 0 &&
                         !replaced(punct.thousands_sep());
     const bool pointIsMark = setup.point.size() == 1 && setup.point.front() == mark;
-    const bool pointIsGroupSeparator = groups && setup.point.size() == 1 && setup.point.front() == punct.thousands_sep();
+    const bool pointIsGroupSeparator = groups && setup.point.size() == 1 &&
+                                       setup.point.front() == punct.thousands_sep();
     return setup.scale > 0 && !setup.point.empty() && !pointIsMark && !pointIsGroupSeparator && mark != ',';
 }
 
@@ -322,27 +340,27 @@ TEST_P(ShownUnderLocale, ReadsBack)
     EXPECT_EQ(testsupport::Describe(formatter->Parse(c.shown, c.value.Type())), testsupport::Describe(c.value));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ShownUnderLocale,
-    ::testing::Values(
-        // Doubles at a scale: no groups where the point is the separator.
-        ShownCase{"de_DE", "bit rate", Property(1234000.0), "1234"},
-        ShownCase{"de_DE", "bit rate", Property(128000000.0), "128000"},
-        ShownCase{"de_DE", "bit rate", Property(1234500.0), "1234,5"},
-        ShownCase{"de_DE", "scale -2 point .", Property(1000.0), "100000"},
-        ShownCase{"en_US", "scale 2 point ,", Property(100000.0), "1000"},
-        // At a scale of 0 no point goes in: the locale's own notation.
-        ShownCase{"de_DE", "scale 0 point .", Property(std::int64_t{548000}), "548.000"},
-        ShownCase{"de_DE", "scale 0 point .", Property(std::int64_t{1234567}), "1.234.567"},
-        // A point that DoScale put in is still read as the point.
-        ShownCase{"de_DE", "bit rate", Property(std::int64_t{1001}), "1.001"},
-        ShownCase{"de_DE", "bit rate", Property(std::int64_t{1234567}), "1234.567"},
-        ShownCase{"en_US", "scale 2 point ,", Property(std::int64_t{100050}), "1000,5"},
-        // The second reading under a locale that groups with ",".
-        ShownCase{"en_US", "scale 3 point ..", Property(std::int64_t{1001}), "1..001"}),
-    [](const ::testing::TestParamInfo<ShownCase>& param) {
-        return TestName(param.param.locale + " " + param.param.formatter + " shows " + param.param.shown);
-    });
+INSTANTIATE_TEST_SUITE_P(Cases, ShownUnderLocale,
+                         ::testing::Values(
+                             // Doubles at a scale: no groups where the point is the separator.
+                             ShownCase{"de_DE", "bit rate", Property(1234000.0), "1234"},
+                             ShownCase{"de_DE", "bit rate", Property(128000000.0), "128000"},
+                             ShownCase{"de_DE", "bit rate", Property(1234500.0), "1234,5"},
+                             ShownCase{"de_DE", "scale -2 point .", Property(1000.0), "100000"},
+                             ShownCase{"en_US", "scale 2 point ,", Property(100000.0), "1000"},
+                             // At a scale of 0 no point goes in: the locale's own notation.
+                             ShownCase{"de_DE", "scale 0 point .", Property(std::int64_t{548000}), "548.000"},
+                             ShownCase{"de_DE", "scale 0 point .", Property(std::int64_t{1234567}), "1.234.567"},
+                             // A point that DoScale put in is still read as the point.
+                             ShownCase{"de_DE", "bit rate", Property(std::int64_t{1001}), "1.001"},
+                             ShownCase{"de_DE", "bit rate", Property(std::int64_t{1234567}), "1234.567"},
+                             ShownCase{"en_US", "scale 2 point ,", Property(std::int64_t{100050}), "1000,5"},
+                             // The second reading under a locale that groups with ",".
+                             ShownCase{"en_US", "scale 3 point ..", Property(std::int64_t{1001}), "1..001"}),
+                         [](const ::testing::TestParamInfo<ShownCase>& param) {
+                             return TestName(param.param.locale + " " + param.param.formatter + " shows " +
+                                             param.param.shown);
+                         });
 
 std::vector<LocaleCase> Locales()
 {
@@ -350,26 +368,27 @@ std::vector<LocaleCase> Locales()
     for (const std::string_view name : testsupport::kUserLocales) {
         const auto make = [name] { return testsupport::SystemLocale(name); };
         locales.push_back({std::string(name), make});
-        locales.push_back(
-            {std::string(name) + " as the global locale only", make, Installed::GlobalOnly, std::string(name) + "_global"});
+        locales.push_back({std::string(name) + " as the global locale only", make, Installed::GlobalOnly,
+                           std::string(name) + "_global"});
         locales.push_back({std::string(name) + " as the C numeric locale only", make, Installed::CLibraryOnly,
                            std::string(name) + "_C_numeric"});
     }
     // A decimal mark that the narrow numpunct holds only the first byte of.
     for (const std::string_view name : testsupport::kCutMarkLocales)
         for (const Installed installed : {Installed::Both, Installed::GlobalOnly, Installed::CLibraryOnly})
-            locales.push_back({std::string(name) + (installed == Installed::Both         ? ""
-                                                    : installed == Installed::GlobalOnly ? " as the global locale only"
-                                                                                         : " as the C numeric locale only"),
-                               [name] { return testsupport::SystemLocale(name); }, installed,
-                               std::string(name) + (installed == Installed::Both         ? ""
-                                                    : installed == Installed::GlobalOnly ? "_global"
-                                                                                         : "_C_numeric")});
+            locales.push_back(
+                {std::string(name) + (installed == Installed::Both         ? ""
+                                      : installed == Installed::GlobalOnly ? " as the global locale only"
+                                                                           : " as the C numeric locale only"),
+                 [name] { return testsupport::SystemLocale(name); }, installed,
+                 std::string(name) + (installed == Installed::Both         ? ""
+                                      : installed == Installed::GlobalOnly ? "_global"
+                                                                           : "_C_numeric")});
     // Punctuation of the same kinds, the point on the group separator, as a
     // host's own facet gives it.
     const auto custom = [&](std::string name, std::string id, char mark, char separator, std::string grouping) {
-        locales.push_back({name, [=] { return std::optional(NumpunctLocale(mark, separator, grouping)); },
-                           Installed::Both, id});
+        locales.push_back(
+            {name, [=] { return std::optional(NumpunctLocale(mark, separator, grouping)); }, Installed::Both, id});
     };
     custom("custom comma mark, dot groups", "custom_comma_dot", ',', '.', "\3");
     custom("custom dot mark, comma groups of 3 and 2", "custom_dot_comma_3_2", '.', ',', "\3\2");

@@ -67,9 +67,8 @@ std::vector<Call> Calls(const UIValueFormatter& bitrate, const UIValueFormatter&
         };
     };
     const auto format = [](const UIValueFormatter& formatter, Property value) {
-        return [&formatter, value] {
-            return testsupport::DescribeOutcome([&] { return formatter.FormatValue(value); });
-        };
+        return
+            [&formatter, value] { return testsupport::DescribeOutcome([&] { return formatter.FormatValue(value); }); };
     };
     return {
         {"bit rate: Parse \"128.5\" as Double", parse(bitrate, "128.5", PropertyTypes::Double)},

@@ -24,8 +24,8 @@ using testing::IsEmpty;
 using testsupport::GlobalLocaleGuard;
 using testsupport::IsValue;
 using testsupport::kDouble;
-using testsupport::kInt64;
 using testsupport::KindName;
+using testsupport::kInt64;
 using testsupport::kString;
 using testsupport::kUnknown;
 using testsupport::LogCapture;
@@ -74,14 +74,12 @@ TEST_P(ParseWithTransforms, ClassicLocale)
     ExpectParse(UIValueFormatter(), GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(WorkedExamples, ParseWithTransforms,
-                         testing::Values(ParseCase{"42", kInt64, Property(std::int64_t{42})},
-                                         ParseCase{"2.5", kDouble, Property(2.5)},
-                                         ParseCase{"hello", kString, Property("hello")},
-                                         ParseCase{"3.14159265", kDouble, Property(3.14159)},
-                                         ParseCase{"7.9", kInt64, Property(std::int64_t{7})},
-                                         ParseCase{"", kInt64, Property(std::int64_t{0})},
-                                         ParseCase{"abc", kInt64, std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(
+    WorkedExamples, ParseWithTransforms,
+    testing::Values(ParseCase{"42", kInt64, Property(std::int64_t{42})}, ParseCase{"2.5", kDouble, Property(2.5)},
+                    ParseCase{"hello", kString, Property("hello")}, ParseCase{"3.14159265", kDouble, Property(3.14159)},
+                    ParseCase{"7.9", kInt64, Property(std::int64_t{7})},
+                    ParseCase{"", kInt64, Property(std::int64_t{0})}, ParseCase{"abc", kInt64, std::nullopt}));
 
 INSTANTIATE_TEST_SUITE_P(
     MoreTexts, ParseWithTransforms,
@@ -91,12 +89,10 @@ INSTANTIATE_TEST_SUITE_P(
                     ParseCase{"-7.9", kInt64, Property(std::int64_t{-7})},
                     ParseCase{"9007199254740993", kInt64, Property(std::int64_t{9007199254740993})},
                     ParseCase{"-9223372036854775808", kInt64, Property(std::numeric_limits<std::int64_t>::min())},
-                    ParseCase{"9223372036854775808", kInt64, std::nullopt},
-                    ParseCase{"1e30", kInt64, std::nullopt}, ParseCase{"inf", kInt64, std::nullopt},
-                    ParseCase{"inf", kDouble, Property(kInf)},
-                    ParseCase{"1234567", kDouble, Property(1.23457e6)},
-                    ParseCase{"   ", kDouble, std::nullopt}, ParseCase{"1,5", kDouble, std::nullopt},
-                    ParseCase{" a b ", kString, Property(" a b ")}));
+                    ParseCase{"9223372036854775808", kInt64, std::nullopt}, ParseCase{"1e30", kInt64, std::nullopt},
+                    ParseCase{"inf", kInt64, std::nullopt}, ParseCase{"inf", kDouble, Property(kInf)},
+                    ParseCase{"1234567", kDouble, Property(1.23457e6)}, ParseCase{"   ", kDouble, std::nullopt},
+                    ParseCase{"1,5", kDouble, std::nullopt}, ParseCase{" a b ", kString, Property(" a b ")}));
 
 // UndoScale writes the number it read back in the stream form, so whether
 // "-nan" keeps its sign on the way depends on how the platform's stream spells
@@ -139,12 +135,13 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(ParseCase{"+-5", kInt64, std::nullopt}, ParseCase{"-+5", kInt64, std::nullopt},
                     ParseCase{"++5", kInt64, std::nullopt}, ParseCase{"--5", kInt64, std::nullopt},
                     ParseCase{"-", kInt64, std::nullopt}, ParseCase{"+", kInt64, std::nullopt},
-                    ParseCase{"-0", kInt64, Property(std::int64_t{0})}, ParseCase{"007", kInt64, Property(std::int64_t{7})},
+                    ParseCase{"-0", kInt64, Property(std::int64_t{0})},
+                    ParseCase{"007", kInt64, Property(std::int64_t{7})},
                     ParseCase{"+9223372036854775807", kInt64, Property(std::numeric_limits<std::int64_t>::max())},
-                    ParseCase{"-9223372036854775809", kInt64, std::nullopt},
-                    ParseCase{" 5", kInt64, std::nullopt}, ParseCase{"5 ", kInt64, std::nullopt},
-                    ParseCase{"1,234", kInt64, std::nullopt}, ParseCase{"0x10", kInt64, std::nullopt},
-                    ParseCase{"1e3", kInt64, std::nullopt}, ParseCase{std::string("5\0", 2), kInt64, std::nullopt}));
+                    ParseCase{"-9223372036854775809", kInt64, std::nullopt}, ParseCase{" 5", kInt64, std::nullopt},
+                    ParseCase{"5 ", kInt64, std::nullopt}, ParseCase{"1,234", kInt64, std::nullopt},
+                    ParseCase{"0x10", kInt64, std::nullopt}, ParseCase{"1e3", kInt64, std::nullopt},
+                    ParseCase{std::string("5\0", 2), kInt64, std::nullopt}));
 
 INSTANTIATE_TEST_SUITE_P(
     DoubleTexts, ParseAsTyped,
@@ -161,8 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ParseCase{"nan", kDouble, Property(kNan)}, ParseCase{"NaN", kDouble, Property(kNan)},
                     ParseCase{"nan()", kDouble, Property(kNan)}, ParseCase{"nan(", kDouble, std::nullopt},
                     ParseCase{"-nan", kDouble, Property(-kNan)}, ParseCase{"-nan(1)", kDouble, Property(-kNan)},
-                    ParseCase{"0.1", kDouble, Property(0.1)},
-                    ParseCase{"0.10000000000000001", kDouble, Property(0.1)},
+                    ParseCase{"0.1", kDouble, Property(0.1)}, ParseCase{"0.10000000000000001", kDouble, Property(0.1)},
                     ParseCase{"1.7976931348623157e308", kDouble, Property(std::numeric_limits<double>::max())}));
 
 INSTANTIATE_TEST_SUITE_P(StringTexts, ParseAsTyped,

@@ -77,14 +77,10 @@ TEST(PlatformDifferences, AnchorsMatchAtTheEndsOfTheTextOnly)
         std::string separated;
     };
     const Case cases[] = {
-        {R"(\d(?=\d*$))", "12\n345", "12\n3-4-5"},
-        {R"(\d$|x)", "x1\nx2", "x1\nx-2"},
-        {R"([$]|\d)", "1$2\n3", "1-$-2\n3"},
-        {R"(\$|\d)", "1$\n2", "1-$\n2"},
-        {R"(^\d|[a-z])", "1a\n2b", "1-a\n2b"},
-        {R"(^\d|[a-z])", "\n2b", "\n2b"},
-        {R"(^\n|[^^\n])", "a\n\nb", "a\n\nb"},
-        {R"(^\n|[^^\n])", "\na^", "\n-a^"},
+        {R"(\d(?=\d*$))", "12\n345", "12\n3-4-5"}, {R"(\d$|x)", "x1\nx2", "x1\nx-2"},
+        {R"([$]|\d)", "1$2\n3", "1-$-2\n3"},       {R"(\$|\d)", "1$\n2", "1-$\n2"},
+        {R"(^\d|[a-z])", "1a\n2b", "1-a\n2b"},     {R"(^\d|[a-z])", "\n2b", "\n2b"},
+        {R"(^\n|[^^\n])", "a\n\nb", "a\n\nb"},     {R"(^\n|[^^\n])", "\na^", "\n-a^"},
     };
     for (const Case& c : cases) {
         UIValueFormatter formatter;

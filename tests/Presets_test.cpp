@@ -224,7 +224,8 @@ TEST(Presets, SampleRateUnderGroupingsOfSeveralSizesEqualsTheEngine)
     engine.SetSeparator(R"(\d{1,3}(?=(\d{3})*$))", " ");
     for (const std::string grouping : {"\4\2", "\2\4", "\3\2"}) {
         for (const char separator : {',', '.', ' '}) {
-            const testsupport::GlobalLocaleGuard guard(testsupport::NumpunctLocale(separator == ',' ? '.' : ',', separator, grouping));
+            const testsupport::GlobalLocaleGuard guard(
+                testsupport::NumpunctLocale(separator == ',' ? '.' : ',', separator, grouping));
             for (const std::int64_t value : {std::int64_t{0}, std::int64_t{44100}, std::int64_t{-1234567},
                                              std::int64_t{123456789012}, std::int64_t{9223372036854775807}}) {
                 const std::string shown = sampleRate->FormatValue(Property(value));

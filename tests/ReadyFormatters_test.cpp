@@ -105,22 +105,22 @@ TEST(FixedDecimalsFormatter, ShowsExactlyTheDecimalsRoundedHalfAwayFromZero)
         {6, 2, 1500000, "1.50"},
         {6, 2, 1000000, "1.00"},
         {6, 2, 0, "0.00"},
-        {6, 2, 5, "0.00"},       // rounds to zero
-        {6, 2, -5, "0.00"},      // and shows no sign then
-        {6, 2, 250000, "0.25"},  // a leading zero in front of the point
+        {6, 2, 5, "0.00"},      // rounds to zero
+        {6, 2, -5, "0.00"},     // and shows no sign then
+        {6, 2, 250000, "0.25"}, // a leading zero in front of the point
         {6, 2, -250000, "-0.25"},
         {6, 2, 1234567, "1.23"},
         {6, 2, 1235000, "1.24"},
         {6, 2, -1235000, "-1.24"},
-        {6, 2, 995000, "1.00"},        // the carry reaches the integer
-        {6, 2, 999995000, "1000.00"},  // and a new digit
+        {6, 2, 995000, "1.00"},       // the carry reaches the integer
+        {6, 2, 999995000, "1000.00"}, // and a new digit
         {6, 0, 1500000, "2"},
         {6, 0, 1499999, "1"},
         {3, 1, 128500, "128.5"},
         {3, 3, 128500, "128.500"},
         {0, 2, 42, "42.00"},
         {0, 2, -42, "-42.00"},
-        {2, -1, 1250, "13"},  // a negative count shows no decimals
+        {2, -1, 1250, "13"}, // a negative count shows no decimals
         {6, 2, 123456789012345, "123456789.01"},
     };
     for (const FixedCase& c : cases) {
@@ -193,8 +193,9 @@ TEST_P(ReadyFormattersUnderLocale, Int64TakesTheScalePoint)
 {
     const FixedDecimalsFormatter size(6, 2, " MB");
     const std::vector<std::pair<std::int64_t, std::string>> cases = {
-        {1500000, "1.50 MB"},        {0, "0.00 MB"},          {-1500000, "-1.50 MB"},
-        {1234567, "1.23 MB"},        {999995000, "1000.00 MB"}, {1001000000, "1001.00 MB"},
+        {1500000, "1.50 MB"},           {0, "0.00 MB"},
+        {-1500000, "-1.50 MB"},         {1234567, "1.23 MB"},
+        {999995000, "1000.00 MB"},      {1001000000, "1001.00 MB"},
         {123456789012, "123456.79 MB"},
     };
     for (const auto& [value, shown] : cases) {

@@ -19,9 +19,9 @@ using Quillon::Gui::CreateBitrateUIValueFormatter;
 using Quillon::Gui::CreateSampleRateUIValueFormatter;
 using Quillon::Gui::UIValueFormatter;
 using testsupport::GlobalLocaleGuard;
+using testsupport::kDigitTriples;
 using testsupport::kDouble;
 using testsupport::kInt64;
-using testsupport::kDigitTriples;
 using testsupport::NumpunctLocale;
 
 namespace {
@@ -217,10 +217,14 @@ std::vector<std::string> RunAll(const UIValueFormatter& formatter, const std::ve
     for (const auto value : values) {
         const std::string shown = formatter.FormatValue(value);
         results.push_back(shown);
-        results.push_back(testsupport::DescribeOutcome([&] { return std::to_string(formatter.Parse(shown, kInt64).GetInt64()); }));
-        results.push_back(testsupport::DescribeOutcome([&] { return formatter.FormatValue(static_cast<double>(value) / 7); }));
-        results.push_back(testsupport::DescribeOutcome([&] { return std::to_string(formatter.Parse(" " + shown + "x", kInt64).GetInt64()); }));
-        results.push_back(testsupport::DescribeOutcome([&] { return formatter.FormatValue(Property(std::to_string(value))); }));
+        results.push_back(
+            testsupport::DescribeOutcome([&] { return std::to_string(formatter.Parse(shown, kInt64).GetInt64()); }));
+        results.push_back(
+            testsupport::DescribeOutcome([&] { return formatter.FormatValue(static_cast<double>(value) / 7); }));
+        results.push_back(testsupport::DescribeOutcome(
+            [&] { return std::to_string(formatter.Parse(" " + shown + "x", kInt64).GetInt64()); }));
+        results.push_back(
+            testsupport::DescribeOutcome([&] { return formatter.FormatValue(Property(std::to_string(value))); }));
     }
     return results;
 }

@@ -83,25 +83,25 @@ INSTANTIATE_TEST_SUITE_P(WorkedExamples, DoScaleInt64,
                                          DoScaleCase{"128500", 3, ",", "128,5"},
                                          DoScaleCase{"128000", 0, ".", "128000"}));
 
-INSTANTIATE_TEST_SUITE_P(
-    Boundaries, DoScaleInt64,
-    testing::Values(DoScaleCase{"", 3, ".", ""},
-                    // A point of several characters is removed whole with the zeros.
-                    DoScaleCase{"5000", 3, "<dot>", "5"}, DoScaleCase{"5001", 3, "<dot>", "5<dot>001"},
-                    // Zeros in front of the point stay.
-                    DoScaleCase{"1000500", 3, ".", "1000.5"}, DoScaleCase{"-1000", 3, ".", "-1"},
-                    // Fewer digits than the scale: zeros go behind the point, none in front of it.
-                    DoScaleCase{"50", 3, ".", ".05"}, DoScaleCase{"-50", 3, ".", "-.05"},
-                    DoScaleCase{"5", 3, ".", ".005"}, DoScaleCase{"1", 6, ".", ".000001"},
-                    DoScaleCase{"-7", 2, ".", "-.07"},
-                    // A negative scale shows the value in a smaller unit.
-                    DoScaleCase{"5", -2, ".", "500"}, DoScaleCase{"-5", -2, ".", "-500"},
-                    DoScaleCase{"0", -2, ".", "0"}, DoScaleCase{"128", -3, "", "128000"},
-                    // No point of its own: the classic locale's mark.
-                    DoScaleCase{"128500", 3, "", "128.5"}, DoScaleCase{"-50", 3, "", "-.05"},
-                    DoScaleCase{"-9223372036854775808", 3, ".", "-9223372036854775.808"},
-                    DoScaleCase{"9223372036854775807", 19, ".", ".9223372036854775807"},
-                    DoScaleCase{"9223372036854775807", 20, ".", ".09223372036854775807"}));
+INSTANTIATE_TEST_SUITE_P(Boundaries, DoScaleInt64,
+                         testing::Values(DoScaleCase{"", 3, ".", ""},
+                                         // A point of several characters is removed whole with the zeros.
+                                         DoScaleCase{"5000", 3, "<dot>", "5"},
+                                         DoScaleCase{"5001", 3, "<dot>", "5<dot>001"},
+                                         // Zeros in front of the point stay.
+                                         DoScaleCase{"1000500", 3, ".", "1000.5"}, DoScaleCase{"-1000", 3, ".", "-1"},
+                                         // Fewer digits than the scale: zeros go behind the point, none in front of it.
+                                         DoScaleCase{"50", 3, ".", ".05"}, DoScaleCase{"-50", 3, ".", "-.05"},
+                                         DoScaleCase{"5", 3, ".", ".005"}, DoScaleCase{"1", 6, ".", ".000001"},
+                                         DoScaleCase{"-7", 2, ".", "-.07"},
+                                         // A negative scale shows the value in a smaller unit.
+                                         DoScaleCase{"5", -2, ".", "500"}, DoScaleCase{"-5", -2, ".", "-500"},
+                                         DoScaleCase{"0", -2, ".", "0"}, DoScaleCase{"128", -3, "", "128000"},
+                                         // No point of its own: the classic locale's mark.
+                                         DoScaleCase{"128500", 3, "", "128.5"}, DoScaleCase{"-50", 3, "", "-.05"},
+                                         DoScaleCase{"-9223372036854775808", 3, ".", "-9223372036854775.808"},
+                                         DoScaleCase{"9223372036854775807", 19, ".", ".9223372036854775807"},
+                                         DoScaleCase{"9223372036854775807", 20, ".", ".09223372036854775807"}));
 
 TEST(DoScale, StringPassesUnchangedWithoutRecord)
 {
@@ -118,7 +118,8 @@ TEST(DoScale, UnknownKindPassesUnchangedWithOneErrorRecord)
     for (const std::int32_t scale : {0, 3}) {
         LogCapture log;
         EXPECT_EQ(Scaled(scale, ".").DoScale("128500", kUnknown), "128500");
-        EXPECT_THAT(log.Records(), ElementsAre(testsupport::LogRecord{google::GLOG_ERROR, "Unknown property type = 7"}));
+        EXPECT_THAT(log.Records(),
+                    ElementsAre(testsupport::LogRecord{google::GLOG_ERROR, "Unknown property type = 7"}));
     }
     LogCapture log;
     EXPECT_EQ(ExposedFormatter().DoScale("x", static_cast<PropertyTypes>(-3)), "x");
@@ -228,7 +229,10 @@ struct UndoScaleCase {
 
 void PrintTo(const UndoScaleCase& c, std::ostream* os)
 {
-    *os << testsupport::Quoted(c.text) << (c.kind == kInt64 ? " Int64" : c.kind == kDouble ? " Double" : " other")
+    *os << testsupport::Quoted(c.text)
+        << (c.kind == kInt64    ? " Int64"
+            : c.kind == kDouble ? " Double"
+                                : " other")
         << " at " << c.scale << (c.point.empty() ? "" : " " + testsupport::Quoted(c.point));
 }
 
@@ -259,22 +263,20 @@ TEST_P(UndoScaleClassic, Reads)
 
 INSTANTIATE_TEST_SUITE_P(
     WorkedExamples, UndoScaleClassic,
-    testing::Values(UndoScaleCase{"128", kInt64, 3, ".", "128000", false},
-                    UndoScaleCase{"128.5", kInt64, 3, ".", "128500", false},
-                    UndoScaleCase{".1", kInt64, 3, ".", "100", false},
-                    UndoScaleCase{"-.5", kInt64, 3, ".", "-500", false},
-                    UndoScaleCase{"1.001", kInt64, 3, ".", "1001", false},
-                    UndoScaleCase{"1.0019", kInt64, 3, ".", "1001", false},
-                    UndoScaleCase{"7.9", kInt64, 0, "", "7", false}, UndoScaleCase{"-7.9", kInt64, 0, "", "-7", false},
-                    UndoScaleCase{"1e3", kInt64, 0, "", "1000", false}, UndoScaleCase{"", kInt64, 0, "", "0", false},
-                    UndoScaleCase{"", kInt64, 3, ".", "0", false}, UndoScaleCase{"", kInt64, -4, "", "0", false},
-                    UndoScaleCase{"128.5", kDouble, 3, ".", "128500", false},
-                    UndoScaleCase{"1234.5678", kDouble, 3, ".", "1.23457e+06", false},
-                    UndoScaleCase{"3.14159265", kDouble, 0, "", "3.14159", false},
-                    UndoScaleCase{"0.5", kDouble, 2, ".", "50", false},
-                    UndoScaleCase{" 12", kInt64, 0, "", "12", true}, UndoScaleCase{"1 000", kInt64, 0, "", "1000", true},
-                    UndoScaleCase{"12.5 ", kDouble, 3, ".", std::nullopt, true},
-                    UndoScaleCase{"abc", kInt64, 0, "", std::nullopt, true}));
+    testing::Values(
+        UndoScaleCase{"128", kInt64, 3, ".", "128000", false}, UndoScaleCase{"128.5", kInt64, 3, ".", "128500", false},
+        UndoScaleCase{".1", kInt64, 3, ".", "100", false}, UndoScaleCase{"-.5", kInt64, 3, ".", "-500", false},
+        UndoScaleCase{"1.001", kInt64, 3, ".", "1001", false}, UndoScaleCase{"1.0019", kInt64, 3, ".", "1001", false},
+        UndoScaleCase{"7.9", kInt64, 0, "", "7", false}, UndoScaleCase{"-7.9", kInt64, 0, "", "-7", false},
+        UndoScaleCase{"1e3", kInt64, 0, "", "1000", false}, UndoScaleCase{"", kInt64, 0, "", "0", false},
+        UndoScaleCase{"", kInt64, 3, ".", "0", false}, UndoScaleCase{"", kInt64, -4, "", "0", false},
+        UndoScaleCase{"128.5", kDouble, 3, ".", "128500", false},
+        UndoScaleCase{"1234.5678", kDouble, 3, ".", "1.23457e+06", false},
+        UndoScaleCase{"3.14159265", kDouble, 0, "", "3.14159", false},
+        UndoScaleCase{"0.5", kDouble, 2, ".", "50", false}, UndoScaleCase{" 12", kInt64, 0, "", "12", true},
+        UndoScaleCase{"1 000", kInt64, 0, "", "1000", true},
+        UndoScaleCase{"12.5 ", kDouble, 3, ".", std::nullopt, true},
+        UndoScaleCase{"abc", kInt64, 0, "", std::nullopt, true}));
 
 INSTANTIATE_TEST_SUITE_P(
     ReadingRules, UndoScaleClassic,
@@ -289,19 +291,19 @@ INSTANTIATE_TEST_SUITE_P(
         // locale does not read that either.
         UndoScaleCase{"1 .5", kInt64, 3, ".", std::nullopt, true},
         UndoScaleCase{"1.5.5", kDouble, 0, ".", std::nullopt, true},
-        UndoScaleCase{"1e", kDouble, 0, "", std::nullopt, true}, UndoScaleCase{"1e+", kInt64, 0, "", std::nullopt, true},
-        UndoScaleCase{"5-", kDouble, 0, "", std::nullopt, true}, UndoScaleCase{"0x10", kInt64, 0, "", std::nullopt, true},
+        UndoScaleCase{"1e", kDouble, 0, "", std::nullopt, true},
+        UndoScaleCase{"1e+", kInt64, 0, "", std::nullopt, true},
+        UndoScaleCase{"5-", kDouble, 0, "", std::nullopt, true},
+        UndoScaleCase{"0x10", kInt64, 0, "", std::nullopt, true},
         UndoScaleCase{"1e400", kDouble, 0, "", std::nullopt, true},
         // Signs, leading zeros, a trailing point and exponents.
         UndoScaleCase{"+0012.50", kInt64, 1, ".", "125", false}, UndoScaleCase{"5.", kInt64, 2, ".", "500", false},
         UndoScaleCase{"-0", kInt64, 3, ".", "0", false}, UndoScaleCase{"-0.0009", kInt64, 3, ".", "0", false},
         UndoScaleCase{".5e-1", kInt64, 3, ".", "50", false}, UndoScaleCase{"1.5E+2", kInt64, 1, ".", "1500", false},
-        UndoScaleCase{"0e999", kInt64, 0, "", "0", false},
-        UndoScaleCase{"-1.5", kDouble, 0, "", "-1.5", false}, UndoScaleCase{"-0", kDouble, 3, ".", "-0", false},
-        UndoScaleCase{"inf", kDouble, 3, ".", "inf", false},
+        UndoScaleCase{"0e999", kInt64, 0, "", "0", false}, UndoScaleCase{"-1.5", kDouble, 0, "", "-1.5", false},
+        UndoScaleCase{"-0", kDouble, 3, ".", "-0", false}, UndoScaleCase{"inf", kDouble, 3, ".", "inf", false},
         UndoScaleCase{"-Infinity", kDouble, 3, ".", "-inf", false},
-        UndoScaleCase{"1e-5", kDouble, 0, "", "1e-05", false},
-        UndoScaleCase{"1e21", kDouble, 0, "", "1e+21", false},
+        UndoScaleCase{"1e-5", kDouble, 0, "", "1e-05", false}, UndoScaleCase{"1e21", kDouble, 0, "", "1e+21", false},
         // Infinity and NaN have no Int64 value.
         UndoScaleCase{"inf", kInt64, 0, "", std::nullopt, false},
         UndoScaleCase{"-infinity", kInt64, 3, ".", std::nullopt, false},
@@ -443,9 +445,14 @@ TEST(UndoScale, DoubleTextBeyondTheRangeReadsScaled)
 // finite nonzero value.
 TEST(UndoScale, DoubleBeyondTheRangeReadsBack)
 {
-    const double values[] = {std::numeric_limits<double>::max(),    -std::numeric_limits<double>::max(),
-                             std::numeric_limits<double>::min(),    std::numeric_limits<double>::denorm_min(),
-                             -std::numeric_limits<double>::denorm_min(), 1.5e-310, 1e10, 1e-10};
+    const double values[] = {std::numeric_limits<double>::max(),
+                             -std::numeric_limits<double>::max(),
+                             std::numeric_limits<double>::min(),
+                             std::numeric_limits<double>::denorm_min(),
+                             -std::numeric_limits<double>::denorm_min(),
+                             1.5e-310,
+                             1e10,
+                             1e-10};
     const auto shown = [](double value) {
         std::ostringstream stream;
         stream << value;
@@ -488,7 +495,8 @@ TEST(DoScale, Int64TextOfTooManyZerosIsAnAllocationFailure)
     EXPECT_EQ(shown.front(), '.');
     EXPECT_EQ(shown.back(), '5');
     EXPECT_EQ(formatter.Parse(shown, kInt64).GetInt64(), 5);
-    EXPECT_EQ(Scaled(-kMostZeros, "").FormatValue(Quillon::Core::Property(std::int64_t{-5})).size(), std::size_t{kMostZeros} + 2);
+    EXPECT_EQ(Scaled(-kMostZeros, "").FormatValue(Quillon::Core::Property(std::int64_t{-5})).size(),
+              std::size_t{kMostZeros} + 2);
 }
 
 TEST(UndoScale, FailureIsABadLexicalCastOfTheTextType)
@@ -523,8 +531,9 @@ TEST(UndoScale, InformationRecordOncePerFailedFirstReading)
     EXPECT_EQ(formatter.UndoScale("1 000", kInt64), "1000000");
     EXPECT_EQ(formatter.UndoScale("2 000", kInt64), "2000000");
     EXPECT_THROW(formatter.UndoScale("x", kInt64), boost::bad_lexical_cast);
-    EXPECT_THAT(log.Messages(google::GLOG_INFO), ElementsAre(FirstReadingDiagnostic("1 000"),
-                                                             FirstReadingDiagnostic("2 000"), FirstReadingDiagnostic("x")));
+    EXPECT_THAT(
+        log.Messages(google::GLOG_INFO),
+        ElementsAre(FirstReadingDiagnostic("1 000"), FirstReadingDiagnostic("2 000"), FirstReadingDiagnostic("x")));
     EXPECT_THAT(log.Messages(google::GLOG_ERROR), IsEmpty());
 
     log.Clear();
@@ -624,7 +633,8 @@ TEST(UndoScale, DotGroupingCommaLocale)
 
     const std::unique_ptr<Quillon::Gui::UIValueFormatter> bitrate(Quillon::Gui::CreateBitrateUIValueFormatter());
     for (const std::int64_t value : {1234, 1001, 128500, 1234567, -1001})
-        EXPECT_EQ(bitrate->Parse(bitrate->FormatValue(Quillon::Core::Property(value)), kInt64).GetInt64(), value) << value;
+        EXPECT_EQ(bitrate->Parse(bitrate->FormatValue(Quillon::Core::Property(value)), kInt64).GetInt64(), value)
+            << value;
 }
 
 } // namespace

@@ -70,12 +70,14 @@ std::vector<Match> SuccessiveMatches(const std::string& text, const std::regex& 
     std::smatch found;
     const auto search = [&] {
         const auto from = text.begin() + static_cast<std::ptrdiff_t>(start);
-        if (start == 0 && atStart && std::regex_search(from, text.end(), found, *atStart, std::regex_constants::match_continuous))
+        if (start == 0 && atStart &&
+            std::regex_search(from, text.end(), found, *atStart, std::regex_constants::match_continuous))
             return true;
         return std::regex_search(from, text.end(), found, expression, flags);
     };
     while (start <= text.size() && search()) {
-        const Match match{start + static_cast<std::size_t>(found.position(0)), static_cast<std::size_t>(found.length(0))};
+        const Match match{start + static_cast<std::size_t>(found.position(0)),
+                          static_cast<std::size_t>(found.length(0))};
         matches.push_back(match);
         start = match.position + (match.length == 0 ? 1 : match.length);
         flags = std::regex_constants::match_prev_avail | std::regex_constants::match_not_bol;
@@ -187,37 +189,32 @@ INSTANTIATE_TEST_SUITE_P(WorkedExamples, DoSeparatorCases,
 
 // Characters that no group covers stay in place; only touching groups get a
 // separator between them.
-INSTANTIATE_TEST_SUITE_P(
-    UncoveredCharacters, DoSeparatorCases,
-    testing::Values(SeparatorCase{"-44100", kDigitTriples, " ", "-44 100"},
-                    SeparatorCase{"44100.5", kDigitTriples, " ", "44100.5"},
-                    SeparatorCase{"1234.5678", kDigitTriples, " ", "1234.5 678"},
-                    SeparatorCase{"ab123456", kDigitTriples, " ", "ab123 456"},
-                    SeparatorCase{"1234 5678", kDigitTriples, " ", "1234 5 678"},
-                    SeparatorCase{"1.23457e+06", kDigitTriples, "'", "1.23457e+06"},
-                    SeparatorCase{"44100\n", kDigitTriples, " ", "44100\n"},
-                    SeparatorCase{"x\n1234567", kDigitTriples, "::", "x\n1::234::567"},
-                    SeparatorCase{"12345", R"((\d)\d)", "-", "12-345"},
-                    SeparatorCase{"12a34", R"(\d\d)", "-", "12a34"},
-                    SeparatorCase{"a\nb", kWholeLine, "-", "a\nb"},
-                    SeparatorCase{"one\r\ntwo", R"(.+)", "|", "one\r\ntwo"},
-                    SeparatorCase{"ab12cd", "[a-z]+", "-", "ab12cd"},
-                    SeparatorCase{"ab", "[a-z]", "", "ab"},
-                    SeparatorCase{"abc", "[a-z]", "<>", "a<>b<>c"}));
+INSTANTIATE_TEST_SUITE_P(UncoveredCharacters, DoSeparatorCases,
+                         testing::Values(SeparatorCase{"-44100", kDigitTriples, " ", "-44 100"},
+                                         SeparatorCase{"44100.5", kDigitTriples, " ", "44100.5"},
+                                         SeparatorCase{"1234.5678", kDigitTriples, " ", "1234.5 678"},
+                                         SeparatorCase{"ab123456", kDigitTriples, " ", "ab123 456"},
+                                         SeparatorCase{"1234 5678", kDigitTriples, " ", "1234 5 678"},
+                                         SeparatorCase{"1.23457e+06", kDigitTriples, "'", "1.23457e+06"},
+                                         SeparatorCase{"44100\n", kDigitTriples, " ", "44100\n"},
+                                         SeparatorCase{"x\n1234567", kDigitTriples, "::", "x\n1::234::567"},
+                                         SeparatorCase{"12345", R"((\d)\d)", "-", "12-345"},
+                                         SeparatorCase{"12a34", R"(\d\d)", "-", "12a34"},
+                                         SeparatorCase{"a\nb", kWholeLine, "-", "a\nb"},
+                                         SeparatorCase{"one\r\ntwo", R"(.+)", "|", "one\r\ntwo"},
+                                         SeparatorCase{"ab12cd", "[a-z]+", "-", "ab12cd"},
+                                         SeparatorCase{"ab", "[a-z]", "", "ab"},
+                                         SeparatorCase{"abc", "[a-z]", "<>", "a<>b<>c"}));
 
 // An empty match forms no group: the character behind it is copied and the
 // search goes on there, so every call ends.
-INSTANTIATE_TEST_SUITE_P(EmptyMatches, DoSeparatorCases,
-                         testing::Values(SeparatorCase{"12a34", R"(\d*)", "-", "12a34"},
-                                         SeparatorCase{"1234", R"(\d*)", "-", "1234"},
-                                         SeparatorCase{"abc", R"(\d*)", "-", "abc"},
-                                         SeparatorCase{"", R"(\d*)", "-", ""},
-                                         SeparatorCase{"123", R"(\d?)", "-", "1-2-3"},
-                                         SeparatorCase{"12", R"(|\d)", "-", "12"},
-                                         SeparatorCase{"a b", R"(\b)", "-", "a b"},
-                                         SeparatorCase{"abc", "", "-", "abc"},
-                                         SeparatorCase{"1234", R"((?=\d))", "-", "1234"},
-                                         SeparatorCase{"aaa", "a*?", "-", "aaa"}));
+INSTANTIATE_TEST_SUITE_P(
+    EmptyMatches, DoSeparatorCases,
+    testing::Values(SeparatorCase{"12a34", R"(\d*)", "-", "12a34"}, SeparatorCase{"1234", R"(\d*)", "-", "1234"},
+                    SeparatorCase{"abc", R"(\d*)", "-", "abc"}, SeparatorCase{"", R"(\d*)", "-", ""},
+                    SeparatorCase{"123", R"(\d?)", "-", "1-2-3"}, SeparatorCase{"12", R"(|\d)", "-", "12"},
+                    SeparatorCase{"a b", R"(\b)", "-", "a b"}, SeparatorCase{"abc", "", "-", "abc"},
+                    SeparatorCase{"1234", R"((?=\d))", "-", "1234"}, SeparatorCase{"aaa", "a*?", "-", "aaa"}));
 
 // "^" only matches at the very start; later searches know the character in
 // front of their start.
@@ -397,9 +394,9 @@ std::size_t LongestSearchedText(const ExposedFormatter& formatter, char filler)
 // every text up to kAlwaysSearchedText bytes, is searched.
 TEST(DoSeparator, TextsTheEngineTakesFitASmallStack)
 {
-    const std::string patterns[] = {"[a-z0-9]+", R"(\d*)", "(.+) ", R"(((a|b|c|\d)+))", R"(\d{1,3}(?=(\d{3})*$))",
-                                    R"((?:(?:(\d))+)+)", R"((\d)\1)", R"(\d{1,4000})", "a{5000}|b", "b|a{5000}",
-                                    R"(\d{1,10000}|x)"};
+    const std::string patterns[] = {
+        "[a-z0-9]+", R"(\d*)",        "(.+) ",     R"(((a|b|c|\d)+))", R"(\d{1,3}(?=(\d{3})*$))", R"((?:(?:(\d))+)+)",
+        R"((\d)\1)", R"(\d{1,4000})", "a{5000}|b", "b|a{5000}",        R"(\d{1,10000}|x)"};
     const char fillers[] = {'7', 'a', ' '};
     for (const std::string& pattern : patterns) {
         const auto formatter = Separated(pattern, "-");
@@ -441,7 +438,8 @@ TEST(DoSeparator, TextsTheEngineTakesFitASmallStack)
 // searched: "(\d)\d" over 257 characters was refused once.
 TEST(DoSeparator, PatternsOfBoundedMatchesTakeTextsOfAnyLength)
 {
-    const std::string patterns[] = {R"((\d)\d)", R"(^\d|\d\d)", R"((?:\d{3})|(\d))", R"(\d{2}(?=\d{0,3}))", "[0-9a]{1,3}"};
+    const std::string patterns[] = {R"((\d)\d)", R"(^\d|\d\d)", R"((?:\d{3})|(\d))", R"(\d{2}(?=\d{0,3}))",
+                                    "[0-9a]{1,3}"};
     for (const std::string& pattern : patterns) {
         const auto formatter = Separated(pattern, "-");
         const std::string texts[] = {std::string(257, '1'), std::string(300'000, '7'),
@@ -452,7 +450,8 @@ TEST(DoSeparator, PatternsOfBoundedMatchesTakeTextsOfAnyLength)
                 results[i] = formatter.DoSeparator(texts[i]);
         });
         for (std::size_t i = 0; i < std::size(texts); ++i)
-            EXPECT_TRUE(results[i] == ReferenceJoin(texts[i], pattern, "-")) << pattern << ", " << texts[i].size() << " bytes";
+            EXPECT_TRUE(results[i] == ReferenceJoin(texts[i], pattern, "-"))
+                << pattern << ", " << texts[i].size() << " bytes";
     }
     EXPECT_EQ(Separated(R"((\d)\d)", "-").FormatValue(Property(std::string(257, '1'))).size(), 257u + 127u);
 }
@@ -525,8 +524,9 @@ TEST(DoSeparator, PresetPatternsAgreeWithTheEngine)
 
 TEST(DoSeparator, GeneralPatternsAgreeWithTheReference)
 {
-    const std::string patterns[] = {R"((\d)\d)", R"(\d*)", R"(^\d|\d\d)", "[a-z]+", R"(\d{1,3}(?=(\d{3})*$))",
-                                    R"(\d{1,3}(?=(?:\d{3})*\b))", R"(\s|\d)", ".?"};
+    const std::string patterns[] = {
+        R"((\d)\d)", R"(\d*)", R"(^\d|\d\d)", "[a-z]+", R"(\d{1,3}(?=(\d{3})*$))", R"(\d{1,3}(?=(?:\d{3})*\b))",
+        R"(\s|\d)",  ".?"};
     std::vector<std::regex> expressions;
     for (const auto& pattern : patterns)
         expressions.push_back(testsupport::ContractRegex(pattern));
@@ -587,9 +587,8 @@ TEST(DoSeparator, DigitsFollowTheGlobalLocaleAtEachCall)
 TEST(DoSeparator, EveryCallUsesTheCurrentPattern)
 {
     const std::vector<std::pair<std::string, std::string>> expectations = {
-        {R"(\d)", "1-2-3-4-5-6"},       {R"(\d\d)", "12-34-56"},  {R"(\d\d\d)", "123-456"},
-        {R"(\d{4})", "123456"},         {R"(\d{2,3})", "123-456"}, {R"(^\d)", "123456"},
-        {R"(\d(?=\d))", "1-2-3-4-56"},
+        {R"(\d)", "1-2-3-4-5-6"},  {R"(\d\d)", "12-34-56"}, {R"(\d\d\d)", "123-456"},      {R"(\d{4})", "123456"},
+        {R"(\d{2,3})", "123-456"}, {R"(^\d)", "123456"},    {R"(\d(?=\d))", "1-2-3-4-56"},
     };
     ExposedFormatter formatter;
     for (int pass = 0; pass < 3; ++pass) {
@@ -624,7 +623,10 @@ TEST(UndoSeparator, RemovesEveryOccurrence)
         {"aaa", "", "aa", "a"},
         {"ababa", "", "aba", "ba"},
         {"aabb", "", "ab", "ab"},
-        {std::string("1\0" "2", 3), "", std::string(1, '\0'), "12"},
+        {std::string("1\0"
+                     "2",
+                     3),
+         "", std::string(1, '\0'), "12"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Separated(kWholeLine, c.separator).UndoSeparator(c.text), c.expected)

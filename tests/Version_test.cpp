@@ -7,7 +7,7 @@
 
 // Consumers compare the combined number in the preprocessor.
 #if !(GUIINT_VERSION >= 10000)
-#    error "GUIINT_VERSION is not usable in #if"
+#  error "GUIINT_VERSION is not usable in #if"
 #endif
 
 namespace {

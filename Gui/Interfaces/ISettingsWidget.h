@@ -20,6 +20,8 @@ public:
     /// They exist while the library is loaded; the library never reads them
     /// itself.
     /// @{
+    // One line a text, its comment beside it.
+    // clang-format off
     static const std::string HAS_ADVANCED_SETTINGS;      ///< "hasAdvancedSettings": flag, the widget has advanced settings.
     static const std::string KEY_PARAMETER_ID;           ///< "parameterId": key, the identifier of the parameter.
     static const std::string KEY_CONTROL_TYPE_ID;        ///< "controlTypeId": key, the type of control, one of the CONTROL_TYPE_ texts.
@@ -30,6 +32,7 @@ public:
     static const std::string CONTROL_TYPE_SLIDER;        ///< "slider": control type, a slider.
     static const std::string CONTROL_TYPE_CHECKBOX;      ///< "checkbox": control type, a check box.
     static const std::string CONTROL_SLIDER_LABEL_RIGHT; ///< "slider_label_right": slider option, the label stands to the right.
+    // clang-format on
     /// @}
 
     /// Sets the object up as a settings widget; there is no state.

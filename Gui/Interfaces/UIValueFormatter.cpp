@@ -73,10 +73,7 @@ Core::Property ConvertText(Text&& text, PropertyTypes kind, const detail::Number
 
 } // namespace
 
-UIValueFormatter::UIValueFormatter()
-    : separatorPattern(detail::kWholeLinePattern)
-    , scale(0)
-    , useRegionalSettings(false)
+UIValueFormatter::UIValueFormatter() : separatorPattern(detail::kWholeLinePattern), scale(0), useRegionalSettings(false)
 {
 }
 

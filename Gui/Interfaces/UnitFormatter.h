@@ -43,10 +43,7 @@ public:
 
 protected:
     /// `text` followed by the unit; the empty text stays empty.
-    std::string DoSuffix(const std::string& text) const override
-    {
-        return text.empty() ? text : text + unit_;
-    }
+    std::string DoSuffix(const std::string& text) const override { return text.empty() ? text : text + unit_; }
 
     /// `text` without the blanks around it and without the unit at its end,
     /// nor the blanks in front of the unit. A text without the unit is

@@ -75,7 +75,8 @@ std::int64_t Parse(const icu::DecimalFormat& parser, const std::string& text)
 
 Peer Icu()
 {
-    return Peer{"icu", "ICU",
+    return Peer{"icu",
+                "ICU",
                 [](std::int64_t value) { return Format(Shared().sampleRate, value); },
                 [](const std::string& text) { return Parse(*Shared().sampleRateParser, text); },
                 [](std::int64_t value) { return Format(Shared().bitrate, value); },

@@ -62,11 +62,11 @@ void FinishingLineEdit::focusOutEvent(QFocusEvent* event)
 SettingControl::SettingControl(const Description& description, const std::string& controlType, PropertyTypes kind,
                                Quillon::Gui::IUiHelperFormat* formats, const Quillon::Gui::IUiHelper* helper,
                                QWidget* parent)
-    : description_(description),
-      kind_(kind),
-      formats_(Ref<Quillon::Gui::IUiHelperFormat>::Share(formats)),
-      helper_(Ref<const Quillon::Gui::IUiHelper>::Share(helper)),
-      label_(new QLabel(parent))
+    : description_(description)
+    , kind_(kind)
+    , formats_(Ref<Quillon::Gui::IUiHelperFormat>::Share(formats))
+    , helper_(Ref<const Quillon::Gui::IUiHelper>::Share(helper))
+    , label_(new QLabel(parent))
 {
     description_[KEY_CONTROL_TYPE_ID] = controlType;
     UpdateLabel();
@@ -197,11 +197,13 @@ void SettingControl::FinishEdit(const QString& text)
     } catch (const boost::bad_lexical_cast&) {
         const QString what = HasDigit(typed) ? QStringLiteral("%1 is not a number this setting can hold.")
                                              : QStringLiteral("%1 is not a number.");
-        Mark(what.arg(Quoted(typed)) + QStringLiteral(" %1 stays %2.").arg(label_ ? label_->text() : QString(), shown_));
+        Mark(what.arg(Quoted(typed)) +
+             QStringLiteral(" %1 stays %2.").arg(label_ ? label_->text() : QString(), shown_));
         return;
     } catch (const std::exception& error) {
-        Mark(QStringLiteral("%1 cannot be read (%2). %3 stays %4.")
-                 .arg(Quoted(typed), QString::fromLocal8Bit(error.what()), label_ ? label_->text() : QString(), shown_));
+        Mark(
+            QStringLiteral("%1 cannot be read (%2). %3 stays %4.")
+                .arg(Quoted(typed), QString::fromLocal8Bit(error.what()), label_ ? label_->text() : QString(), shown_));
         return;
     }
     Choose(value);
@@ -223,7 +225,8 @@ void SettingControl::Mark(const QString& problem)
     problem_ = problem;
     if (field_ != nullptr) {
         field_->setStyleSheet(
-            QStringLiteral("%1 { border: 2px solid #c62828; border-radius: 3px; padding: 1px 3px; background: #fff4f4; }")
+            QStringLiteral(
+                "%1 { border: 2px solid #c62828; border-radius: 3px; padding: 1px 3px; background: #fff4f4; }")
                 .arg(QString::fromLatin1(field_->metaObject()->className())));
         field_->setToolTip(problem);
     }
@@ -260,7 +263,8 @@ void SettingControl::UpdateLabel()
 TextFieldControl::TextFieldControl(const Description& description, PropertyTypes kind,
                                    Quillon::Gui::IUiHelperFormat* formats, const Quillon::Gui::IUiHelper* helper,
                                    QWidget* parent)
-    : SettingControl(description, CONTROL_TYPE_EDIT, kind, formats, helper, parent), edit_(new FinishingLineEdit(parent))
+    : SettingControl(description, CONTROL_TYPE_EDIT, kind, formats, helper, parent)
+    , edit_(new FinishingLineEdit(parent))
 {
     SetField(edit_);
     edit_->setValidator(new ReadableTextValidator([this](const std::string& text) { return Reads(text); }, edit_));
@@ -287,9 +291,9 @@ void TextFieldControl::ShowText(const QString& text)
 
 ComboControl::ComboControl(const Description& description, PropertyTypes kind, Quillon::Gui::IUiHelperFormat* formats,
                            const Quillon::Gui::IUiHelper* helper, QWidget* parent, std::vector<Property> choices)
-    : SettingControl(description, CONTROL_TYPE_COMBO, kind, formats, helper, parent),
-      choices_(std::move(choices)),
-      combo_(new QComboBox(parent))
+    : SettingControl(description, CONTROL_TYPE_COMBO, kind, formats, helper, parent)
+    , choices_(std::move(choices))
+    , combo_(new QComboBox(parent))
 {
     SetField(combo_);
     for (std::size_t i = 0; i < choices_.size(); ++i) {

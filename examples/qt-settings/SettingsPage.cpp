@@ -43,7 +43,8 @@ Description Describe(const std::string& parameterId, const std::string& controlT
 
 void ChangeList::OnValueChanged(const std::string& parameterId, const Property& value)
 {
-    list_->addItem(QStringLiteral("OnValueChanged(\"%1\", %2)").arg(QString::fromStdString(parameterId), KindAndValue(value)));
+    list_->addItem(
+        QStringLiteral("OnValueChanged(\"%1\", %2)").arg(QString::fromStdString(parameterId), KindAndValue(value)));
     list_->scrollToBottom();
 }
 
@@ -61,16 +62,16 @@ void SetPageFormats(ParameterFormats& formats)
 }
 
 SettingsPage::SettingsPage(QWidget* parent)
-    : QWidget(parent),
-      formats_(Ref<ParameterFormats>::Adopt(ParameterFormats::Create())),
-      helper_(Ref<UiHelper>::Adopt(UiHelper::Create({
+    : QWidget(parent)
+    , formats_(Ref<ParameterFormats>::Adopt(ParameterFormats::Create()))
+    , helper_(Ref<UiHelper>::Adopt(UiHelper::Create({
           {"label.bitrate", "Bit rate (kbit/s)"},
           {"label.sampleRate", "Sample rate (Hz)"},
           {"label.bufferSize", "Buffer size"},
           {"label.threads", "Encoder threads"},
-      }))),
-      changes_(new QListWidget),
-      changeList_(changes_)
+      })))
+    , changes_(new QListWidget)
+    , changeList_(changes_)
 {
     setWindowTitle(QStringLiteral("Encoder settings"));
 

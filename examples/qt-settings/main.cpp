@@ -39,7 +39,8 @@ int Screenshot(qtsettings::SettingsPage& page, const QString& path)
 {
     page.show();
     QCoreApplication::processEvents();
-    Type(qobject_cast<QComboBox*>(page.Control(qtsettings::kSampleRate)->Field())->lineEdit(), QStringLiteral("48 000"));
+    Type(qobject_cast<QComboBox*>(page.Control(qtsettings::kSampleRate)->Field())->lineEdit(),
+         QStringLiteral("48 000"));
     Type(qobject_cast<QLineEdit*>(page.Control(qtsettings::kBufferSize)->Field()), QStringLiteral("512 KiB"));
     Type(qobject_cast<QLineEdit*>(page.Control(qtsettings::kThreads)->Field()), QStringLiteral("four"));
     // The problem line has grown wider than the page was.

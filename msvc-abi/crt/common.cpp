@@ -33,7 +33,8 @@ int _fltused = 0x9875;
 // from the clock and the process at start-up.
 uintptr_t __security_cookie = 0x00002B992DDFA232ull;
 
-void __cdecl __security_init_cookie(void) {
+void __cdecl __security_init_cookie(void)
+{
     // The loader has set it already when it found the cookie in the load
     // configuration below.
     if (__security_cookie != 0x00002B992DDFA232ull) {
@@ -49,7 +50,8 @@ void __cdecl __security_init_cookie(void) {
     __security_cookie = cookie != 0 ? cookie : 0x00002B992DDFA233ull;
 }
 
-void __cdecl __security_check_cookie(uintptr_t cookie) {
+void __cdecl __security_check_cookie(uintptr_t cookie)
+{
     if (cookie != __security_cookie) {
         __fastfail(2); // FAST_FAIL_STACK_COOKIE_CHECK_FAILURE
     }
@@ -131,9 +133,12 @@ __declspec(allocate(".tls")) char _tls_start = 0;
 __declspec(allocate(".tls$ZZZ")) char _tls_end = 0;
 __declspec(allocate(".CRT$XLA")) PIMAGE_TLS_CALLBACK __xl_a = nullptr;
 __declspec(allocate(".CRT$XLZ")) PIMAGE_TLS_CALLBACK __xl_z = nullptr;
-extern const IMAGE_TLS_DIRECTORY64 _tls_used = {
-    reinterpret_cast<ULONGLONG>(&_tls_start), reinterpret_cast<ULONGLONG>(&_tls_end),
-    reinterpret_cast<ULONGLONG>(&_tls_index), reinterpret_cast<ULONGLONG>(&__xl_a + 1), 0, {}};
+extern const IMAGE_TLS_DIRECTORY64 _tls_used = {reinterpret_cast<ULONGLONG>(&_tls_start),
+                                                reinterpret_cast<ULONGLONG>(&_tls_end),
+                                                reinterpret_cast<ULONGLONG>(&_tls_index),
+                                                reinterpret_cast<ULONGLONG>(&__xl_a + 1),
+                                                0,
+                                                {}};
 
 // Thread-safe local statics: a guard is 0 before, -1 during and an epoch
 // number after its initialisation; each thread remembers the last epoch it
@@ -149,7 +154,8 @@ constexpr int uninitialized = 0;
 constexpr int beingInitialized = -1;
 } // namespace
 
-extern "C" void __cdecl _Init_thread_header(int* const guard) noexcept {
+extern "C" void __cdecl _Init_thread_header(int* const guard) noexcept
+{
     AcquireSRWLockExclusive(&initLock);
     while (*guard == beingInitialized) {
         SleepConditionVariableSRW(&initDone, &initLock, INFINITE, 0);
@@ -162,7 +168,8 @@ extern "C" void __cdecl _Init_thread_header(int* const guard) noexcept {
     ReleaseSRWLockExclusive(&initLock);
 }
 
-extern "C" void __cdecl _Init_thread_footer(int* const guard) noexcept {
+extern "C" void __cdecl _Init_thread_footer(int* const guard) noexcept
+{
     AcquireSRWLockExclusive(&initLock);
     ++_Init_global_epoch;
     *guard = _Init_global_epoch;
@@ -171,7 +178,8 @@ extern "C" void __cdecl _Init_thread_footer(int* const guard) noexcept {
     WakeAllConditionVariable(&initDone);
 }
 
-extern "C" void __cdecl _Init_thread_abort(int* const guard) noexcept {
+extern "C" void __cdecl _Init_thread_abort(int* const guard) noexcept
+{
     AcquireSRWLockExclusive(&initLock);
     *guard = uninitialized;
     ReleaseSRWLockExclusive(&initLock);
@@ -188,7 +196,8 @@ type_info::~type_info() noexcept {}
 // type_info's vftable, which every type descriptor the compiler emits points
 // to: its one slot is the deleting destructor, and no locator precedes it
 // (nothing asks for the dynamic type of a type_info).
-extern "C" void* __cdecl __guiint_type_info_deleting_destructor(type_info* const self, const unsigned int flags) {
+extern "C" void* __cdecl __guiint_type_info_deleting_destructor(type_info* const self, const unsigned int flags)
+{
     self->type_info::~type_info();
     if ((flags & 1) != 0) {
         ::operator delete(self);
@@ -203,7 +212,8 @@ __asm__(".section .rdata,\"dr\"\n"
         ".quad __guiint_type_info_deleting_destructor\n"
         ".text\n");
 
-const char* type_info::name() const noexcept {
+const char* type_info::name() const noexcept
+{
     return __std_type_info_name(&_Data, reinterpret_cast<__type_info_node*>(&__type_info_root_node));
 }
 
@@ -211,7 +221,8 @@ const char* type_info::name() const noexcept {
 // handler through _callnewh.
 extern "C" __declspec(dllimport) int __cdecl _callnewh(size_t);
 
-void* __cdecl operator new(size_t size) {
+void* __cdecl operator new(size_t size)
+{
     for (;;) {
         if (void* const block = malloc(size != 0 ? size : 1)) {
             return block;
@@ -222,7 +233,8 @@ void* __cdecl operator new(size_t size) {
     }
 }
 
-void* __cdecl operator new(size_t size, std::align_val_t alignment) {
+void* __cdecl operator new(size_t size, std::align_val_t alignment)
+{
     for (;;) {
         if (void* const block = _aligned_malloc(size != 0 ? size : 1, static_cast<size_t>(alignment))) {
             return block;
@@ -233,39 +245,87 @@ void* __cdecl operator new(size_t size, std::align_val_t alignment) {
     }
 }
 
-void* __cdecl operator new(size_t size, std::nothrow_t const&) noexcept {
+void* __cdecl operator new(size_t size, std::nothrow_t const&) noexcept
+{
     try {
         return operator new(size);
     } catch (...) {
         return nullptr;
     }
 }
-void* __cdecl operator new(size_t size, std::align_val_t alignment, std::nothrow_t const&) noexcept {
+void* __cdecl operator new(size_t size, std::align_val_t alignment, std::nothrow_t const&) noexcept
+{
     try {
         return operator new(size, alignment);
     } catch (...) {
         return nullptr;
     }
 }
-void* __cdecl operator new[](size_t size) { return operator new(size); }
-void* __cdecl operator new[](size_t size, std::nothrow_t const& tag) noexcept { return operator new(size, tag); }
-void* __cdecl operator new[](size_t size, std::align_val_t alignment) { return operator new(size, alignment); }
-void* __cdecl operator new[](size_t size, std::align_val_t alignment, std::nothrow_t const& tag) noexcept {
+void* __cdecl operator new[](size_t size)
+{
+    return operator new(size);
+}
+void* __cdecl operator new[](size_t size, std::nothrow_t const& tag) noexcept
+{
+    return operator new(size, tag);
+}
+void* __cdecl operator new[](size_t size, std::align_val_t alignment)
+{
+    return operator new(size, alignment);
+}
+void* __cdecl operator new[](size_t size, std::align_val_t alignment, std::nothrow_t const& tag) noexcept
+{
     return operator new(size, alignment, tag);
 }
 
-void __cdecl operator delete(void* block) noexcept { free(block); }
-void __cdecl operator delete(void* block, std::nothrow_t const&) noexcept { free(block); }
-void __cdecl operator delete(void* block, size_t) noexcept { free(block); }
-void __cdecl operator delete[](void* block) noexcept { free(block); }
-void __cdecl operator delete[](void* block, std::nothrow_t const&) noexcept { free(block); }
-void __cdecl operator delete[](void* block, size_t) noexcept { free(block); }
-void __cdecl operator delete(void* block, std::align_val_t) noexcept { _aligned_free(block); }
-void __cdecl operator delete(void* block, std::align_val_t, std::nothrow_t const&) noexcept { _aligned_free(block); }
-void __cdecl operator delete(void* block, size_t, std::align_val_t) noexcept { _aligned_free(block); }
-void __cdecl operator delete[](void* block, std::align_val_t) noexcept { _aligned_free(block); }
-void __cdecl operator delete[](void* block, std::align_val_t, std::nothrow_t const&) noexcept { _aligned_free(block); }
-void __cdecl operator delete[](void* block, size_t, std::align_val_t) noexcept { _aligned_free(block); }
+void __cdecl operator delete(void* block) noexcept
+{
+    free(block);
+}
+void __cdecl operator delete(void* block, std::nothrow_t const&) noexcept
+{
+    free(block);
+}
+void __cdecl operator delete(void* block, size_t) noexcept
+{
+    free(block);
+}
+void __cdecl operator delete[](void* block) noexcept
+{
+    free(block);
+}
+void __cdecl operator delete[](void* block, std::nothrow_t const&) noexcept
+{
+    free(block);
+}
+void __cdecl operator delete[](void* block, size_t) noexcept
+{
+    free(block);
+}
+void __cdecl operator delete(void* block, std::align_val_t) noexcept
+{
+    _aligned_free(block);
+}
+void __cdecl operator delete(void* block, std::align_val_t, std::nothrow_t const&) noexcept
+{
+    _aligned_free(block);
+}
+void __cdecl operator delete(void* block, size_t, std::align_val_t) noexcept
+{
+    _aligned_free(block);
+}
+void __cdecl operator delete[](void* block, std::align_val_t) noexcept
+{
+    _aligned_free(block);
+}
+void __cdecl operator delete[](void* block, std::align_val_t, std::nothrow_t const&) noexcept
+{
+    _aligned_free(block);
+}
+void __cdecl operator delete[](void* block, size_t, std::align_val_t) noexcept
+{
+    _aligned_free(block);
+}
 
 // The instruction-set level the STL's run-time dispatch reads; 0 is the
 // x64 baseline, which every path supports.

@@ -22,19 +22,25 @@ extern SLIST_HEADER __type_info_root_node;
 
 static _onexit_table_t moduleExitTable;
 
-int __cdecl atexit(_PVFV function) {
+int __cdecl atexit(_PVFV function)
+{
     return _register_onexit_function(&moduleExitTable, reinterpret_cast<_onexit_t>(function)) == 0 ? 0 : -1;
 }
 
-_onexit_t __cdecl _onexit(_onexit_t function) {
+_onexit_t __cdecl _onexit(_onexit_t function)
+{
     return _register_onexit_function(&moduleExitTable, function) == 0 ? function : nullptr;
 }
 
-BOOL WINAPI __guiint_default_DllMain(HINSTANCE, DWORD, LPVOID) { return TRUE; }
+BOOL WINAPI __guiint_default_DllMain(HINSTANCE, DWORD, LPVOID)
+{
+    return TRUE;
+}
 BOOL WINAPI DllMain(HINSTANCE, DWORD, LPVOID);
 #pragma comment(linker, "/alternatename:DllMain=__guiint_default_DllMain")
 
-BOOL WINAPI _DllMainCRTStartup(HINSTANCE instance, DWORD reason, LPVOID reserved) {
+BOOL WINAPI _DllMainCRTStartup(HINSTANCE instance, DWORD reason, LPVOID reserved)
+{
     if (reason == DLL_PROCESS_ATTACH) {
         __security_init_cookie();
         _initialize_onexit_table(&moduleExitTable);

@@ -16,11 +16,15 @@ __declspec(dllimport) int __cdecl _crt_atexit(_PVFV);
 __declspec(dllimport) void __cdecl _set_app_type(int);
 __declspec(dllimport) int __cdecl _set_fmode(int);
 
-int __cdecl atexit(_PVFV function) { return _crt_atexit(function); }
+int __cdecl atexit(_PVFV function)
+{
+    return _crt_atexit(function);
+}
 
 int __cdecl main(int, char**, char**);
 
-int __cdecl mainCRTStartup(void) {
+int __cdecl mainCRTStartup(void)
+{
     __security_init_cookie();
     _set_app_type(1); // console
     _configure_narrow_argv(_crt_argv_unexpanded_arguments);

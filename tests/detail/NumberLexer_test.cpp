@@ -67,13 +67,20 @@ TEST(NumberLexer, PartsOfTexts)
         const std::string_view text(c.text);
         LexedNumber lexed;
         switch (c.options) {
-        case kLexDigitsOnly: lexed = LexNumber<kLexDigitsOnly>(text, syntax); break;
-        case kLexGroups: lexed = LexNumber<kLexGroups>(text, syntax); break;
-        case kLexPassOver: lexed = LexNumber<kLexPassOver>(text, syntax); break;
-        default: lexed = LexNumber<kLexExponent>(text, syntax); break;
+        case kLexDigitsOnly:
+            lexed = LexNumber<kLexDigitsOnly>(text, syntax);
+            break;
+        case kLexGroups:
+            lexed = LexNumber<kLexGroups>(text, syntax);
+            break;
+        case kLexPassOver:
+            lexed = LexNumber<kLexPassOver>(text, syntax);
+            break;
+        default:
+            lexed = LexNumber<kLexExponent>(text, syntax);
+            break;
         }
-        EXPECT_EQ(std::string_view(text.data(), static_cast<std::size_t>(lexed.end - text.data())), c.taken)
-            << c.text;
+        EXPECT_EQ(std::string_view(text.data(), static_cast<std::size_t>(lexed.end - text.data())), c.taken) << c.text;
         EXPECT_EQ(Parts(lexed), c.parts) << c.text;
         EXPECT_EQ(lexed.exponent, c.exponent) << c.text;
         EXPECT_EQ(lexed.mantissa, c.mantissa) << c.text;

@@ -36,10 +36,30 @@ TEST(LexicalReading, EqualsLexicalCastUnderEveryLocale)
     locales.push_back({"one mark for both", testsupport::NumpunctLocale('.', '.', "\3")});
     std::mt19937_64 random(44100);
     constexpr std::string_view kAlphabet = "0123456789000+-.,' eEinfatyINFATY()x";
-    std::vector<std::string> texts = {"", "+", "-", "1,234", "12345,678", ",234", "1,23", "1.234.567", "1'234",
-                                      "9223372036854775807", "9223372036854775808", "-9223372036854775808",
-                                      "-9223372036854775809", "18446744073709551616", "1e", "1e+", "5-", ".5",
-                                      "nan(x)", "-Infinity", "infinit", "1e400", "1e-400", "0x10"};
+    std::vector<std::string> texts = {"",
+                                      "+",
+                                      "-",
+                                      "1,234",
+                                      "12345,678",
+                                      ",234",
+                                      "1,23",
+                                      "1.234.567",
+                                      "1'234",
+                                      "9223372036854775807",
+                                      "9223372036854775808",
+                                      "-9223372036854775808",
+                                      "-9223372036854775809",
+                                      "18446744073709551616",
+                                      "1e",
+                                      "1e+",
+                                      "5-",
+                                      ".5",
+                                      "nan(x)",
+                                      "-Infinity",
+                                      "infinit",
+                                      "1e400",
+                                      "1e-400",
+                                      "0x10"};
     for (int i = 0; i < 6000; ++i) {
         std::string text;
         for (std::size_t n = random() % 24; n > 0; --n)

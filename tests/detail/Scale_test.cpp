@@ -190,7 +190,14 @@ const char* const kPoints[] = {"", ".", ",", " k"};
 
 std::vector<std::int64_t> SomeInt64Values()
 {
-    std::vector<std::int64_t> values = {0, 1, -1, 999, 1000, -1000, 44100, 128500,
+    std::vector<std::int64_t> values = {0,
+                                        1,
+                                        -1,
+                                        999,
+                                        1000,
+                                        -1000,
+                                        44100,
+                                        128500,
                                         std::numeric_limits<std::int64_t>::min(),
                                         std::numeric_limits<std::int64_t>::max()};
     std::mt19937_64 random(128500);
@@ -231,15 +238,15 @@ TEST(UnscaleInt64, EqualsTheExactReading)
         std::vector<std::string> texts = ShownLikeTexts(numbers, random, 600);
         for (const std::int64_t value : SomeInt64Values())
             texts.push_back(ScaleText(StreamForm(value, numbers), PropertyTypes::Int64, 3, ".", &numbers));
-        texts.insert(texts.end(), {"", "1e3", "-1.5e-2", "9223372036854775807", "9223372036854775808", " 12",
-                                   "1 234", "inf", "nan"});
+        texts.insert(texts.end(), {"", "1e3", "-1.5e-2", "9223372036854775807", "9223372036854775808", " 12", "1 234",
+                                   "inf", "nan"});
         for (const std::string& text : texts) {
             for (const std::int32_t scale : {-2, 0, 1, 3}) {
                 for (const std::string point : {"", ".", ","}) {
                     const auto exact = testsupport::Capture(
                         [&] { return Core::Property(UnscaleInt64Exactly(text, scale, point, numbers)); });
-                    const auto read = testsupport::Capture(
-                        [&] { return Core::Property(UnscaleInt64(text, scale, point, numbers)); });
+                    const auto read =
+                        testsupport::Capture([&] { return Core::Property(UnscaleInt64(text, scale, point, numbers)); });
                     EXPECT_TRUE(testsupport::Same(read, exact))
                         << testsupport::Describe(read) << " against " << testsupport::Describe(exact) << " for "
                         << testsupport::Quoted(text) << " at scale " << scale << " with point "

@@ -23,8 +23,8 @@ using testsupport::NumberLocales;
 std::vector<std::string> SeparatorTexts(std::mt19937_64& random)
 {
     const std::string alphabet = "0123456789012345678901234567890123456789-+ .,ab\n\xC2\xA0";
-    std::vector<std::string> texts = {"", "1", "123", "1234", "-1234567", "12 345", "abc123456", "123\n456789",
-                                      "\n", "1234\n"};
+    std::vector<std::string> texts = {"",       "1",         "123",         "1234", "-1234567",
+                                      "12 345", "abc123456", "123\n456789", "\n",   "1234\n"};
     for (int i = 0; i < 400; ++i) {
         std::string text;
         for (std::size_t length = random() % 16; length > 0; --length)

@@ -36,8 +36,8 @@ std::vector<std::string> TypedTexts(const NumberLocale& numbers, const std::stri
         std::string text;
         if (i % 2 == 0) {
             const auto value = static_cast<std::int64_t>(random() >> (random() % 64)) * (i % 4 == 0 ? -1 : 1);
-            text = ScaleText(StreamForm(value, numbers), PropertyTypes::Int64, static_cast<std::int32_t>(i % 5),
-                             ".", &numbers);
+            text = ScaleText(StreamForm(value, numbers), PropertyTypes::Int64, static_cast<std::int32_t>(i % 5), ".",
+                             &numbers);
             for (std::size_t n = random() % 3; n > 0 && !separator.empty(); --n)
                 text.insert(random() % (text.size() + 1), separator);
         } else {
@@ -58,23 +58,31 @@ TEST(ReadShownInt64, EqualsTheStagedParse)
         const NumberLocale& numbers = call.Numbers();
         // One-character separators the reader passes over, those it leaves
         // to the stages (a digit, the locale's marks), and longer ones.
-        const std::string separators[] = {"", " ", "'", "x", "1", std::string(1, numbers.Marks().decimalMark),
-                                          std::string(1, numbers.Marks().groupSeparator), "ab", "  "};
+        const std::string separators[] = {"",
+                                          " ",
+                                          "'",
+                                          "x",
+                                          "1",
+                                          std::string(1, numbers.Marks().decimalMark),
+                                          std::string(1, numbers.Marks().groupSeparator),
+                                          "ab",
+                                          "  "};
         for (const std::string& separator : separators) {
             for (const std::string& text : TypedTexts(numbers, separator, random)) {
                 for (const std::int32_t scale : {-1, 0, 3}) {
                     for (const std::string point : {"", ".", ","}) {
                         const auto staged = testsupport::Capture([&] {
                             const std::string removed = RemoveSeparator(text, separator);
-                            return Core::Property(ReadInt64(
-                                UnscaleText(removed, PropertyTypes::Int64, scale, point, &numbers), numbers));
+                            return Core::Property(
+                                ReadInt64(UnscaleText(removed, PropertyTypes::Int64, scale, point, &numbers), numbers));
                         });
                         const auto onePass = testsupport::Capture([&] {
-                            return Core::Property(ReadShownInt64(SeparatedText(text, separator), scale, point, numbers));
+                            return Core::Property(
+                                ReadShownInt64(SeparatedText(text, separator), scale, point, numbers));
                         });
                         EXPECT_TRUE(testsupport::Same(onePass, staged))
-                            << testsupport::Describe(onePass) << " against " << testsupport::Describe(staged)
-                            << " for " << testsupport::Quoted(text) << " without " << testsupport::Quoted(separator)
+                            << testsupport::Describe(onePass) << " against " << testsupport::Describe(staged) << " for "
+                            << testsupport::Quoted(text) << " without " << testsupport::Quoted(separator)
                             << " at scale " << scale << " with point " << testsupport::Quoted(point) << " under "
                             << name;
                     }

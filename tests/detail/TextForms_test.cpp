@@ -36,8 +36,7 @@ std::string StreamText(Number value)
 
 std::vector<std::int64_t> Int64Values()
 {
-    std::vector<std::int64_t> values = {0,
-                                        std::numeric_limits<std::int64_t>::min(),
+    std::vector<std::int64_t> values = {0, std::numeric_limits<std::int64_t>::min(),
                                         std::numeric_limits<std::int64_t>::max(),
                                         std::numeric_limits<std::int64_t>::min() + 1};
     for (std::int64_t power = 1; power <= std::numeric_limits<std::int64_t>::max() / 10; power *= 10)
@@ -60,11 +59,10 @@ TEST(NumberLocaleView, FormsOfLocales)
     EXPECT_TRUE(marks.groupsDigits);
     // Marks the readers cannot tell from a number's own characters, and
     // groups the stream treats specially, leave the texts to the streams.
-    for (const auto& [decimal, group, grouping] : {std::tuple{',', '5', std::string("\3")},
-                                                   std::tuple{'-', '.', std::string("\3")},
-                                                   std::tuple{'.', '.', std::string("\3")},
-                                                   std::tuple{',', '.', std::string("\3\0", 2)},
-                                                   std::tuple{',', '.', std::string("\x7f")}})
+    for (const auto& [decimal, group, grouping] :
+         {std::tuple{',', '5', std::string("\3")}, std::tuple{'-', '.', std::string("\3")},
+          std::tuple{'.', '.', std::string("\3")}, std::tuple{',', '.', std::string("\3\0", 2)},
+          std::tuple{',', '.', std::string("\x7f")}})
         EXPECT_EQ(NumberLocale::Of(testsupport::NumpunctLocale(decimal, group, grouping)).GetForm(),
                   NumberLocale::Form::Streams)
             << "marks '" << decimal << "' and '" << group << "'";
@@ -76,7 +74,8 @@ TEST(NumberLocaleView, FormsOfLocales)
         if (const auto locale = testsupport::SystemLocale(name)) {
             const bool blank = std::isspace(static_cast<unsigned char>(
                                    std::use_facet<std::numpunct<char>>(*locale).thousands_sep())) != 0;
-            EXPECT_EQ(NumberLocale::Of(*locale).GetForm(), blank ? NumberLocale::Form::Streams : NumberLocale::Form::Numpunct)
+            EXPECT_EQ(NumberLocale::Of(*locale).GetForm(),
+                      blank ? NumberLocale::Form::Streams : NumberLocale::Form::Numpunct)
                 << name;
         }
     }
@@ -112,7 +111,11 @@ TEST(NumberLocaleView, CutDecimalMarkBecomesAPoint)
         EXPECT_EQ(StreamForm(1.5, numbers), "1.5") << where;
         EXPECT_EQ(LexicalForm(-0.25, numbers), "-0.25") << where;
         EXPECT_EQ(ReadDouble("1.5", numbers), 1.5) << where;
-        EXPECT_THROW((void)ReadDouble("1\xd9" "5", numbers), boost::bad_lexical_cast) << where;
+        EXPECT_THROW((void)ReadDouble("1\xd9"
+                                      "5",
+                                      numbers),
+                     boost::bad_lexical_cast)
+            << where;
     };
     check(NumberLocale::Of(*pashto), "kept");
     // Unnamed copies are locales of their own: enough of them fill the cap.
@@ -146,7 +149,8 @@ TEST(TextForms, Int64TextEqualsTheStreamsText)
                 continue;
 #endif
             EXPECT_EQ(StreamForm(value, numbers), StreamText(value)) << value << " under " << name;
-            EXPECT_EQ(LexicalForm(value, numbers), boost::lexical_cast<std::string>(value)) << value << " under " << name;
+            EXPECT_EQ(LexicalForm(value, numbers), boost::lexical_cast<std::string>(value))
+                << value << " under " << name;
         }
     }
 }
@@ -156,8 +160,17 @@ TEST(TextForms, Int64TextEqualsTheStreamsText)
 // the library's own writer in tests/Platform_test.cpp).
 TEST(TextForms, DoubleTextEqualsTheStreamsText)
 {
-    std::vector<double> values = {0.0, -0.0, 0.5, 1e-5, 123456, 1234567, -999999.5, 1e21, 2.5e-308,
-                                  std::numeric_limits<double>::max(), std::numeric_limits<double>::denorm_min(),
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  0.5,
+                                  1e-5,
+                                  123456,
+                                  1234567,
+                                  -999999.5,
+                                  1e21,
+                                  2.5e-308,
+                                  std::numeric_limits<double>::max(),
+                                  std::numeric_limits<double>::denorm_min(),
                                   std::numeric_limits<double>::infinity()};
     std::mt19937_64 random(128500);
     std::uniform_real_distribution<double> exponent(-30, 30);

@@ -20,9 +20,9 @@
 #include <regex>
 
 #if defined(_WIN32)
-#    include <io.h>
+#  include <io.h>
 #else
-#    include <unistd.h>
+#  include <unistd.h>
 #endif
 
 namespace Valuefmt {
@@ -155,8 +155,7 @@ void PrintTable(const std::vector<std::vector<std::string>>& rows)
 
 } // namespace
 
-int RunFormat(const UIValueFormatter& formatter, PropertyTypes kind, const std::vector<std::string>& values,
-              bool check)
+int RunFormat(const UIValueFormatter& formatter, PropertyTypes kind, const std::vector<std::string>& values, bool check)
 {
     bool flagged = false;
     const int status = ForEachItem(values, [&](const std::string& item) -> Outcome {
@@ -209,10 +208,9 @@ int RunDemo()
         const char* preset;
         std::int64_t value;
     };
-    static constexpr Sample kSamples[] = {
-        {"bitrate", 128000},  {"bitrate", 128500},    {"bitrate", 320000},
-        {"bitrate", 1411200}, {"samplerate", 8000},   {"samplerate", 44100},
-        {"samplerate", 48000}, {"samplerate", 192000}};
+    static constexpr Sample kSamples[] = {{"bitrate", 128000},   {"bitrate", 128500},   {"bitrate", 320000},
+                                          {"bitrate", 1411200},  {"samplerate", 8000},  {"samplerate", 44100},
+                                          {"samplerate", 48000}, {"samplerate", 192000}};
 
     std::vector<std::vector<std::string>> rows{
         {"preset", "stored value", "shown", "read back", "shown (regional)", "read back"}};

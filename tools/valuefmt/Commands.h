@@ -33,7 +33,7 @@ struct SweepCommand {
     std::optional<std::string> cLocale;
     std::size_t generated = 3000;
     std::uint64_t seed = 1;
-    std::optional<std::string> valuesFrom; // a file, or "-" for standard input
+    std::optional<std::string> valuesFrom;            // a file, or "-" for standard input
     std::vector<Quillon::Core::Property> extraValues; // the markers' values
     bool json = false;
     std::string configuration; // the formatter options as typed

@@ -39,7 +39,8 @@ Quillon::Core::Property ReadOptionValue(const std::string& value, PropertyTypes 
     try {
         return ReadValue(value, kind);
     } catch (const ItemError& error) {
-        throw UsageError(std::string(option) + " " + QuoteAsTyped(argument) + ": " + CannotRead(value, kind, error.what()));
+        throw UsageError(std::string(option) + " " + QuoteAsTyped(argument) + ": " +
+                         CannotRead(value, kind, error.what()));
     }
 }
 
@@ -53,10 +54,11 @@ void AddFormatterOptions(CLI::App& command, FormatterOptions& options, const std
         ->type_name("NAME")
         ->multi_option_policy(last)
         ->group(group);
-    options.kindOption = command.add_option("--kind", options.kindName, kindHelp + ": double, int64 (the default) or string")
-                             ->type_name("KIND")
-                             ->multi_option_policy(last)
-                             ->group(group);
+    options.kindOption =
+        command.add_option("--kind", options.kindName, kindHelp + ": double, int64 (the default) or string")
+            ->type_name("KIND")
+            ->multi_option_policy(last)
+            ->group(group);
     options.scaleOption = command.add_option("--scale", options.scaleText, "Show numbers divided by 10^N")
                               ->type_name("N")
                               ->multi_option_policy(last)
@@ -65,12 +67,11 @@ void AddFormatterOptions(CLI::App& command, FormatterOptions& options, const std
                               ->type_name("TEXT")
                               ->multi_option_policy(last)
                               ->group(group);
-    options.patternOption = command
-                                .add_option("--pattern", options.pattern,
-                                            "The digit groups to join (ECMAScript regular expression)")
-                                ->type_name("REGEX")
-                                ->multi_option_policy(last)
-                                ->group(group);
+    options.patternOption =
+        command.add_option("--pattern", options.pattern, "The digit groups to join (ECMAScript regular expression)")
+            ->type_name("REGEX")
+            ->multi_option_policy(last)
+            ->group(group);
     options.separatorOption = command.add_option("--separator", options.separator, "The text between digit groups")
                                   ->type_name("TEXT")
                                   ->multi_option_policy(last)
@@ -89,8 +90,7 @@ void AddFormatterOptions(CLI::App& command, FormatterOptions& options, const std
 
 void AddLocaleOption(CLI::App& command, std::string& locale)
 {
-    command.add_option("--locale", locale,
-                       "Install this system locale for the run, e.g. de_DE.UTF-8")
+    command.add_option("--locale", locale, "Install this system locale for the run, e.g. de_DE.UTF-8")
         ->type_name("NAME")
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
 }
@@ -149,8 +149,8 @@ void RequireShowableScale(const FormatterOptions& options)
     if (options.kind == PropertyTypes::Int64 && options.scaleOption->count() > 0 &&
         (options.scale > kLargestTextScale || options.scale < -kLargestTextScale))
         throw UsageError("--scale " + QuoteAsTyped(options.scaleText) +
-                         ": an int64 cannot be shown at a scale beyond -" + std::to_string(kLargestTextScale) +
-                         " to " + std::to_string(kLargestTextScale) + ", where its text would be millions of zeros");
+                         ": an int64 cannot be shown at a scale beyond -" + std::to_string(kLargestTextScale) + " to " +
+                         std::to_string(kLargestTextScale) + ", where its text would be millions of zeros");
 }
 
 std::vector<Quillon::Core::Property> MarkerValues(const FormatterOptions& options)
@@ -179,8 +179,8 @@ std::string DescribeFormatterOptions(const FormatterOptions& options)
     // quotes.
     const auto word = [](const std::string& text) {
         const bool plain = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
-            return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '.' || c == '_' || c == '-' ||
-                   c == '+' || c == '=' || c == '/' || c == ':';
+            return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '.' || c == '_' || c == '-' || c == '+' ||
+                   c == '=' || c == '/' || c == ':';
         });
         if (plain)
             return text;
@@ -250,7 +250,8 @@ std::unique_ptr<UIValueFormatter> BuildFormatter(const FormatterOptions& options
         try {
             std::regex(pattern, std::regex::ECMAScript);
         } catch (const std::regex_error& error) {
-            throw UsageError("--pattern " + QuoteAsTyped(pattern) + ": not a valid regular expression: " + error.what());
+            throw UsageError("--pattern " + QuoteAsTyped(pattern) +
+                             ": not a valid regular expression: " + error.what());
         }
         formatter->SetSeparator(pattern, separator);
     }
@@ -277,7 +278,8 @@ void InstallLocale(const std::string& name)
         throw UsageError("--locale " + QuoteAsTyped(name) + ": the locale is not available on this machine");
     }
     if (std::setlocale(LC_NUMERIC, name.c_str()) == nullptr)
-        throw UsageError("--locale " + QuoteAsTyped(name) + ": the C library does not have this locale on this machine");
+        throw UsageError("--locale " + QuoteAsTyped(name) +
+                         ": the C library does not have this locale on this machine");
     std::locale::global(locale);
 }
 

@@ -22,13 +22,13 @@
 #include <system_error>
 
 #if defined(_WIN32)
-#    include <windows.h>
+#  include <windows.h>
 #else
-#    include <cstdlib>
-#    include <filesystem>
-#    if defined(__GLIBC__)
-#        include <langinfo.h>
-#    endif
+#  include <cstdlib>
+#  include <filesystem>
+#  if defined(__GLIBC__)
+#    include <langinfo.h>
+#  endif
 #endif
 
 namespace Valuefmt {
@@ -320,8 +320,8 @@ Settings SettingsOf(const UIValueFormatter& formatter)
 
 std::string LoudReason(const Settings& settings, const LocaleSweep& locale, const std::string& shown)
 {
-    if (!settings.regional && settings.scale > 0 && !settings.point.empty() &&
-        settings.point != locale.decimalMark && shown.find(settings.point) != std::string::npos)
+    if (!settings.regional && settings.scale > 0 && !settings.point.empty() && settings.point != locale.decimalMark &&
+        shown.find(settings.point) != std::string::npos)
         return "the point " + Printable(settings.point) + " is not the locale's decimal mark " +
                Printable(locale.decimalMark);
     return {};
@@ -335,8 +335,7 @@ std::string ChangedReason(const Settings& settings, const LocaleSweep& locale, c
                " is also its group separator: its grouped numbers cannot be read unambiguously";
     if (!settings.regional && !settings.separator.empty() && shown.find(settings.separator) != std::string::npos) {
         const bool point = settings.scale != 0 && settings.separator == settings.point;
-        if (point || settings.separator == locale.decimalMark || settings.separator == "." ||
-            settings.separator == ",")
+        if (point || settings.separator == locale.decimalMark || settings.separator == "." || settings.separator == ",")
             return "the separator " + Printable(settings.separator) +
                    " is a mark of the number, which reading takes out with the separators";
     }
@@ -348,8 +347,8 @@ std::string ChangedReason(const Settings& settings, const LocaleSweep& locale, c
 
 std::string InvalidReason(const LocaleSweep& locale, const std::string& shown)
 {
-    for (const auto& [mark, what] : {std::pair{locale.groupSeparator, "group separator"},
-                                     std::pair{locale.decimalMark, "decimal mark"}}) {
+    for (const auto& [mark, what] :
+         {std::pair{locale.groupSeparator, "group separator"}, std::pair{locale.decimalMark, "decimal mark"}}) {
         if (mark.size() == 1 && static_cast<unsigned char>(mark.front()) >= 0x80 &&
             shown.find(mark) != std::string::npos)
             return std::string("the C++ library gives the locale's ") + what + " as the single byte " +
@@ -629,8 +628,9 @@ void PrintTally(std::ostream& out, const SweepTally& tally, const char* one, con
 void PrintSweepTable(std::ostream& out, const std::vector<LocaleSweep>& results, const SweepRun& run)
 {
     const Totals totals = Sum(results);
-    out << "Swept " << WithoutStrayBytes(run.configuration) << " over " << totals.locales << (totals.locales == 1 ? " locale" : " locales")
-        << ", " << run.valuesPerLocale << (run.valuesPerLocale == 1 ? " value" : " values") << " each";
+    out << "Swept " << WithoutStrayBytes(run.configuration) << " over " << totals.locales
+        << (totals.locales == 1 ? " locale" : " locales") << ", " << run.valuesPerLocale
+        << (run.valuesPerLocale == 1 ? " value" : " values") << " each";
     if (run.settings != nullptr && run.settings->cLocale)
         out << ", the C library's numeric locale " << *run.settings->cLocale;
     out << ".\n";
@@ -646,8 +646,9 @@ void PrintSweepTable(std::ostream& out, const std::vector<LocaleSweep>& results,
             continue;
         }
         rows.push_back({result.name, Printable(result.decimalMark), Printable(result.groupSeparator),
-                        std::to_string(result.values), std::to_string(result.readBack), std::to_string(result.loud.count),
-                        std::to_string(result.changed.count), std::to_string(result.invalid.count)});
+                        std::to_string(result.values), std::to_string(result.readBack),
+                        std::to_string(result.loud.count), std::to_string(result.changed.count),
+                        std::to_string(result.invalid.count)});
     }
     if (rows.size() > 1) {
         out << '\n';
@@ -666,7 +667,8 @@ void PrintSweepTable(std::ostream& out, const std::vector<LocaleSweep>& results,
         }
     }
     if (clean > 0)
-        out << '\n' << (rows.size() > 1 ? "The other " : "In ") << clean << (clean == 1 ? " locale" : " locales")
+        out << '\n'
+            << (rows.size() > 1 ? "The other " : "In ") << clean << (clean == 1 ? " locale" : " locales")
             << " every value read back.\n";
 
     for (const auto& result : results) {

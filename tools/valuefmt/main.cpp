@@ -178,8 +178,8 @@ std::string Explain(const CLI::ParseError& error, const CLI::App& app, const std
         const CLI::Option* option = command.get_option_no_throw(argument);
         if (option == nullptr || option->get_expected_max() == 0)
             continue;
-        const bool next = i + 1 < arguments.size() &&
-                          (arguments[i + 1].rfind('-', 0) != 0 || IsNumber(arguments[i + 1]) || arguments[i + 1] == "-");
+        const bool next = i + 1 < arguments.size() && (arguments[i + 1].rfind('-', 0) != 0 ||
+                                                       IsNumber(arguments[i + 1]) || arguments[i + 1] == "-");
         if (!next && dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr)
             return argument + " needs a value: " + Valuefmt::OptionExpects(argument);
     }
@@ -213,8 +213,7 @@ int main(int argc, char** argv)
 {
     const Logging logging(argv[0]);
 
-    CLI::App app("Shows setting values as the settings controls show them, and reads typed text back.",
-                 "valuefmt");
+    CLI::App app("Shows setting values as the settings controls show them, and reads typed text back.", "valuefmt");
     app.require_subcommand(1);
     app.set_version_flag("--version", "valuefmt (GuiInt) " GUIINT_VERSION_STRING, "Print the version and exit");
     app.footer(kMainFooter);
@@ -261,10 +260,9 @@ int main(int argc, char** argv)
         sweep->add_option("--values", generated, "Generate N values besides the edge cases (default: 3000)")
             ->type_name("N")
             ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-    const CLI::Option* seedOption =
-        sweep->add_option("--seed", seed, "The seed of the generated values (default: 1)")
-            ->type_name("S")
-            ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    const CLI::Option* seedOption = sweep->add_option("--seed", seed, "The seed of the generated values (default: 1)")
+                                        ->type_name("S")
+                                        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     const CLI::Option* valuesFromOption =
         sweep->add_option("--values-from", valuesFrom, "Sweep the values of FILE, one a line (-: standard input)")
             ->type_name("FILE")

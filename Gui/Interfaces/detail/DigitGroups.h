@@ -21,9 +21,7 @@ class GroupSizes {
 public:
     static constexpr std::size_t kRest = SIZE_MAX;
 
-    explicit GroupSizes(std::string_view grouping) : next_(grouping.data()), end_(grouping.data() + grouping.size())
-    {
-    }
+    explicit GroupSizes(std::string_view grouping) : next_(grouping.data()), end_(grouping.data() + grouping.size()) {}
 
     // The size of the next group; kRest where the rest is one group.
     GUIINT_HOT_INLINE std::size_t Next()

@@ -19,8 +19,7 @@ namespace {
 // and readers see, whatever the C library's locale says.
 bool IsOrdinaryMark(char c, const std::ctype<char>& ctype)
 {
-    return !IsAsciiDigit(c) && c != '+' && c != '-' && c != 'e' && c != 'E' &&
-           !ctype.is(std::ctype_base::space, c);
+    return !IsAsciiDigit(c) && c != '+' && c != '-' && c != 'e' && c != 'E' && !ctype.is(std::ctype_base::space, c);
 }
 
 // True when `narrow`, a mark of the locale's numpunct<char>, cannot be the
@@ -200,8 +199,7 @@ NumberLocale NumberLocale::OfOther(const std::locale& locale, std::optional<std:
             *replacement = WithWholeMarks(locale);
             used = &**replacement;
         }
-        return NumberLocale(Form::Streams, MarksOf(std::use_facet<std::numpunct<char>>(*used)), nullptr, nullptr,
-                            used);
+        return NumberLocale(Form::Streams, MarksOf(std::use_facet<std::numpunct<char>>(*used)), nullptr, nullptr, used);
     }
     const Punctuation* writing = kept->writing ? &*kept->writing : nullptr;
     if (kept->reading)

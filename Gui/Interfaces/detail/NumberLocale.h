@@ -90,10 +90,7 @@ private:
     // libstdc++ and the MSVC library copy the classic global locale without
     // a lock and compare locales by their implementation pointer first; a
     // copy made once spares classic()'s initialisation check on every call.
-    static bool IsClassicLocale(const std::locale& locale)
-    {
-        return locale == kClassic;
-    }
+    static bool IsClassicLocale(const std::locale& locale) { return locale == kClassic; }
     static const std::locale kClassic;
 
     NumberLocale(Form form, const LocaleMarks& marks, const Punctuation* reading, const Punctuation* writing,

@@ -120,7 +120,8 @@ bool AddLexicalDigit(char at, std::uint64_t& multiplier, bool& multiplierOverflo
     multiplier *= 10;
     const auto digit = static_cast<std::uint64_t>(static_cast<unsigned char>(at) - unsigned{'0'});
     const std::uint64_t added = multiplier * digit;
-    if (!IsAsciiDigit(at) || (digit != 0 && (multiplierOverflowed || kMax / digit < multiplier || kMax - added < value)))
+    if (!IsAsciiDigit(at) ||
+        (digit != 0 && (multiplierOverflowed || kMax / digit < multiplier || kMax - added < value)))
         return false;
     value += added;
     return true;

@@ -63,7 +63,7 @@ public:
         for (Node* node = owned_.load(std::memory_order_acquire); node != nullptr; node = node->nextOwned) {
             if (matches(node->value)) {
                 slots_[nextSlot_.fetch_add(1, std::memory_order_relaxed) % kSlots].store(node,
-                                                                                        std::memory_order_release);
+                                                                                         std::memory_order_release);
                 return &node->value;
             }
         }

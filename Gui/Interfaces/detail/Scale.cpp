@@ -24,7 +24,6 @@
 namespace Quillon::Gui::detail {
 namespace {
 
-
 void LogUnknownKind(PropertyTypes kind)
 {
     LOG(ERROR) << "Unknown property type = " << KindNumber(kind) << '\n';
@@ -102,9 +101,8 @@ double DivideByPowerOfTen(double value, std::int32_t scale)
         return value;
     if (FloatFactorIsNormal(scale))
         return value / static_cast<double>(static_cast<float>(PowerOfTen(scale)));
-    return MultiplyByPowerOfTen(value, scale == std::numeric_limits<std::int32_t>::min()
-                                           ? std::numeric_limits<std::int32_t>::max()
-                                           : -scale);
+    return MultiplyByPowerOfTen(
+        value, scale == std::numeric_limits<std::int32_t>::min() ? std::numeric_limits<std::int32_t>::max() : -scale);
 }
 
 // A Double shown at a scale whose quotient leaves the range of a double
@@ -154,8 +152,7 @@ bool MayLieBeyondTheRange(const std::string& text)
 // number has no normal double, nonzero, but whose value times 10^scale is
 // one, read with the power put on its exponent. False for every other text,
 // which the readings of UndoScale take as they are.
-bool ReadShiftedExponentForm(const std::string& text, std::int32_t scale, const NumberLocale& numbers,
-                             double& value)
+bool ReadShiftedExponentForm(const std::string& text, std::int32_t scale, const NumberLocale& numbers, double& value)
 {
     const LexedNumber lexed = LexNumber<kLexExponent>(text, NumberSyntax{numbers.Marks().decimalMark});
     if (lexed.end != text.data() + text.size() || !lexed.hasExponent)
@@ -200,8 +197,7 @@ double SecondReading(std::string& number, const std::string& point, const Number
 // UndoScale's reading of a shown number, Int64 and Double alike: the point
 // rule, then the first reading and, where it fails, the second. `number` is
 // left as the text that was read, for the exact Int64 reading.
-double ReadShownNumber(std::string& number, const std::string& point, std::int32_t scale,
-                       const NumberLocale& numbers)
+double ReadShownNumber(std::string& number, const std::string& point, std::int32_t scale, const NumberLocale& numbers)
 {
     if (number.empty())
         number = kScaleZero;

@@ -197,9 +197,8 @@ GUIINT_HOT_INLINE std::optional<std::int64_t> ReadScaledDigits(std::string_view 
 
 // The case of ReadScaledDigits that the locale view and the mark ask for.
 template <unsigned kPassOver>
-GUIINT_HOT_INLINE std::optional<std::int64_t> ReadScaledInt64(std::string_view text, char passedOver,
-                                                              std::int32_t scale, char mark,
-                                                              const NumberLocale& numbers)
+GUIINT_HOT_INLINE std::optional<std::int64_t>
+    ReadScaledInt64(std::string_view text, char passedOver, std::int32_t scale, char mark, const NumberLocale& numbers)
 {
     constexpr std::int32_t kLargestScale = 18;
     if (scale < 0 || scale > kLargestScale)

@@ -183,8 +183,9 @@ std::string JoinMatchedGroupsIn(std::string_view text, const std::string& patter
 
 std::size_t LocaleDigitRunStart(std::string_view text, const NumberLocale& numbers)
 {
-    const std::ctype<char>& ctype =
-        numbers.ReadingPunct() != nullptr ? *numbers.ReadingPunct()->ctype : std::use_facet<std::ctype<char>>(numbers.Locale());
+    const std::ctype<char>& ctype = numbers.ReadingPunct() != nullptr
+                                        ? *numbers.ReadingPunct()->ctype
+                                        : std::use_facet<std::ctype<char>>(numbers.Locale());
     std::size_t runStart = text.size();
     while (runStart > 0 && ctype.is(std::ctype_base::digit, text[runStart - 1]))
         --runStart;
@@ -192,7 +193,7 @@ std::size_t LocaleDigitRunStart(std::string_view text, const NumberLocale& numbe
 }
 
 std::string JoinMatchedGroups(std::string_view text, const std::string& pattern, const std::string& separator,
-                                      const NumberLocale* numbers)
+                              const NumberLocale* numbers)
 {
     if (pattern.size() > kLongestSafePattern)
         throw std::regex_error(std::regex_constants::error_complexity);

@@ -53,8 +53,8 @@ private:
 // declines (exponents, digit groups among passed-over characters, long or
 // unusual texts, locales whose streams decide) and on every other
 // separator; then the separators are removed and the general reading runs.
-GUIINT_HOT_INLINE std::int64_t ReadShownInt64(const SeparatedText& text, std::int32_t scale,
-                                              const std::string& point, const NumberLocale& numbers)
+GUIINT_HOT_INLINE std::int64_t ReadShownInt64(const SeparatedText& text, std::int32_t scale, const std::string& point,
+                                              const NumberLocale& numbers)
 {
     const LocaleMarks& marks = numbers.Marks();
     const auto separator = text.OneCharacter();

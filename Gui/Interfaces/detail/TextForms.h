@@ -66,8 +66,9 @@ GUIINT_HOT_INLINE void WriteInt64Digits(std::int64_t value, StageText& out)
         *digits++ = '-';
     // Most shown values fit 32 bits, whose digits come from cheaper divisions.
     const std::uint64_t magnitude = Magnitude(value);
-    const char* const end = magnitude <= 0xffffffffu ? std::to_chars(digits, last, static_cast<std::uint32_t>(magnitude)).ptr
-                                                     : std::to_chars(digits, last, magnitude).ptr;
+    const char* const end = magnitude <= 0xffffffffu
+                                ? std::to_chars(digits, last, static_cast<std::uint32_t>(magnitude)).ptr
+                                : std::to_chars(digits, last, magnitude).ptr;
     out.Shrink(static_cast<std::size_t>(end - first));
     out.SetDigitsFrom(static_cast<std::size_t>(digits - first));
 }

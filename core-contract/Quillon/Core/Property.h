@@ -113,10 +113,7 @@ public:
     /// integer type but bool; unsigned values above INT64_MAX wrap.
     template <std::integral T>
         requires(!std::same_as<T, bool> && !std::same_as<T, std::int64_t>)
-    void operator=(T value) noexcept
-    {
-        *this = static_cast<std::int64_t>(value);
-    }
+    void operator=(T value) noexcept { *this = static_cast<std::int64_t>(value); }
     /// Replaces kind and value: now a String holding `value`.
     void operator=(const std::string& value);
     /// Replaces kind and value: now a String holding the text `value` points

@@ -116,7 +116,8 @@ private slots:
 
 private:
     // A control of the fixture's window; the fixture releases it.
-    SettingControl* Make(const std::string& parameterId, const std::string& controlType = ISettingsWidget::CONTROL_TYPE_EDIT,
+    SettingControl* Make(const std::string& parameterId,
+                         const std::string& controlType = ISettingsWidget::CONTROL_TYPE_EDIT,
                          std::vector<Property> choices = {}, Description extra = {});
 
     QPointer<QWidget> window_;
@@ -131,7 +132,8 @@ void SettingControlsTest::init()
 {
     formats_ = Ref<ParameterFormats>::Adopt(ParameterFormats::Create());
     SetPageFormats(*formats_);
-    helper_ = Ref<UiHelper>::Adopt(UiHelper::Create({{"label.sampleRate", "Sample rate"}, {"label.threads", "Threads"}}));
+    helper_ =
+        Ref<UiHelper>::Adopt(UiHelper::Create({{"label.sampleRate", "Sample rate"}, {"label.threads", "Threads"}}));
 
     sink_.changes.clear();
     globalBefore_ = std::locale();
@@ -153,8 +155,8 @@ SettingControl* SettingControlsTest::Make(const std::string& parameterId, const 
 {
     Description description = Describe(parameterId, controlType);
     description.merge(extra);
-    SettingControl* control =
-        CreateSettingControl(description, PropertyTypes::Int64, formats_.Get(), helper_.Get(), window_, std::move(choices));
+    SettingControl* control = CreateSettingControl(description, PropertyTypes::Int64, formats_.Get(), helper_.Get(),
+                                                   window_, std::move(choices));
     if (control == nullptr) {
         return nullptr;
     }
@@ -173,7 +175,8 @@ void SettingControlsTest::typedTextIsStoredShownFormattedAndReportedOnce_data()
     QTest::addColumn<qint64>("stored");
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("sample rate with a group space") << "sampleRate" << qint64{48000} << "44 100" << qint64{44100} << "44 100";
+    QTest::newRow("sample rate with a group space")
+        << "sampleRate" << qint64{48000} << "44 100" << qint64{44100} << "44 100";
     QTest::newRow("sample rate without it") << "sampleRate" << qint64{48000} << "44100" << qint64{44100} << "44 100";
     QTest::newRow("bit rate in kbit/s") << "bitrate" << qint64{128000} << "192.5" << qint64{192500} << "192.5";
     QTest::newRow("marker text") << "threads" << qint64{4} << "auto" << qint64{0} << "auto";
@@ -333,7 +336,8 @@ void SettingControlsTest::validatorAcceptsExactlyWhatParseReadsAndNeverBlocksTyp
     const std::vector<std::pair<const char*, bool>> formatters = {
         {"sampleRate", false}, {"sampleRate", true}, {"bitrate", false}, {"threads", false}, {"bufferSize", false}};
     for (const auto& [parameterId, regional] : formatters) {
-        for (const char* text : {"44 100", "44 ", "44", "4", "", "abc", "44 1x", "-", "1e", "auto", "512 Ki", "512 KiB"}) {
+        for (const char* text :
+             {"44 100", "44 ", "44", "4", "", "abc", "44 1x", "-", "1e", "auto", "512 Ki", "512 KiB"}) {
             QTest::addRow("%s%s \"%s\"", parameterId, regional ? " regional" : "", text)
                 << parameterId << regional << QString::fromLatin1(text);
         }
@@ -392,9 +396,9 @@ void SettingControlsTest::descriptionKeysDecideParameterLabelAndType()
     QCOMPARE(sink_.changes[0].value.GetInt64(), std::int64_t{48000});
 
     // Without a UI helper the label shows the identifier.
-    Ref<SettingControl> bare = Ref<SettingControl>::Adopt(
-        CreateSettingControl(Describe(kThreads, ISettingsWidget::CONTROL_TYPE_EDIT), PropertyTypes::Int64,
-                             formats_.Get(), nullptr, window_));
+    Ref<SettingControl> bare =
+        Ref<SettingControl>::Adopt(CreateSettingControl(Describe(kThreads, ISettingsWidget::CONTROL_TYPE_EDIT),
+                                                        PropertyTypes::Int64, formats_.Get(), nullptr, window_));
     QCOMPARE(bare->Label()->text(), QStringLiteral("label.threads"));
 
     QVERIFY(dynamic_cast<ComboControl*>(Make(kSampleRate, ISettingsWidget::CONTROL_TYPE_COMBO)) != nullptr);
@@ -524,7 +528,8 @@ void SettingControlsTest::lastReleaseDestroysTheControlAndItsWidgets()
 void SettingControlsTest::widgetsDeletedWithTheirParentAreNotDeletedAgain()
 {
     SettingControl* control = Make(kSampleRate);
-    SettingControl* combo = Make(kSampleRate, ISettingsWidget::CONTROL_TYPE_COMBO, {Property(8000)}, {{KEY_EDITABLE, "true"}});
+    SettingControl* combo =
+        Make(kSampleRate, ISettingsWidget::CONTROL_TYPE_COMBO, {Property(8000)}, {{KEY_EDITABLE, "true"}});
     control->SetValue(Property(44100));
     window_->show();
     QVERIFY(QTest::qWaitForWindowActive(window_));
