@@ -552,7 +552,7 @@ std::string StraightforwardFormatter::DoScale(const std::string& text, PropertyT
     std::string digits = text.substr(sign.size());
     if (!punct.grouping().empty())
         digits.erase(std::remove(digits.begin(), digits.end(), punct.thousands_sep()), digits.end());
-    if (sign + digits == "" || sign + digits == "0")
+    if ((sign + digits).empty() || sign + digits == "0")
         return sign + digits;
     if (scale_ < 0)
         return sign + digits + std::string(static_cast<std::size_t>(-static_cast<long long>(scale_)), '0');

@@ -144,10 +144,10 @@ TEST(FormatterObject, SelfAssignmentChangesNothing)
 TEST(FormatterObject, MovingCopies)
 {
     UIValueFormatter source = Configured();
-    UIValueFormatter moved(std::move(source));
+    UIValueFormatter moved(std::move(source)); // NOLINT(performance-move-const-arg): the move is the test
     EXPECT_EQ(moved.FormatValue(Property(0)), "auto");
     // The source still holds everything: the move was a copy.
-    EXPECT_EQ(source.FormatValue(Property(0)), "auto");
+    EXPECT_EQ(source.FormatValue(Property(0)), "auto"); // NOLINT(bugprone-use-after-move)
     EXPECT_EQ(source.GetScale(nullptr), ".");
 }
 

@@ -57,8 +57,8 @@ struct Setup {
 std::vector<Setup> Setups(char groupSeparator)
 {
     std::vector<Setup> setups;
-    const auto add = [&](std::string name, std::int32_t scale, std::string point,
-                         std::shared_ptr<UIValueFormatter> formatter) {
+    const auto add = [&](const std::string& name, std::int32_t scale, const std::string& point,
+                         const std::shared_ptr<UIValueFormatter>& formatter) {
         setups.push_back({name, scale, point, formatter});
         setups.push_back({name + ", staged", scale, point, std::make_shared<StagedFormatter>(*formatter)});
     };
@@ -386,7 +386,7 @@ std::vector<LocaleCase> Locales()
                                                                            : "_C_numeric")});
     // Punctuation of the same kinds, the point on the group separator, as a
     // host's own facet gives it.
-    const auto custom = [&](std::string name, std::string id, char mark, char separator, std::string grouping) {
+    const auto custom = [&](std::string name, std::string id, char mark, char separator, const std::string& grouping) {
         locales.push_back(
             {name, [=] { return std::optional(NumpunctLocale(mark, separator, grouping)); }, Installed::Both, id});
     };

@@ -14,7 +14,11 @@
 #  endif
 #  include <windows.h>
 
-BOOL APIENTRY DllMain(HMODULE module, DWORD reason, LPVOID /*reserved*/)
+// With C linkage, the name the C runtime's entry point calls; a C++ name
+// would leave the runtime's default in its place.
+extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID reserved);
+
+extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID /*reserved*/)
 {
     if (reason == DLL_PROCESS_ATTACH)
         DisableThreadLibraryCalls(module);

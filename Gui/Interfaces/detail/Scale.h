@@ -83,10 +83,11 @@ std::string WithoutDigitGroups(std::string_view text, const LocaleMarks& marks);
 
 // ---- DoScale.
 
-// The general path: `text` as FormatValue wrote it for a value of `kind`.
-// `numbers`, where not given, is taken only for a number's text.
+// The general path: `text` as FormatValue wrote it for a value of `kind`,
+// under the locale `given` holds; where none is given, the current call's or
+// the global one is taken, and only for a number's text.
 std::string ScaleText(const std::string& text, PropertyTypes kind, std::int32_t scale, const std::string& point,
-                      const NumberLocale* numbers);
+                      const NumberLocale* given);
 
 // The Int64 text without group separators that `text` holds, scaled in
 // place: "", "0" and a scale of 0 leave it as it is, a negative scale appends
@@ -117,9 +118,10 @@ GUIINT_HOT_INLINE void ScaleInt64(std::int64_t value, std::int32_t scale, const 
 
 // ---- UndoScale.
 
-// The general path: the shown number read and written back times 10^scale.
+// The general path: the shown number read and written back times 10^scale,
+// under the locale `given` holds, as for ScaleText.
 std::string UnscaleText(const std::string& text, PropertyTypes kind, std::int32_t scale, const std::string& point,
-                        const NumberLocale* numbers);
+                        const NumberLocale* given);
 
 // The number that `text` denotes times 10^scale, any fraction left over cut
 // off towards zero, computed exactly from the decimal digits: UndoScale's
