@@ -6,6 +6,7 @@
 // paths for the two patterns the library knows, which must give what the
 // engine gives, and which a plain formatter's FormatValue calls inline.
 
+#include "GroupShapes.h"
 #include "Inline.h"
 #include "NumberLexer.h"
 #include "NumberLocale.h"
@@ -20,7 +21,8 @@
 namespace Quillon::Gui::detail {
 
 // DoSeparator: the groups `pattern` finds in `text` joined by `separator`,
-// without the engine for the two patterns the library knows. `text` is the
+// without the engine for the two patterns the library knows and for the
+// digit-grouping shapes it recognises (GroupShapes.h). `text` is the
 // previous stage's StageText, which is changed, or a caller's text as a
 // BorrowedText. `numbers`, where not given, is taken only where the digit
 // class is needed.
@@ -105,7 +107,9 @@ GUIINT_HOT_INLINE void JoinDigitTriples(Text& text, std::string_view separator, 
 }
 
 // Inline, with the two patterns it knows, as it is the whole of a plain
-// formatter's separator stage for them.
+// formatter's separator stage for them. Other patterns are read for a
+// recognised shape at every call: reading one costs less than looking it up
+// would.
 template <typename Text>
 GUIINT_HOT_INLINE std::string JoinGroups(Text& text, const std::string& pattern, const std::string& separator,
                                          const NumberLocale* numbers)
@@ -118,6 +122,8 @@ GUIINT_HOT_INLINE std::string JoinGroups(Text& text, const std::string& pattern,
         JoinDigitTriples(text, separator, numbers);
         return text.Take();
     }
+    if (const std::optional<DigitGroupShape> shape = RecogniseDigitGroups(pattern))
+        return JoinShapedGroups(text.View(), *shape, separator, numbers);
     return JoinMatchedGroups(text.View(), pattern, separator, numbers);
 }
 
