@@ -115,9 +115,9 @@ const char* const kNotRecognised[] = {
 TEST(RecogniseDigitGroups, TakesTheShapesAndLeavesTheRest)
 {
     for (const char* pattern : kRecognised)
-        EXPECT_TRUE(RecogniseDigitGroups(pattern).has_value()) << pattern;
+        EXPECT_NE(RecogniseDigitGroups(pattern), nullptr) << pattern;
     for (const char* pattern : kNotRecognised)
-        EXPECT_FALSE(RecogniseDigitGroups(pattern).has_value()) << pattern;
+        EXPECT_EQ(RecogniseDigitGroups(pattern), nullptr) << pattern;
 }
 
 // A ctype in which 'a' is a digit: "\d" takes it, "[0-9]" does not.
@@ -174,7 +174,7 @@ TEST(JoinGroups, RecognisedShapesEqualTheEngine)
         for (const double value : {0.0, 44100.0, -1234567.0, 1234.5678, 1e300, -0.0001234})
             numberTexts.push_back(StreamForm(value, numbers));
         for (const std::string pattern : kRecognised) {
-            ASSERT_TRUE(RecogniseDigitGroups(pattern).has_value()) << pattern;
+            ASSERT_NE(RecogniseDigitGroups(pattern), nullptr) << pattern;
             for (const std::string separator : {"", ",", " ", "::", "1"}) {
                 testsupport::StraightforwardFormatter settings;
                 settings.SetSeparator(pattern, separator);

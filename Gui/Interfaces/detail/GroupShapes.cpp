@@ -3,6 +3,7 @@
 #include "NumberLexer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <locale>
 
 namespace Quillon::Gui::detail {
@@ -27,10 +28,15 @@ public:
     // Whether all of the pattern has been read, in one digit class.
     bool AtEnd() const { return at_ == pattern_.size() && !mixedClasses_; }
 
+    // Byte by byte: the texts are a few characters, and a library call for
+    // each would cost more than comparing them.
     bool Take(std::string_view text)
     {
-        if (pattern_.substr(at_, text.size()) != text)
+        if (pattern_.size() - at_ < text.size())
             return false;
+        for (std::size_t i = 0; i < text.size(); ++i)
+            if (pattern_[at_ + i] != text[i])
+                return false;
         at_ += text.size();
         return true;
     }
@@ -50,11 +56,19 @@ public:
     // One digit of the pattern's one digit class.
     bool Digit()
     {
-        bool ascii = false;
-        if (Take("[0-9]"))
-            ascii = true;
-        else if (!Take(R"(\d)") && !Take(R"([\d])") && !Take("[[:digit:]]"))
+        if (at_ == pattern_.size())
             return false;
+        bool ascii = false;
+        if (pattern_[at_] == '\\') {
+            if (!Take(R"(\d)"))
+                return false;
+        } else if (pattern_[at_] != '[') {
+            return false;
+        } else if (Take("[0-9]")) {
+            ascii = true;
+        } else if (!Take(R"([\d])") && !Take("[[:digit:]]")) {
+            return false;
+        }
         if (!classSeen_) {
             classSeen_ = true;
             asciiDigits_ = ascii;
@@ -237,12 +251,54 @@ std::size_t MatchLength(const DigitGroupAlternative& alternative, std::size_t ru
     return 0;
 }
 
+// "\d{1,n}(?=(\d{n})*$)": the run of digits that ends the text cut into a
+// first group of one to n digits and groups of n, as the loop below would
+// cut it, one group at a time instead of one digit.
+bool IsTrailingGroups(const DigitGroupShape& shape)
+{
+    const DigitGroupAlternative& only = shape.alternatives[0];
+    return shape.count == 1 && only.lookahead && only.end == End::Text && !only.oneOrMore && only.tail == 0 &&
+           only.fewest == 1 && only.most == only.every;
+}
+
+// The bytes of [first, last) to `out`, without a library call: groups are a
+// few bytes long.
+char* CopyBytes(const char* first, const char* last, char* out)
+{
+    while (first != last)
+        *out++ = *first++;
+    return out;
+}
+
+template <typename IsDigit>
+std::string JoinTrailingGroups(std::string_view text, std::size_t every, std::string_view separator, IsDigit isDigit)
+{
+    std::size_t at = text.size();
+    while (at > 0 && isDigit(text[at - 1]))
+        --at;
+    const std::size_t run = text.size() - at;
+    if (run == 0)
+        return std::string(text);
+    const std::size_t first = (run - 1) % every + 1;
+    const std::size_t groups = (run - first) / every;
+    // Written where it ends up, without a library call for each group.
+    std::string result(text.size() + groups * separator.size(), '\0');
+    char* out = CopyBytes(text.data(), text.data() + at + first, result.data());
+    for (at += first; at < text.size(); at += every) {
+        out = CopyBytes(separator.data(), separator.data() + separator.size(), out);
+        out = CopyBytes(text.data() + at, text.data() + at + every, out);
+    }
+    return result;
+}
+
 // The search loop over runs of digits: at each digit the first alternative
 // that matches there; characters no match covers copied, the separator
 // between matches that touch.
 template <typename IsDigit>
 std::string Join(std::string_view text, const DigitGroupShape& shape, std::string_view separator, IsDigit isDigit)
 {
+    if (shape.trailingGroups != 0)
+        return JoinTrailingGroups(text, shape.trailingGroups, separator, isDigit);
     const std::size_t size = text.size();
     std::size_t at = 0;
     // Where every alternative needs the end of the text, only the run of
@@ -285,7 +341,9 @@ std::string Join(std::string_view text, const DigitGroupShape& shape, std::strin
 
 } // namespace
 
-std::optional<DigitGroupShape> RecogniseDigitGroups(std::string_view pattern)
+namespace {
+
+std::optional<DigitGroupShape> ReadDigitGroups(std::string_view pattern)
 {
     // Every recognised pattern starts with a digit, a group or an assertion.
     if (pattern.empty() || (pattern.front() != '\\' && pattern.front() != '[' && pattern.front() != '(') ||
@@ -305,7 +363,40 @@ std::optional<DigitGroupShape> RecogniseDigitGroups(std::string_view pattern)
     if (!reader.AtEnd())
         return std::nullopt;
     shape.asciiDigits = reader.AsciiDigits();
+    if (IsTrailingGroups(shape))
+        shape.trailingGroups = shape.alternatives[0].every;
     return shape;
+}
+
+// The last pattern read on this thread and what was read in it: a
+// formatter's pattern is read once, not at every call. Plain bytes, so that
+// a thread's exit has nothing to destroy.
+struct LastPattern {
+    static constexpr std::size_t kLongest = 64;
+    std::size_t length = kLongest + 1;
+    char text[kLongest] = {};
+    bool recognised = false;
+    DigitGroupShape shape;
+};
+
+thread_local constinit LastPattern lastPattern;
+
+} // namespace
+
+const DigitGroupShape* RecogniseDigitGroups(std::string_view pattern)
+{
+    LastPattern& last = lastPattern;
+    if (pattern.size() != last.length || std::memcmp(pattern.data(), last.text, pattern.size()) != 0) {
+        const std::optional<DigitGroupShape> shape = ReadDigitGroups(pattern);
+        // A longer pattern is read again at its next call, into the same
+        // place.
+        last.length = pattern.size() <= LastPattern::kLongest ? pattern.size() : LastPattern::kLongest + 1;
+        std::memcpy(last.text, pattern.data(), std::min(pattern.size(), LastPattern::kLongest));
+        last.recognised = shape.has_value();
+        if (shape)
+            last.shape = *shape;
+    }
+    return last.recognised ? &last.shape : nullptr;
 }
 
 std::string JoinShapedGroups(std::string_view text, const DigitGroupShape& shape, std::string_view separator,
@@ -314,10 +405,10 @@ std::string JoinShapedGroups(std::string_view text, const DigitGroupShape& shape
     if (shape.emptyOnly)
         return std::string(text);
     if (shape.asciiDigits)
-        return Join(text, shape, separator, IsAsciiDigit);
+        return Join(text, shape, separator, [](char c) { return IsAsciiDigit(c); });
     return WithNumbers(numbers, [&](const NumberLocale& locale) {
         if (locale.IsClassic())
-            return Join(text, shape, separator, IsAsciiDigit);
+            return Join(text, shape, separator, [](char c) { return IsAsciiDigit(c); });
         const std::ctype<char>& ctype = locale.ReadingPunct() != nullptr
                                             ? *locale.ReadingPunct()->ctype
                                             : std::use_facet<std::ctype<char>>(locale.Locale());

@@ -44,12 +44,17 @@ struct DigitGroupShape {
     // back as it is.
     bool emptyOnly = false;
     std::uint8_t count = 0;
+    // For "\d{1,n}(?=(\d{n})*$)", the one shape a number's text meets most:
+    // n, the size of its groups; 0 for every other shape.
+    std::uint16_t trailingGroups = 0;
     DigitGroupAlternative alternatives[2];
 };
 
-// The shape of `pattern` where it is certainly one of those above; none for
-// every other pattern, which goes to the engine.
-std::optional<DigitGroupShape> RecogniseDigitGroups(std::string_view pattern);
+// The shape of `pattern` where it is certainly one of those above; null for
+// every other pattern, which goes to the engine. The shape is the thread's
+// own, kept until its next call: a formatter's pattern is read once, not at
+// every call.
+const DigitGroupShape* RecogniseDigitGroups(std::string_view pattern);
 
 // DoSeparator under a recognised shape: the matches the engine's search loop
 // finds, joined as the general path joins them. `numbers` gives "\d" its

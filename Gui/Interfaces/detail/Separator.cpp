@@ -4,6 +4,7 @@
 
 #include "Separator.h"
 
+#include "GroupShapes.h"
 #include "MatchLength.h"
 #include "Patterns.h"
 #include "Platform.h"
@@ -316,6 +317,14 @@ std::size_t LocaleDigitRunStart(std::string_view text, const NumberLocale& numbe
     while (runStart > 0 && ctype.is(std::ctype_base::digit, text[runStart - 1]))
         --runStart;
     return runStart;
+}
+
+std::string JoinOtherPattern(std::string_view text, const std::string& pattern, const std::string& separator,
+                             const NumberLocale* numbers)
+{
+    if (const DigitGroupShape* shape = RecogniseDigitGroups(pattern))
+        return JoinShapedGroups(text, *shape, separator, numbers);
+    return JoinMatchedGroups(text, pattern, separator, numbers);
 }
 
 std::string JoinMatchedGroups(std::string_view text, const std::string& pattern, const std::string& separator,

@@ -6,7 +6,6 @@
 // paths for the two patterns the library knows, which must give what the
 // engine gives, and which a plain formatter's FormatValue calls inline.
 
-#include "GroupShapes.h"
 #include "Inline.h"
 #include "NumberLexer.h"
 #include "NumberLocale.h"
@@ -29,6 +28,11 @@ namespace Quillon::Gui::detail {
 template <typename Text>
 GUIINT_HOT_INLINE std::string JoinGroups(Text& text, const std::string& pattern, const std::string& separator,
                                          const NumberLocale* numbers);
+// DoSeparator for a pattern other than the two the library knows: a
+// recognised digit-grouping shape without the engine, any other pattern
+// through it.
+std::string JoinOtherPattern(std::string_view text, const std::string& pattern, const std::string& separator,
+                             const NumberLocale* numbers);
 // DoSeparator's general path, through the regex engine, for any pattern:
 // its character classes those of the locale `numbers` holds (where not
 // given, the current call's or the global one).
@@ -107,9 +111,7 @@ GUIINT_HOT_INLINE void JoinDigitTriples(Text& text, std::string_view separator, 
 }
 
 // Inline, with the two patterns it knows, as it is the whole of a plain
-// formatter's separator stage for them. Other patterns are read for a
-// recognised shape at every call: reading one costs less than looking it up
-// would.
+// formatter's separator stage for them.
 template <typename Text>
 GUIINT_HOT_INLINE std::string JoinGroups(Text& text, const std::string& pattern, const std::string& separator,
                                          const NumberLocale* numbers)
@@ -122,9 +124,7 @@ GUIINT_HOT_INLINE std::string JoinGroups(Text& text, const std::string& pattern,
         JoinDigitTriples(text, separator, numbers);
         return text.Take();
     }
-    if (const std::optional<DigitGroupShape> shape = RecogniseDigitGroups(pattern))
-        return JoinShapedGroups(text.View(), *shape, separator, numbers);
-    return JoinMatchedGroups(text.View(), pattern, separator, numbers);
+    return JoinOtherPattern(text.View(), pattern, separator, numbers);
 }
 
 } // namespace Quillon::Gui::detail
