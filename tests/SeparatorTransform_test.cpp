@@ -362,6 +362,17 @@ constexpr std::size_t kSmallStack = std::size_t{1} << 20;
 constexpr std::size_t kSmallStack = std::size_t{1} << 20;
 #endif
 
+// Microsoft's engine has a depth limit of its own, which it reports as
+// error_stack; it may be reached before the library's guard refuses a text.
+bool IsEngineRefusal(std::regex_constants::error_type code)
+{
+#if defined(_MSVC_STL_VERSION)
+    if (code == std::regex_constants::error_stack)
+        return true;
+#endif
+    return code == std::regex_constants::error_complexity;
+}
+
 // The longest text of `filler` that DoSeparator searches instead of refusing
 // it with error_complexity; the refusal depends on the length alone.
 std::size_t LongestSearchedText(const ExposedFormatter& formatter, char filler)
@@ -371,7 +382,7 @@ std::size_t LongestSearchedText(const ExposedFormatter& formatter, char filler)
             formatter.DoSeparator(std::string(length, filler));
             return true;
         } catch (const std::regex_error& error) {
-            EXPECT_EQ(error.code(), std::regex_constants::error_complexity);
+            EXPECT_TRUE(IsEngineRefusal(error.code())) << error.code();
             return false;
         }
     };
@@ -482,20 +493,20 @@ TEST(DoSeparator, EveryPatternsWorkIsBounded)
 }
 
 // The bound leaves the length alone where the stack is not at risk: a
-// String of a few hundred characters under "(.*)" is joined.
+// String of a few hundred characters under "(.*)" is joined. Microsoft's
+// engine refuses some of them itself (error_stack), the reference alike.
 TEST(DoSeparator, TextsOfAFewHundredCharactersAreSearched)
 {
     for (const std::string pattern : {"(.*)", "[a-z]+", "(a|7)+", "(?:a*7)+"}) {
         const std::string text = std::string(150, 'a') + std::string(150, '7');
         std::string shown;
         RunOnStackOf(kSmallStack, [&] {
-            try {
-                shown = Separated(pattern, "-").FormatValue(Property(text));
-            } catch (const std::regex_error&) {
-                shown = "regex_error";
-            }
+            shown = testsupport::DescribeOutcome([&] { return Separated(pattern, "-").FormatValue(Property(text)); });
         });
-        EXPECT_EQ(shown, ReferenceJoin(text, pattern, "-")) << pattern;
+        EXPECT_EQ(shown, testsupport::DescribeOutcome([&] { return ReferenceJoin(text, pattern, "-"); })) << pattern;
+#if !defined(_MSVC_STL_VERSION)
+        EXPECT_EQ(shown.find("regex_error"), std::string::npos) << pattern << ": " << shown;
+#endif
     }
 }
 
