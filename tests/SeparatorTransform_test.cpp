@@ -405,9 +405,17 @@ std::size_t LongestSearchedText(const ExposedFormatter& formatter, char filler)
 // every text up to kAlwaysSearchedText bytes, is searched.
 TEST(DoSeparator, TextsTheEngineTakesFitASmallStack)
 {
-    const std::string patterns[] = {
-        "[a-z0-9]+", R"(\d*)",        "(.+) ",     R"(((a|b|c|\d)+))", testsupport::kDigitTriplesThroughTheEngine, R"((?:(?:(\d))+)+)",
-        R"((\d)\1)", R"(\d{1,4000})", "a{5000}|b", "b|a{5000}",        R"(\d{1,10000}|x)"};
+    const std::string patterns[] = {"[a-z0-9]+",
+                                    R"(\d*)",
+                                    "(.+) ",
+                                    R"(((a|b|c|\d)+))",
+                                    testsupport::kDigitTriplesThroughTheEngine,
+                                    R"((?:(?:(\d))+)+)",
+                                    R"((\d)\1)",
+                                    R"(\d{1,4000})",
+                                    "a{5000}|b",
+                                    "b|a{5000}",
+                                    R"(\d{1,10000}|x)"};
     const char fillers[] = {'7', 'a', ' '};
     for (const std::string& pattern : patterns) {
         const auto formatter = Separated(pattern, "-");
@@ -457,14 +465,10 @@ TEST(DoSeparator, EveryPatternsWorkIsBounded)
         std::string pattern;
         std::string text;
     } cases[] = {
-        {R"((\d+)+$)", digits29},
-        {R"((\d+)+$)", digits39},
-        {"(a|a)*b", std::string(100, 'a')},
-        {R"((\d|\d)*x)", digits100},
-        {R"((\d|\d\d){1,40}x)", digits100},
-        {R"((\d{1,9}){1,9}x)", digits100},
-        {R"(\d(?:){45000})", "1"},
-        {R"((?:(?:(?:){20}){20}){20})", ""},
+        {R"((\d+)+$)", digits29},           {R"((\d+)+$)", digits39},
+        {"(a|a)*b", std::string(100, 'a')}, {R"((\d|\d)*x)", digits100},
+        {R"((\d|\d\d){1,40}x)", digits100}, {R"((\d{1,9}){1,9}x)", digits100},
+        {R"(\d(?:){45000})", "1"},          {R"((?:(?:(?:){20}){20}){20})", ""},
     };
     std::vector<std::string> outcomes(std::size(cases));
     std::string scaledOutcome;
@@ -601,9 +605,14 @@ TEST(DoSeparator, PresetPatternsAgreeWithTheEngine)
 
 TEST(DoSeparator, GeneralPatternsAgreeWithTheReference)
 {
-    const std::string patterns[] = {
-        R"((\d)\d)", R"(\d*)", R"(^\d|\d\d)", "[a-z]+", testsupport::kDigitTriplesThroughTheEngine, R"(\d{1,3}(?=(?:\d{3})*\b))",
-        R"(\s|\d)",  ".?"};
+    const std::string patterns[] = {R"((\d)\d)",
+                                    R"(\d*)",
+                                    R"(^\d|\d\d)",
+                                    "[a-z]+",
+                                    testsupport::kDigitTriplesThroughTheEngine,
+                                    R"(\d{1,3}(?=(?:\d{3})*\b))",
+                                    R"(\s|\d)",
+                                    ".?"};
     std::vector<std::regex> expressions;
     for (const auto& pattern : patterns)
         expressions.push_back(testsupport::ContractRegex(pattern));

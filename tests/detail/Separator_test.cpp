@@ -104,12 +104,24 @@ const char* const kRecognised[] = {
 // Patterns like them that the engine runs: lazy or open counts, other
 // assertions, digit classes mixed, anything after the shape, invalid ones.
 const char* const kNotRecognised[] = {
-    R"(\d{1,3}?(?=(\d{3})*$))",     R"(\d{1,3}(?=(\d{3})*?$))",       R"(\d{1,3}(?=(\d{3})*\b))",
-    R"(\d{1,3}(?=([0-9]{3})*$))",    R"(\d{1,3}(?=(?:\d{3}){0,}$))",    R"((\d{1,3})+)",
-    R"(\d{3,1})",                   R"(\d{1,3}(?=(\d{3})*$)x)",        R"(\d{1,3}(?=(\d{3})*$)|\d|\d)",
-    R"(\d{1,3}(?=(\d{3})*$)",       R"(\d+(?=(\d{3})*$))",             R"(\d{0,3}(?=(\d{3})*$))",
-    R"(\d{1,65})",                  R"(\d?\d{1,3})",                   R"((?=\d{3}$)\d)",
-    R"(\B\d)",                      R"(\D{1,3}(?=(\D{3})*$))",         R"(\d{1,3}(?=(\d{3})*$)|)",
+    R"(\d{1,3}?(?=(\d{3})*$))",
+    R"(\d{1,3}(?=(\d{3})*?$))",
+    R"(\d{1,3}(?=(\d{3})*\b))",
+    R"(\d{1,3}(?=([0-9]{3})*$))",
+    R"(\d{1,3}(?=(?:\d{3}){0,}$))",
+    R"((\d{1,3})+)",
+    R"(\d{3,1})",
+    R"(\d{1,3}(?=(\d{3})*$)x)",
+    R"(\d{1,3}(?=(\d{3})*$)|\d|\d)",
+    R"(\d{1,3}(?=(\d{3})*$)",
+    R"(\d+(?=(\d{3})*$))",
+    R"(\d{0,3}(?=(\d{3})*$))",
+    R"(\d{1,65})",
+    R"(\d?\d{1,3})",
+    R"((?=\d{3}$)\d)",
+    R"(\B\d)",
+    R"(\D{1,3}(?=(\D{3})*$))",
+    R"(\d{1,3}(?=(\d{3})*$)|)",
 };
 
 TEST(RecogniseDigitGroups, TakesTheShapesAndLeavesTheRest)
@@ -137,10 +149,26 @@ std::locale LetterADigitLocale()
 std::vector<std::string> ShapeTexts(std::mt19937_64& random)
 {
     const std::string others = std::string("-+.,eE ab_x\n\xC2\xA0\xB2") + '\0';
-    std::vector<std::string> texts = {"",           "1",          "12",         "123",        "1234",
-                                      "12345",      "123456",     "1234567",    "-1234567",   "1234.5678",
-                                      "1a234",      "a1234567a",  "12 345 678", "x\n123456", "123456\n",
-                                      "1234567890", "1e+308",     "-0.000123",  "\xB2\xB2" "123"};
+    std::vector<std::string> texts = {"",
+                                      "1",
+                                      "12",
+                                      "123",
+                                      "1234",
+                                      "12345",
+                                      "123456",
+                                      "1234567",
+                                      "-1234567",
+                                      "1234.5678",
+                                      "1a234",
+                                      "a1234567a",
+                                      "12 345 678",
+                                      "x\n123456",
+                                      "123456\n",
+                                      "1234567890",
+                                      "1e+308",
+                                      "-0.000123",
+                                      "\xB2\xB2"
+                                      "123"};
     for (int i = 0; i < 300; ++i) {
         std::string text;
         const std::size_t length = random() % 8 == 0 ? random() % 400 : random() % 24;
@@ -181,8 +209,8 @@ TEST(JoinGroups, RecognisedShapesEqualTheEngine)
                 const testsupport::PrecompiledFormatter engine(settings);
                 const auto expectEngine = [&](auto& stageText, const std::string& text) {
                     EXPECT_EQ(JoinGroups(stageText, pattern, separator, &numbers), engine.DoSeparator(text))
-                        << testing::PrintToString(text) << " with \"" << separator << "\" under " << pattern
-                        << " and " << name;
+                        << testing::PrintToString(text) << " with \"" << separator << "\" under " << pattern << " and "
+                        << name;
                 };
                 for (const std::string& text : texts) {
                     BorrowedText borrowed(text);

@@ -244,8 +244,9 @@ std::size_t MatchLength(const DigitGroupAlternative& alternative, std::size_t ru
         if (rest < alternative.tail)
             continue;
         const std::size_t groups = rest - alternative.tail;
-        if (alternative.every == 0 ? groups == 0
-                                   : groups % alternative.every == 0 && (!alternative.oneOrMore || groups >= alternative.every))
+        if (alternative.every == 0
+                ? groups == 0
+                : groups % alternative.every == 0 && (!alternative.oneOrMore || groups >= alternative.every))
             return length;
     }
     return 0;
