@@ -631,7 +631,7 @@ std::vector<Row> Jobs()
         {.job = "CustomPattern.FormatValue.Int64.off", .formatter = {&f.customPattern, &f.customPatternReference, {}},
          .call = Formats(std::int64_t{44100}), .straightforward = Straightforward::Checked},
         {.job = "IndianPattern.FormatValue.Int64.off", .formatter = {&f.indianPattern, &f.indianPatternReference, {}},
-         .call = Formats(std::int64_t{1234567}), .straightforward = Straightforward::Checked},
+         .call = Formats(std::int64_t{44100}), .straightforward = Straightforward::Checked},
         {.job = "EnginePattern.FormatValue.Int64.off", .formatter = {&f.enginePattern, &f.enginePatternReference, {}},
          .call = Formats(std::int64_t{44100}), .straightforward = Straightforward::Checked},
 

@@ -252,14 +252,28 @@ std::size_t MatchLength(const DigitGroupAlternative& alternative, std::size_t ru
     return 0;
 }
 
-// "\d{1,n}(?=(\d{n})*$)": the run of digits that ends the text cut into a
-// first group of one to n digits and groups of n, as the loop below would
-// cut it, one group at a time instead of one digit.
-bool IsTrailingGroups(const DigitGroupShape& shape)
+// "\d{1,n}(?=(\d{n})*$)" and "\d{1,n}(?=(\d{n})*\d{m}$)|\d{1,m}$": the run of
+// digits that ends the text cut into a first group of one to n digits,
+// groups of n and a last group of m (of n in the first shape), as the loop
+// below would cut it, one group at a time instead of one digit. In the
+// second shape the first alternative matches wherever more than m digits
+// are left, and the second takes the last m; a run of at most m digits
+// forms one group or none, which leaves it as it is either way.
+void FindTrailingGroups(DigitGroupShape& shape)
 {
-    const DigitGroupAlternative& only = shape.alternatives[0];
-    return shape.count == 1 && only.lookahead && only.end == End::Text && !only.oneOrMore && only.tail == 0 &&
-           only.fewest == 1 && only.most == only.every;
+    const DigitGroupAlternative& lead = shape.alternatives[0];
+    if (!lead.lookahead || lead.end != End::Text || lead.oneOrMore || lead.fewest != 1 || lead.most != lead.every)
+        return;
+    if (shape.count == 1 && lead.tail == 0) {
+        shape.trailingGroups = shape.lastGroup = lead.every;
+        return;
+    }
+    const DigitGroupAlternative& last = shape.alternatives[1];
+    if (shape.count == 2 && lead.tail != 0 && !last.lookahead && last.end == End::Text && last.most == lead.tail &&
+        last.fewest <= last.most) {
+        shape.trailingGroups = lead.every;
+        shape.lastGroup = lead.tail;
+    }
 }
 
 // The bytes of [first, last) to `out`, without a library call: groups are a
@@ -272,23 +286,27 @@ char* CopyBytes(const char* first, const char* last, char* out)
 }
 
 template <typename IsDigit>
-std::string JoinTrailingGroups(std::string_view text, std::size_t every, std::string_view separator, IsDigit isDigit)
+std::string JoinTrailingGroups(std::string_view text, std::size_t every, std::size_t last, std::string_view separator,
+                               IsDigit isDigit)
 {
     std::size_t at = text.size();
     while (at > 0 && isDigit(text[at - 1]))
         --at;
     const std::size_t run = text.size() - at;
-    if (run == 0)
+    if (run <= last)
         return std::string(text);
-    const std::size_t first = (run - 1) % every + 1;
-    const std::size_t groups = (run - first) / every;
+    const std::size_t first = (run - last - 1) % every + 1;
+    const std::size_t groups = (run - last - first) / every + 1;
     // Written where it ends up, without a library call for each group.
     std::string result(text.size() + groups * separator.size(), '\0');
     char* out = CopyBytes(text.data(), text.data() + at + first, result.data());
-    for (at += first; at < text.size(); at += every) {
+    const std::size_t lastStart = text.size() - last;
+    for (at += first; at < lastStart; at += every) {
         out = CopyBytes(separator.data(), separator.data() + separator.size(), out);
         out = CopyBytes(text.data() + at, text.data() + at + every, out);
     }
+    out = CopyBytes(separator.data(), separator.data() + separator.size(), out);
+    CopyBytes(text.data() + lastStart, text.data() + text.size(), out);
     return result;
 }
 
@@ -299,7 +317,7 @@ template <typename IsDigit>
 std::string Join(std::string_view text, const DigitGroupShape& shape, std::string_view separator, IsDigit isDigit)
 {
     if (shape.trailingGroups != 0)
-        return JoinTrailingGroups(text, shape.trailingGroups, separator, isDigit);
+        return JoinTrailingGroups(text, shape.trailingGroups, shape.lastGroup, separator, isDigit);
     const std::size_t size = text.size();
     std::size_t at = 0;
     // Where every alternative needs the end of the text, only the run of
@@ -364,8 +382,7 @@ std::optional<DigitGroupShape> ReadDigitGroups(std::string_view pattern)
     if (!reader.AtEnd())
         return std::nullopt;
     shape.asciiDigits = reader.AsciiDigits();
-    if (IsTrailingGroups(shape))
-        shape.trailingGroups = shape.alternatives[0].every;
+    FindTrailingGroups(shape);
     return shape;
 }
 

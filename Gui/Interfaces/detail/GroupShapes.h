@@ -44,9 +44,12 @@ struct DigitGroupShape {
     // back as it is.
     bool emptyOnly = false;
     std::uint8_t count = 0;
-    // For "\d{1,n}(?=(\d{n})*$)", the one shape a number's text meets most:
-    // n, the size of its groups; 0 for every other shape.
+    // For "\d{1,n}(?=(\d{n})*$)", the shape a number's text meets most, and
+    // "\d{1,n}(?=(\d{n})*\d{m}$)|\d{1,m}$" (the Indian 3;2 for n = 2, m =
+    // 3): n, the size of the groups, and m, that of the last one (n in the
+    // first shape); 0 for every other shape.
     std::uint16_t trailingGroups = 0;
+    std::uint16_t lastGroup = 0;
     DigitGroupAlternative alternatives[2];
 };
 
