@@ -20,6 +20,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
+report_failures
 
 chroot_check=0
 case "${1:-}" in
@@ -37,9 +38,7 @@ rm -rf "$out"
 mkdir -p "$out" build/package/logs
 jobs=$(build_jobs)
 
-# The Debian packages. The copy holds what git tracks, and the files it does
-# not ignore, as they are in the working tree (a tracked file deleted there
-# stays out).
+# The Debian packages, built in a copy of the tree as a clone holds it.
 start=$SECONDS
 version=$(dpkg-parsechangelog -l debian/changelog -S Version)
 project_version=$(sed -n '/^project(GuiInt/,/)/{s/^ *VERSION \([0-9.]*\).*/\1/p}' CMakeLists.txt)
@@ -49,18 +48,7 @@ if [[ $version != "$project_version" ]]; then
 fi
 debian_dir=build/package/debian
 rm -rf "$debian_dir"
-mkdir -p "$debian_dir/guiint-$version"
-if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-  git ls-files -z --cached --others --exclude-standard |
-    while IFS= read -r -d '' file; do
-      if [[ -e $file || -L $file ]]; then
-        printf '%s\0' "$file"
-      fi
-    done |
-    tar --null -T - -cf - | tar -xf - -C "$debian_dir/guiint-$version"
-else
-  tar --exclude=./build --exclude='./obj-*' -cf - . | tar -xf - -C "$debian_dir/guiint-$version"
-fi
+copy_tree "$debian_dir/guiint-$version"
 (cd "$debian_dir/guiint-$version" && DEB_BUILD_OPTIONS="parallel=$jobs" dpkg-buildpackage -us -uc -b) \
   >build/package/logs/dpkg-buildpackage.log 2>&1 ||
   { tail -40 build/package/logs/dpkg-buildpackage.log >&2; echo "package: dpkg-buildpackage failed" \

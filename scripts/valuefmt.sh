@@ -6,6 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
+report_failures
 progress_name=valuefmt.sh
 
 progress "checking the packages it needs"
