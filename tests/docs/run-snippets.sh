@@ -28,7 +28,8 @@
 #   run-snippets.sh --extract WORK_DIR MARKDOWN...
 #
 # only writes the programs, each as WORK_DIR/programs/NAME.cpp with the output
-# the page shows in NAME.expected (whole projects left out), for a build of
+# the page shows in NAME.expected and, where the page marks it, the standard
+# error in NAME.expected-stderr (whole projects left out), for a build of
 # another kind to compile and run.
 set -uo pipefail
 
@@ -156,6 +157,9 @@ fi
 if ((extract_only)); then
   for name in "${programs[@]}"; do
     printf '%s' "${expected_of[$name]}" >"$work/programs/$name.expected"
+    if [[ -n ${expected_error_of[$name]+set} ]]; then
+      printf '%s' "${expected_error_of[$name]}" >"$work/programs/$name.expected-stderr"
+    fi
   done
   exit 0
 fi

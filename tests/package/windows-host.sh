@@ -26,10 +26,12 @@ work=$(cd "$work" && pwd)
 
 failures=0
 # expect NAME EXPECTED_FILE COMMAND...: the program's output equals the file's
-# text (a last line break aside).
+# text (a last line break aside), and its standard error that of
+# EXPECTED_FILE-stderr where there is one.
 expect() {
-  local name=$1 expected actual
+  local name=$1 expected actual errors
   expected=$(<"$2")
+  local expected_errors=$2-stderr
   shift 2
   if ! actual=$("$@" 2>"$work/$name.stderr" | tr -d '\r'); then
     echo "$name: failed: $*" >&2
@@ -37,6 +39,9 @@ expect() {
     failures=$((failures + 1))
   elif [[ $actual != "$expected" ]]; then
     printf '%s printed:\n%s\nexpected:\n%s\n' "$name" "$actual" "$expected" >&2
+    failures=$((failures + 1))
+  elif errors=$(tr -d '\r' <"$work/$name.stderr") && [[ -f $expected_errors && $errors != "$(<"$expected_errors")" ]]; then
+    printf '%s wrote on standard error:\n%s\nexpected:\n%s\n' "$name" "$errors" "$(<"$expected_errors")" >&2
     failures=$((failures + 1))
   else
     echo "$name: as expected"
