@@ -43,11 +43,11 @@ inline std::locale NumpunctLocale(char decimalPoint, char thousandsSeparator, st
 
 // The user locales whose number punctuation the tests and fuzz targets cover,
 // by language and territory: groups of "." (de_DE ... da_DK), of "," (en_US,
-// hi_IN with groups of three and two), of "'" (de_CH) and of a blank (fr_FR
-// ... pl_PL). scripts/locales.sh makes them on Linux.
-inline constexpr std::array<std::string_view, 13> kUserLocales = {"de_DE", "es_ES", "it_IT", "nl_NL", "pt_BR",
-                                                                  "da_DK", "en_US", "hi_IN", "de_CH", "fr_FR",
-                                                                  "ru_RU", "sv_SE", "pl_PL"};
+// hi_IN, en_IN with groups of three then two), of "'" (de_CH) and of a blank
+// (fr_FR ... pl_PL). scripts/locales.sh makes them on Linux.
+inline constexpr std::array<std::string_view, 14> kUserLocales = {"de_DE", "es_ES", "it_IT", "nl_NL", "pt_BR",
+                                                                  "da_DK", "en_US", "hi_IN", "en_IN", "de_CH",
+                                                                  "fr_FR", "ru_RU", "sv_SE", "pl_PL"};
 
 // User locales whose decimal mark is a character of several bytes, of which
 // the C++ library's narrow numpunct keeps only the first (glibc's Pashto
