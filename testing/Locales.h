@@ -54,6 +54,27 @@ inline constexpr std::array<std::string_view, 14> kUserLocales = {"de_DE", "es_E
 // locale: U+066B). scripts/locales.sh makes them on Linux.
 inline constexpr std::array<std::string_view, 1> kCutMarkLocales = {"ps_AF"};
 
+// Whether `text` is well-formed UTF-8: each lead byte followed by as many
+// continuation bytes as it announces.
+inline bool IsUtf8(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80           ? 1
+                                   : (lead >> 5) == 0x6  ? 2
+                                   : (lead >> 4) == 0xe  ? 3
+                                   : (lead >> 3) == 0x1e ? 4
+                                                         : 0;
+        if (length == 0 || i + length > text.size())
+            return false;
+        for (std::size_t k = 1; k < length; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) >> 6) != 0x2)
+                return false;
+        i += length;
+    }
+    return true;
+}
+
 // Whether `locale` is a UTF-8 locale (by its name) whose narrow numpunct has
 // a decimal mark or group separator above 0x7f: a byte that is no character
 // of UTF-8 on its own. The library writes and reads such a decimal mark as

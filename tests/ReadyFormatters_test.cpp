@@ -236,8 +236,8 @@ TEST(FixedDecimalsFormatter, DoublesOfUpToSeventeenDigitsAreRoundedAsToCharsRoun
         for (std::size_t count = 1; count <= source.size(); ++count) {
             for (const int leading : {-9, -4, -1, 0, 2, 5, 9, 13}) {
                 // `count` digits of `source`, the first at 10^leading.
-                const std::string text =
-                    source.substr(0, count) + "e" + std::to_string(leading - static_cast<int>(count) + 1);
+                const std::string text = source.substr(0, count) + "e" +
+                                         std::to_string(leading - static_cast<int>(count) + 1);
                 double magnitude = 0;
                 std::from_chars(text.data(), text.data() + text.size(), magnitude);
                 for (const double value : {magnitude, -magnitude}) {
@@ -252,8 +252,7 @@ TEST(FixedDecimalsFormatter, DoublesOfUpToSeventeenDigitsAreRoundedAsToCharsRoun
                         }
                         // Fewer places: as many as fifteen digits reach.
                         const auto mark = shown.find('.');
-                        const int places =
-                            mark == std::string::npos ? 0 : static_cast<int>(shown.size() - mark - 1);
+                        const int places = mark == std::string::npos ? 0 : static_cast<int>(shown.size() - mark - 1);
                         EXPECT_LT(places, decimals) << where;
                         EXPECT_EQ(shown, ToCharsFixed(value, places)) << where;
                         EXPECT_GT(SignificantDigits(ToCharsFixed(value, places + 1)), kShownDigits) << where;
@@ -395,21 +394,6 @@ struct LocaleCase {
     Property readBack;
 };
 
-bool IsValidUtf8(std::string_view text)
-{
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xe ? 3 : (lead >> 3) == 0x1e ? 4 : 0;
-        if (length == 0 || i + length > text.size())
-            return false;
-        for (std::size_t k = 1; k < length; ++k)
-            if ((static_cast<unsigned char>(text[i + k]) >> 6) != 0x2)
-                return false;
-        i += length;
-    }
-    return true;
-}
-
 class FixedDecimalsUnderLocale : public ::testing::TestWithParam<std::string_view> {};
 
 TEST_P(FixedDecimalsUnderLocale, ShowsValidTextGroupedAsTheLocaleGroupsThatReadsBack)
@@ -447,7 +431,7 @@ TEST_P(FixedDecimalsUnderLocale, ShowsValidTextGroupedAsTheLocaleGroupsThatReads
     for (const LocaleCase& c : cases) {
         const std::string shown = c.formatter->FormatValue(c.value);
         const std::string where = testsupport::Describe(c.value) + " shown as \"" + shown + '"';
-        EXPECT_TRUE(IsValidUtf8(shown)) << where;
+        EXPECT_TRUE(testsupport::IsUtf8(shown)) << where;
         if (spelt) {
             EXPECT_EQ(shown, indian ? c.indian : c.whole) << testsupport::Describe(c.value);
         }

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -106,10 +105,8 @@ protected:
         if (kind == PropertyTypes::Int64) {
             std::int32_t places = 0;
             this->GetScale(&places);
-            if constexpr (requires(const Formatter& shown) {
-                              { shown.Decimals() } -> std::convertible_to<std::int32_t>;
-                          })
-                places = std::max(places, this->Decimals());
+            if constexpr (requires(const Formatter& shown) { shown.Decimals(); })
+                places = std::max<std::int32_t>(places, this->Decimals());
             if (this->CutsDigits(text, places))
                 throw RefusedText(Typed(text), "a whole number is expected", typeid(std::int64_t));
         } else if (kind == PropertyTypes::Double) {
