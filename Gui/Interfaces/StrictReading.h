@@ -24,9 +24,9 @@ namespace Quillon::Gui {
 /// number catches this one too.
 class RefusedText : public boost::bad_lexical_cast {
 public:
-    /// The refusal of `text` for `reason`, converting to `target`.
-    RefusedText(std::string text, std::string reason, const std::type_info& target)
-        : boost::bad_lexical_cast(typeid(std::string), target)
+    /// The refusal of `text` for `reason`, converting to `targetType`.
+    RefusedText(std::string text, std::string reason, const std::type_info& targetType)
+        : boost::bad_lexical_cast(typeid(std::string), targetType)
         , details_(std::make_shared<const Details>(std::move(text), std::move(reason)))
     {
     }
