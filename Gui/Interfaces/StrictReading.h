@@ -81,7 +81,8 @@ private:
 ///     StrictReading<UnitFormatter> gain(" dB");
 ///     gain.Parse("nan dB", PropertyTypes::Double);        // throws RefusedText
 ///
-/// Header-only: it adds nothing to the library's binary interface.
+/// Header-only: it adds nothing to the library's binary interface, and calls
+/// UIValueFormatter::CutsDigits, which GuiInt has since 1.1.
 template <typename Formatter>
 class StrictReading : public Formatter {
 public:
