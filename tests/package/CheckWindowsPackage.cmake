@@ -10,7 +10,7 @@
 #   and with CFG=ON the own ones are built with Control Flow Guard;
 # - none of them exports a test hook (a name of Quillon::Testing);
 # - every other DLL in bin/ has its licence in share/doc/guiint/third-party/
-#   as <DLL>.txt;
+#   as <DLL>.txt, and valuefmt.exe, which contains CLI11, has CLI11.txt there;
 # - no file of the package holds one of BUILD_PATHS (folders of the build
 #   machine, separated by "|"), in any spelling Windows tools give them.
 #
@@ -134,6 +134,10 @@ foreach(name IN LISTS binaries)
     string(APPEND failures "bin/${name}: its version resource gives another original file name\n")
   endif()
 endforeach()
+
+if("valuefmt.exe" IN_LIST binaries AND NOT EXISTS "${PREFIX}/share/doc/guiint/third-party/CLI11.txt")
+  string(APPEND failures "bin/valuefmt.exe contains CLI11, whose licence share/doc/guiint/third-party/CLI11.txt is missing\n")
+endif()
 
 # Folders of the build machine: as given, with backslashes, and as Wine's
 # drive Z: names them.
