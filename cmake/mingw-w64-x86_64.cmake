@@ -5,7 +5,8 @@
 # scripts/windows.sh fills (build/windows-deps); GUIINT_WINDOWS_DEPS in the
 # environment names another. Packages are searched only there, in further
 # roots given with -DCMAKE_FIND_ROOT_PATH=..., and in MinGW's own tree, never
-# on the build machine, whose headers and libraries are Linux ones.
+# on the build machine, whose headers and libraries are Linux ones. The
+# prefixes of CMAKE_PREFIX_PATH are searched as they are.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
@@ -21,6 +22,15 @@ else()
 endif()
 
 list(APPEND CMAKE_FIND_ROOT_PATH "${_deps}" /usr/${_mingw})
+# A prefix named by CMAKE_PREFIX_PATH (a package unpacked anywhere, a vcpkg
+# tree) is a root of its own, so that a project needs no CMAKE_FIND_ROOT_PATH
+# besides it.
+cmake_path(CONVERT "$ENV{CMAKE_PREFIX_PATH}" TO_CMAKE_PATH_LIST _env_prefixes)
+foreach(_prefix IN LISTS CMAKE_PREFIX_PATH _env_prefixes)
+  if(IS_ABSOLUTE "${_prefix}")
+    list(APPEND CMAKE_FIND_ROOT_PATH "${_prefix}")
+  endif()
+endforeach()
 list(REMOVE_DUPLICATES CMAKE_FIND_ROOT_PATH)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)

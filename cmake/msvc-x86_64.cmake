@@ -32,12 +32,22 @@ set(CMAKE_MT /usr/lib/llvm-19/bin/llvm-mt)
 # The linker wrapper names the runtime and system import libraries itself.
 set(CMAKE_C_STANDARD_LIBRARIES "" CACHE STRING "")
 set(CMAKE_CXX_STANDARD_LIBRARIES "" CACHE STRING "")
-# No manifest: llvm-mt cannot merge them here, and nothing needs one.
+# No manifest from the linker: llvm-mt cannot merge them here. A program that
+# needs one embeds it as a resource (valuefmt.exe).
 set(CMAKE_EXE_LINKER_FLAGS_INIT "/MANIFEST:NO")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "/MANIFEST:NO")
 set(CMAKE_MODULE_LINKER_FLAGS_INIT "/MANIFEST:NO")
 
 list(APPEND CMAKE_FIND_ROOT_PATH "${_deps}")
+# A prefix named by CMAKE_PREFIX_PATH (a package unpacked anywhere, a vcpkg
+# tree) is a root of its own, so that a project needs no CMAKE_FIND_ROOT_PATH
+# besides it.
+cmake_path(CONVERT "$ENV{CMAKE_PREFIX_PATH}" TO_CMAKE_PATH_LIST _env_prefixes)
+foreach(_prefix IN LISTS CMAKE_PREFIX_PATH _env_prefixes)
+  if(IS_ABSOLUTE "${_prefix}")
+    list(APPEND CMAKE_FIND_ROOT_PATH "${_prefix}")
+  endif()
+endforeach()
 list(REMOVE_DUPLICATES CMAKE_FIND_ROOT_PATH)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
