@@ -59,6 +59,9 @@ if [[ ! -f $kit/.key || $(cat "$kit/.key") != "$kit_key" ]]; then
   step "the kit (msvc-abi/)"
   msvc-abi/kit.sh "$kit" "$stl"
   echo "$kit_key" >"$kit/.key"
+  # Nothing linked by the old kit's wrappers stays: Ninja would relink only
+  # what depends on a rebuilt dependency.
+  rm -rf "$root/build/msvc"
 fi
 
 # The same prefix as for the MinGW build, GoogleTest with the shared runtime
@@ -94,6 +97,6 @@ done
 for file in msvcp140.dll vcruntime140.dll ucrtbase.dll; do
   [[ ! -e $top/bin/$file ]] || { echo "msvc: $zip holds the host's runtime $file" >&2; exit 1; }
 done
-check_package_files GuiInt.dll,CoreInt.dll,valuefmt.exe ON "$stl" /usr/include/wine
+check_package_files GuiInt.dll,CoreInt.dll,valuefmt.exe ON "$stl" /usr/include/wine /usr/lib/llvm-19/bin
 check_unpacked_tool
 step "done"
