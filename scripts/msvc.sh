@@ -99,4 +99,8 @@ for file in msvcp140.dll vcruntime140.dll ucrtbase.dll; do
 done
 check_package_files GuiInt.dll,CoreInt.dll,valuefmt.exe ON "$stl" /usr/include/wine /usr/lib/llvm-19/bin
 check_unpacked_tool
+
+# The same sources built as on Windows with vcpkg, no Debian tool on the PATH.
+source "$root/scripts/vcpkg-layout.sh"
+vcpkg_layout_build msvc "$deps" x64-windows "$stl" /usr/include/wine /usr/lib/llvm-19/bin
 step "done"

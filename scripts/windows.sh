@@ -47,4 +47,8 @@ for file in GuiInt.dll CoreInt.dll valuefmt.exe libglog.dll libstdc++-6.dll libg
 done
 check_package_files GuiInt.dll,CoreInt.dll,valuefmt.exe OFF
 check_unpacked_tool
+
+# The same sources built as on Windows with vcpkg, no Debian tool on the PATH.
+source "$root/scripts/vcpkg-layout.sh"
+vcpkg_layout_build windows "$deps" x64-mingw-dynamic
 step "done"
