@@ -22,20 +22,7 @@ else()
 endif()
 
 list(APPEND CMAKE_FIND_ROOT_PATH "${_deps}" /usr/${_mingw})
-# A prefix named by CMAKE_PREFIX_PATH (a package unpacked anywhere, a vcpkg
-# tree) is a root of its own, so that a project needs no CMAKE_FIND_ROOT_PATH
-# besides it.
-cmake_path(CONVERT "$ENV{CMAKE_PREFIX_PATH}" TO_CMAKE_PATH_LIST _env_prefixes)
-foreach(_prefix IN LISTS CMAKE_PREFIX_PATH _env_prefixes)
-  if(IS_ABSOLUTE "${_prefix}")
-    list(APPEND CMAKE_FIND_ROOT_PATH "${_prefix}")
-  endif()
-endforeach()
-list(REMOVE_DUPLICATES CMAKE_FIND_ROOT_PATH)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+include("${CMAKE_CURRENT_LIST_DIR}/CrossFindRoots.cmake")
 
 # The DLLs a program of this toolchain needs at run time: the compiler's
 # runtime and the dependencies'. The wrapper puts them on Wine's search path.

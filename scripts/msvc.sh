@@ -75,7 +75,7 @@ build_deps() {
   build_cross_deps "$deps" "$root/build/msvc-deps-work" "$toolchain" -Dgtest_force_shared_crt=ON
 }
 
-key=$( (declare -f fetch_glog build_cross_deps build_deps; cat "$toolchain" "$kit/.key"; dpkg-query -W -f='${Package} ${Version}\n' \
+key=$( (declare -f fetch_glog build_cross_deps build_deps; cat "$toolchain" "$root/cmake/CrossFindRoots.cmake" "$kit/.key"; dpkg-query -W -f='${Package} ${Version}\n' \
   clang-19 googletest libboost-dev libcli11-dev) | sha256sum)
 if [[ ! -f $deps/.key || $(cat "$deps/.key") != "$key" ]]; then
   build_deps

@@ -30,7 +30,7 @@ build_deps() {
 }
 
 # The prefix is rebuilt when the recipe or a source of it changes.
-key=$( (declare -f fetch_glog build_cross_deps build_deps; cat "$toolchain"; dpkg-query -W -f='${Package} ${Version}\n' \
+key=$( (declare -f fetch_glog build_cross_deps build_deps; cat "$toolchain" "$root/cmake/CrossFindRoots.cmake"; dpkg-query -W -f='${Package} ${Version}\n' \
   g++-mingw-w64-x86-64-posix googletest libboost-dev libcli11-dev) | sha256sum)
 if [[ ! -f $deps/.key || $(cat "$deps/.key") != "$key" ]]; then
   build_deps
