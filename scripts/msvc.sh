@@ -24,6 +24,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 source scripts/lib.sh
+report_failures
 step_name=msvc
 
 stl=""
