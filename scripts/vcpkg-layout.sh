@@ -72,7 +72,7 @@ vcpkg_layout_build() {
   # The scripts' own prefix is out of reach (an empty folder in its place):
   # the packages come from CMAKE_PREFIX_PATH alone.
   local build=$work/build install=$work/install
-  layout_step "$work/configure.log" env PATH="$path" GUIINT_MSVC_DEPS="$work/no-deps" \
+  quiet_build "$work/configure.log" env PATH="$path" GUIINT_MSVC_DEPS="$work/no-deps" \
     GUIINT_WINDOWS_DEPS="$work/no-deps" cmake --preset "$preset" -B "$build" -DCMAKE_PREFIX_PATH="$tree" \
     -DGUIINT_BUILD_TESTS=OFF
   if grep -q "No licence text" "$work/configure.log"; then
@@ -80,8 +80,8 @@ vcpkg_layout_build() {
     echo "$step_name: a licence was not found in the vcpkg layout" >&2
     exit 1
   fi
-  layout_step "$work/build.log" env PATH="$path" cmake --build "$build" -j "$jobs"
-  layout_step "$work/install.log" env PATH="$path" cmake --install "$build" --prefix "$install"
+  quiet_build "$work/build.log" env PATH="$path" cmake --build "$build" -j "$jobs"
+  quiet_build "$work/install.log" env PATH="$path" cmake --install "$build" --prefix "$install"
 
   local glog_dll
   glog_dll=$(cd "$tree/bin" && echo *glog*.dll)
@@ -105,16 +105,4 @@ vcpkg_layout_build() {
 # folders above it made to find it two folders above.
 one_level_nearer() {
   sed -i '0,/^get_filename_component(_IMPORT_PREFIX "${_IMPORT_PREFIX}" PATH)$/{//d}' "$1"
-}
-
-# layout_step LOG COMMAND...: COMMAND with its output in LOG, shown when it
-# fails.
-layout_step() {
-  local log=$1
-  shift
-  if ! "$@" >"$log" 2>&1; then
-    cat "$log" >&2
-    echo "$step_name: failed: ${*: -4}" >&2
-    exit 1
-  fi
 }
