@@ -18,12 +18,13 @@ set(GUIINT_THIRD_PARTY_LICENSES_DIR "" CACHE PATH
 
 # glog's DLL in the configuration CMake maps this build's to, under the file
 # name that configuration gives it.
+set(_guiint_glog_imported FALSE)
+set(_guiint_glog_type "")
 if(TARGET glog::glog)
   get_target_property(_guiint_glog_imported glog::glog IMPORTED)
-else()
-  set(_guiint_glog_imported FALSE)
+  get_target_property(_guiint_glog_type glog::glog TYPE)
 endif()
-if(_guiint_glog_imported)
+if(_guiint_glog_imported AND _guiint_glog_type STREQUAL "SHARED_LIBRARY")
   install(IMPORTED_RUNTIME_ARTIFACTS glog::glog RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Runtime)
   # Its PDB where the dependency's build left one beside the DLL (MSVC ABI;
   # vcpkg and the project's own prefix do).
@@ -156,7 +157,13 @@ if(TARGET glog::glog)
   endif()
   _guiint_find_licence(_guiint_licence NAME glog PREFIXES ${_guiint_glog_prefixes}
     FILES ${_guiint_glog_files} DEBIAN libgoogle-glog-dev libgoogle-glog0v6)
-  _guiint_install_licence("${_guiint_licence}" "$<TARGET_FILE_NAME:glog::glog>")
+  # A glog linked into the DLL (or one whose target names no file) has its
+  # licence under its own name.
+  if(_guiint_glog_type STREQUAL "SHARED_LIBRARY")
+    _guiint_install_licence("${_guiint_licence}" "$<TARGET_FILE_NAME:glog::glog>")
+  else()
+    _guiint_install_licence("${_guiint_licence}" glog)
+  endif()
 endif()
 
 # CLI11 is compiled into valuefmt.exe. Its imported target belongs to the
