@@ -48,6 +48,10 @@ for file in GuiInt.dll CoreInt.dll valuefmt.exe libglog.dll libstdc++-6.dll libg
 done
 check_package_files GuiInt.dll,CoreInt.dll,valuefmt.exe OFF
 check_unpacked_tool
+# The guide's log program built with CMake from the unpacked .zip, with its
+# glog, and run with only the package's DLLs.
+step "hosts from the unpacked .zip"
+tests/package/windows-host.sh mingw "$top" build/windows/hosts
 
 # The same sources built as on Windows with vcpkg, no Debian tool on the PATH.
 source "$root/scripts/vcpkg-layout.sh"

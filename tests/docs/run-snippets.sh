@@ -24,18 +24,32 @@
 #   language) is not compiled.
 # CXXFLAGS and LDFLAGS, when set, reach every build (a sanitized package needs
 # its runtime in the programs that load it).
+#
+#   run-snippets.sh --extract WORK_DIR MARKDOWN...
+#
+# only writes the programs, each as WORK_DIR/programs/NAME.cpp with the output
+# the page shows in NAME.expected and, where the page marks it, the standard
+# error in NAME.expected-stderr (whole projects left out), for a build of
+# another kind to compile and run.
 set -uo pipefail
 
-if (($# < 5)); then
+extract_only=0
+if [[ ${1:-} == --extract ]] && (($# >= 3)); then
+  extract_only=1
+  work=$2
+  shift 2
+elif (($# < 5)); then
   echo "usage: $0 PREFIX WORK_DIR CXX_COMPILER GENERATOR MARKDOWN..." >&2
+  echo "       $0 --extract WORK_DIR MARKDOWN..." >&2
   exit 2
+else
+  prefix=$(realpath "$1")
+  work=$2
+  compiler=$3
+  generator=$4
+  shift 4
 fi
 source_tree=$(realpath "$(dirname "$0")/../..")
-prefix=$(realpath "$1")
-work=$2
-compiler=$3
-generator=$4
-shift 4
 
 rm -rf "$work"
 mkdir -p "$work/programs"
@@ -139,6 +153,15 @@ done
 if ((${#programs[@]} + ${#projects[@]} == 0)); then
   echo "no C++ snippets found in $*" >&2
   exit 1
+fi
+if ((extract_only)); then
+  for name in "${programs[@]}"; do
+    printf '%s' "${expected_of[$name]}" >"$work/programs/$name.expected"
+    if [[ -n ${expected_error_of[$name]+set} ]]; then
+      printf '%s' "${expected_error_of[$name]}" >"$work/programs/$name.expected-stderr"
+    fi
+  done
+  exit 0
 fi
 
 # The programs share one project, built at once.
