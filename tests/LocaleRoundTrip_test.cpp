@@ -362,6 +362,82 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShownUnderLocale,
                                              param.param.shown);
                          });
 
+// A host that installs locale after locale (a new one each time a user
+// changes a setting, or a test harness) goes past what the library keeps of
+// locales seen: every shown text still reads back, the first locales again
+// after the later ones pushed them out, the same on every platform.
+TEST(ManyLocales, EveryLocaleOfThreeHundredReadsBack)
+{
+    std::vector<std::pair<std::string, std::locale>> locales;
+    for (const std::string_view name : testsupport::kUserLocales)
+        if (const auto real = testsupport::SystemLocale(name)) {
+            locales.emplace_back(std::string(name), *real);
+            // An unnamed copy is a locale of its own.
+            locales.emplace_back(std::string(name) + " copy", std::locale(*real, new std::num_get<char>));
+        }
+    const char marks[] = {',', '.'};
+    const char separators[] = {'.', ',', '\'', ' ', '_'};
+    const std::string groupings[] = {"\3", "\3\2", "\2", "\4", ""};
+    for (std::size_t i = 0; locales.size() < 300; ++i) {
+        const char mark = marks[i % 2];
+        const char separator = separators[(i / 2) % 5];
+        if (separator == mark)
+            continue;
+        const std::string& grouping = groupings[(i / 10) % 5];
+        locales.emplace_back("custom '" + std::string(1, mark) + "' '" + std::string(1, separator) + "' groups " +
+                                 std::to_string(grouping.empty() ? 0 : grouping.front()) + " #" + std::to_string(i),
+                             NumpunctLocale(mark, separator, grouping));
+    }
+    const std::unique_ptr<UIValueFormatter> bitrate(CreateBitrateUIValueFormatter());
+    const std::unique_ptr<UIValueFormatter> sampleRate(CreateSampleRateUIValueFormatter());
+    UIValueFormatter regional;
+    regional.UseRegionalSettings(true);
+    const UIValueFormatter plain;
+    const StagedFormatter stagedBitrate(*bitrate);
+    const StagedFormatter stagedSampleRate(*sampleRate);
+    const std::pair<const char*, const UIValueFormatter*> formatters[] = {
+        {"bit rate", bitrate.get()},       {"sample rate", sampleRate.get()},
+        {"staged bit rate", &stagedBitrate}, {"staged sample rate", &stagedSampleRate},
+        {"plain", &plain},                 {"regional", &regional}};
+    const std::int64_t int64Values[] = {0, -100, 999, -1000, 128500, 44100, -1234567,
+                                        std::numeric_limits<std::int64_t>::max(),
+                                        std::numeric_limits<std::int64_t>::min()};
+    const double doubleValues[] = {0.0, -100.0, 1.5, -0.25, 44100.0, 128500.0, 1234.5, 1e-5, -9.87654e12};
+    Faults faults;
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& [name, locale] : locales) {
+            const GlobalLocaleGuard installed(locale);
+            for (const auto& [formatterName, formatter] : formatters) {
+                const auto where = [&, &name = name, &formatterName = formatterName](const std::string& text) {
+                    return name + ", " + formatterName + ", round " + std::to_string(round) + ": shown as \"" +
+                           text + "\" ";
+                };
+                for (const std::int64_t value : int64Values) {
+                    const std::string text = formatter->FormatValue(Property(value));
+                    try {
+                        if (const auto back = formatter->Parse(text, kInt64).GetInt64(); back != value)
+                            faults.Add(where(text) + std::to_string(value) + " reads back as " + std::to_string(back));
+                    } catch (const boost::bad_lexical_cast&) {
+                        faults.Add(where(text) + std::to_string(value) + " does not read back");
+                    }
+                }
+                for (const double value : doubleValues) {
+                    const std::string text = formatter->FormatValue(Property(value));
+                    try {
+                        const double back = formatter->Parse(text, kDouble).GetDouble();
+                        if (!(std::abs(back - value) <= std::abs(value) * 5.2e-6))
+                            faults.Add(where(text) + testsupport::Describe(Property(value)) + " reads back as " +
+                                       testsupport::Describe(Property(back)));
+                    } catch (const boost::bad_lexical_cast&) {
+                        faults.Add(where(text) + testsupport::Describe(Property(value)) + " does not read back");
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(faults.Count(), 0u) << "the first:\n" << faults.Shown();
+}
+
 std::vector<LocaleCase> Locales()
 {
     std::vector<LocaleCase> locales = {{"C", [] { return std::optional(std::locale::classic()); }}};

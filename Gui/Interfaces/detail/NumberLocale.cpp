@@ -3,7 +3,6 @@
 #include "DigitGroups.h"
 #include "NumberLexer.h"
 #include "Platform.h"
-#include "PublishedCache.h"
 
 #include <cctype>
 #include <cwchar>
@@ -131,17 +130,6 @@ std::optional<Punctuation> ReadingPunctOf(const std::locale& locale)
     return result;
 }
 
-// What is kept of each locale seen (see PublishedCache): a copy of the
-// locale, which compares equal to a later copy of the same global locale,
-// and the locale the stages use in its place, with its punctuation.
-struct KeptLocale {
-    std::locale key;
-    std::locale locale;
-    LocaleMarks marks;
-    std::optional<Punctuation> reading;
-    std::optional<Punctuation> writing;
-};
-
 KeptLocale ReadLocale(const std::locale& key)
 {
     std::locale locale = WithWholeMarks(key);
@@ -153,9 +141,7 @@ KeptLocale ReadLocale(const std::locale& key)
     return kept;
 }
 
-// A host installs one user locale; a few slots cover changing it, and the
-// cap a host that makes locales anew again and again.
-constinit PublishedCache<KeptLocale, 4, 256> keptLocales;
+constinit KeptLocales keptLocales;
 
 constinit thread_local const PipelineLocale* currentCall = nullptr;
 
@@ -187,20 +173,12 @@ Punctuation PunctuationOf(const std::locale& locale)
     return result;
 }
 
-NumberLocale NumberLocale::OfOther(const std::locale& locale, std::optional<std::locale>* replacement)
+NumberLocale NumberLocale::OfOther(const std::locale& locale, KeptLocaleHold& hold)
 {
-    const KeptLocale* kept = keptLocales.FindOrPublish([&](const KeptLocale& entry) { return entry.key == locale; },
-                                                       [&] { return ReadLocale(locale); });
-    // Past the cap the streams decide, as for a locale with derived facets,
-    // with whole marks in a copy that `replacement` holds for the call.
-    if (kept == nullptr) {
-        const std::locale* used = &locale;
-        if (replacement != nullptr) {
-            *replacement = WithWholeMarks(locale);
-            used = &**replacement;
-        }
-        return NumberLocale(Form::Streams, MarksOf(std::use_facet<std::numpunct<char>>(*used)), nullptr, nullptr, used);
-    }
+    hold = keptLocales.FindOrPublish(
+        RepresentationHash(locale), [&](const KeptLocale& entry) { return entry.key == locale; },
+        [&] { return ReadLocale(locale); });
+    const KeptLocale* kept = hold.Get();
     const Punctuation* writing = kept->writing ? &*kept->writing : nullptr;
     if (kept->reading)
         return NumberLocale(Form::Numpunct, kept->marks, &*kept->reading, writing, &kept->locale);

@@ -15,6 +15,8 @@
 //             that are digits or signs, groupings the streams treat
 //             specially): the streams and boost::lexical_cast decide.
 
+#include "PublishedCache.h"
+
 #include <locale>
 #include <optional>
 #include <string>
@@ -49,20 +51,36 @@ struct Punctuation {
 // The punctuation of `locale`'s numpunct and ctype, not yet checked.
 Punctuation PunctuationOf(const std::locale& locale);
 
+// What is kept of each locale seen: a copy of the locale, which compares
+// equal to a later copy of the same global locale, and the locale the stages
+// use in its place, with its punctuation.
+struct KeptLocale {
+    std::locale key;
+    std::locale locale;
+    LocaleMarks marks;
+    std::optional<Punctuation> reading;
+    std::optional<Punctuation> writing;
+};
+
+// A host installs one user locale; a host that makes locales anew again and
+// again has the least recently published pushed out.
+using KeptLocales = PublishedCache<KeptLocale, 32, 16>;
+// Keeps what a view points into from being built over while the view is used.
+using KeptLocaleHold = KeptLocales::Held;
+
 class NumberLocale {
 public:
     enum class Form { Classic, Numpunct, Streams };
 
-    // The view of `locale`, valid while `locale` and `replacement` live. The
-    // punctuation of each locale seen is read once and kept for the
-    // library's lifetime, with a copy of the locale that keeps its facets
-    // alive; past the cap of kept locales, `replacement`, where given, holds
-    // the locale with whole marks for the view.
-    static NumberLocale Of(const std::locale& locale, std::optional<std::locale>* replacement = nullptr)
+    // The view of `locale`, valid while `locale` and `hold` live. The
+    // punctuation of each locale seen is read once and kept, with a copy of
+    // the locale that keeps its facets alive, until locales seen later push
+    // it out; `hold` keeps it for the view.
+    static NumberLocale Of(const std::locale& locale, KeptLocaleHold& hold)
     {
         if (IsClassicLocale(locale))
             return NumberLocale(Form::Classic, LocaleMarks{}, nullptr, nullptr, &kClassic);
-        return OfOther(locale, replacement);
+        return OfOther(locale, hold);
     }
 
     // The locale the stages read and write with where the streams decide:
@@ -85,7 +103,7 @@ public:
 
 private:
     // Of for a locale other than the classic one.
-    static NumberLocale OfOther(const std::locale& locale, std::optional<std::locale>* replacement);
+    static NumberLocale OfOther(const std::locale& locale, KeptLocaleHold& hold);
 
     // libstdc++ and the MSVC library copy the classic global locale without
     // a lock and compare locales by their implementation pointer first; a
@@ -106,21 +124,34 @@ private:
     const std::locale* locale_;
 };
 
-// The locale of one call of FormatValue, Parse or a transform: the global
-// locale copied once, when the call starts, and its view. Not copyable, as
-// the view may point into it.
-class CallLocale {
+// The view of a locale with what it points into held: valid while the
+// locale lives. Not copyable, as the view may point into the locale.
+class HeldNumberLocale {
 public:
-    CallLocale() : numbers_(NumberLocale::Of(locale_, &replacement_)) {}
-    CallLocale(const CallLocale&) = delete;
-    CallLocale& operator=(const CallLocale&) = delete;
+    explicit HeldNumberLocale(const std::locale& locale) : numbers_(NumberLocale::Of(locale, hold_)) {}
+    HeldNumberLocale(const HeldNumberLocale&) = delete;
+    HeldNumberLocale& operator=(const HeldNumberLocale&) = delete;
 
     const NumberLocale& Numbers() const { return numbers_; }
 
 private:
-    const std::locale locale_;
-    std::optional<std::locale> replacement_;
+    KeptLocaleHold hold_;
     const NumberLocale numbers_;
+};
+
+// The locale of one call of FormatValue, Parse or a transform: the global
+// locale copied once, when the call starts, and its view.
+class CallLocale {
+public:
+    CallLocale() : view_(locale_) {}
+    CallLocale(const CallLocale&) = delete;
+    CallLocale& operator=(const CallLocale&) = delete;
+
+    const NumberLocale& Numbers() const { return view_.Numbers(); }
+
+private:
+    const std::locale locale_;
+    const HeldNumberLocale view_;
 };
 
 // The locale of a FormatValue or Parse whose transforms a derived class may
