@@ -438,6 +438,144 @@ TEST(ManyLocales, EveryLocaleOfThreeHundredReadsBack)
     EXPECT_EQ(faults.Count(), 0u) << "the first:\n" << faults.Shown();
 }
 
+// A host's num_put that writes every integer in groups of three with a
+// blank, whatever the numpunct says.
+class GroupingIntegerPut : public std::num_put<char> {
+protected:
+    iter_type do_put(iter_type out, std::ios_base& stream, char fill, long value) const override
+    {
+        return Grouped(out, stream, fill, static_cast<long long>(value));
+    }
+    iter_type do_put(iter_type out, std::ios_base& stream, char fill, long long value) const override
+    {
+        return Grouped(out, stream, fill, value);
+    }
+
+private:
+    iter_type Grouped(iter_type out, std::ios_base&, char, long long value) const
+    {
+        const std::string digits = std::to_string(value);
+        const std::size_t sign = value < 0 ? 1 : 0;
+        std::string text = digits.substr(0, sign);
+        for (std::size_t i = sign; i < digits.size(); ++i) {
+            if (i != sign && (digits.size() - i) % 3 == 0)
+                text += ' ';
+            text += digits[i];
+        }
+        for (const char c : text)
+            *out++ = c;
+        return out;
+    }
+};
+
+// A ctype of a host's own that changes nothing.
+class OwnCtype : public std::ctype<char> {};
+
+struct HostFacetCase {
+    std::string name;
+    std::function<std::optional<std::locale>()> make;
+};
+
+void PrintTo(const HostFacetCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class HostFacets : public ::testing::TestWithParam<HostFacetCase> {};
+
+// Under facets a host installs, marks that cannot serve as what they are
+// meant for included, every text a preset, a plain and a regional formatter
+// show reads back, and a derived formatter that overrides nothing shows and
+// reads what the plain one does.
+TEST_P(HostFacets, ShownTextsReadBackOnBothPaths)
+{
+    const auto locale = GetParam().make();
+    if (!locale && !testsupport::kSystemLocalesExpected)
+        GTEST_SKIP() << "no locale for " << GetParam().name << " on this platform";
+    ASSERT_TRUE(locale) << GetParam().name << ": a locale is missing: scripts/setup-deps.sh test makes it";
+    const GlobalLocaleGuard installed(*locale);
+    const std::unique_ptr<UIValueFormatter> bitrate(CreateBitrateUIValueFormatter());
+    const std::unique_ptr<UIValueFormatter> sampleRate(CreateSampleRateUIValueFormatter());
+    UIValueFormatter regional;
+    regional.UseRegionalSettings(true);
+    const UIValueFormatter plain;
+    const std::pair<const char*, const UIValueFormatter*> formatters[] = {
+        {"bit rate", bitrate.get()}, {"sample rate", sampleRate.get()}, {"plain", &plain}, {"regional", &regional}};
+    const std::int64_t int64Values[] = {0,       1,       -1,       25,        -100,
+                                        500,     1234,    44100,    128500,    1411200,
+                                        -1234567, std::numeric_limits<std::int64_t>::max(),
+                                        std::numeric_limits<std::int64_t>::min()};
+    const double doubleValues[] = {0.0, 25.0, -100.0, 1.5, 44100.0, 128500.0, 1234.567, -0.25, 1e-5, 1e21};
+    Faults faults;
+    for (const auto& [formatterName, formatter] : formatters) {
+        const StagedFormatter staged(*formatter);
+        const auto check = [&, &formatterName = formatterName, &formatter = formatter](const Property& value) {
+            const std::string text = formatter->FormatValue(value);
+            const std::string where = std::string(formatterName) + ": " + testsupport::Describe(value) +
+                                      " shown as \"" + text + "\" ";
+            if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
+                faults.Add(where + "holds a control character");
+            if (const std::string stagedText = staged.FormatValue(value); stagedText != text)
+                faults.Add(where + "but as \"" + stagedText + "\" by a derived formatter");
+            Property back;
+            try {
+                back = formatter->Parse(text, value.Type());
+            } catch (const boost::bad_lexical_cast&) {
+                faults.Add(where + "does not read back");
+                return;
+            }
+            try {
+                if (testsupport::Describe(staged.Parse(text, value.Type())) != testsupport::Describe(back))
+                    faults.Add(where + "reads back otherwise through a derived formatter");
+            } catch (const boost::bad_lexical_cast&) {
+                faults.Add(where + "does not read back through a derived formatter");
+            }
+            const bool same = value.Type() == kInt64
+                                  ? back.GetInt64() == value.GetInt64()
+                                  : std::abs(back.GetDouble() - value.GetDouble()) <= std::abs(value.GetDouble()) * 5.2e-6;
+            if (!same)
+                faults.Add(where + "reads back as " + testsupport::Describe(back));
+        };
+        for (const std::int64_t value : int64Values)
+            check(Property(value));
+        for (const double value : doubleValues)
+            check(Property(value));
+    }
+    EXPECT_EQ(faults.Count(), 0u) << "the first:\n" << faults.Shown();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Facets, HostFacets,
+    ::testing::Values(
+        HostFacetCase{"a digit as group separator", [] { return std::optional(NumpunctLocale('.', '5', "\3")); }},
+        HostFacetCase{"the decimal mark as group separator",
+                      [] { return std::optional(NumpunctLocale(',', ',', "\3")); }},
+        HostFacetCase{"a digit as decimal mark", [] { return std::optional(NumpunctLocale('5', ',', "\3")); }},
+        HostFacetCase{"a sign as decimal mark", [] { return std::optional(NumpunctLocale('-', ' ', "\3")); }},
+        HostFacetCase{"NUL as group separator", [] { return std::optional(NumpunctLocale('.', '\0', "\3")); }},
+        HostFacetCase{"a control character as group separator",
+                      [] { return std::optional(NumpunctLocale(',', '\t', "\3")); }},
+        HostFacetCase{"minus as group separator", [] { return std::optional(NumpunctLocale('.', '-', "\3")); }},
+        HostFacetCase{"an exponent letter as group separator",
+                      [] { return std::optional(NumpunctLocale('.', 'e', "\3")); }},
+        HostFacetCase{"a zero group size",
+                      [] { return std::optional(NumpunctLocale('.', ',', std::string("\3\0", 2))); }},
+        HostFacetCase{"ps_AF's numpunct under the classic ctype, unnamed",
+                      []() -> std::optional<std::locale> {
+                          const auto pashto = testsupport::SystemLocale("ps_AF");
+                          if (!pashto)
+                              return std::nullopt;
+                          return std::locale(std::locale::classic(), &std::use_facet<std::numpunct<char>>(*pashto));
+                      }},
+        HostFacetCase{"a num_put that groups integers",
+                      [] { return std::optional(std::locale(std::locale::classic(), new GroupingIntegerPut)); }},
+        HostFacetCase{"a num_put that groups integers, German marks",
+                      [] { return std::optional(std::locale(NumpunctLocale(',', '.', "\3"), new GroupingIntegerPut)); }},
+        HostFacetCase{"a ctype of its own", [] { return std::optional(std::locale(std::locale::classic(), new OwnCtype)); }},
+        HostFacetCase{"a ctype of its own, German marks",
+                      [] { return std::optional(std::locale(NumpunctLocale(',', '.', "\3"), new OwnCtype)); }}),
+    [](const ::testing::TestParamInfo<HostFacetCase>& param) { return TestName(param.param.name); });
+
 std::vector<LocaleCase> Locales()
 {
     std::vector<LocaleCase> locales = {{"C", [] { return std::optional(std::locale::classic()); }}};

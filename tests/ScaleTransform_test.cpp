@@ -608,14 +608,17 @@ TEST(UndoScale, CommaLocaleReadsTheShownPointOnTheSecondReading)
 // A locale may group with the very character of the sign. The sign is kept;
 // the stream then refuses to read it as a sign, so the text fails to parse
 // rather than reading back as the positive value.
+// A locale that would group with "-" groups nothing: the sign stays the
+// sign, and what is shown reads back.
 TEST(DoScale, SignSurvivesALocaleThatGroupsWithMinus)
 {
     GlobalLocaleGuard guard(NumpunctLocale('.', '-', "\3"));
     const std::unique_ptr<Quillon::Gui::UIValueFormatter> bitrate(Quillon::Gui::CreateBitrateUIValueFormatter());
     EXPECT_EQ(bitrate->FormatValue(Quillon::Core::Property(-128500)), "-128.5");
     EXPECT_EQ(bitrate->FormatValue(Quillon::Core::Property(-1234567)), "-1234.567");
-    EXPECT_THROW(bitrate->Parse("-128.5", kInt64), boost::bad_lexical_cast);
+    EXPECT_EQ(bitrate->Parse("-128.5", kInt64).GetInt64(), -128500);
     EXPECT_EQ(bitrate->Parse("128.5", kInt64).GetInt64(), 128500);
+    EXPECT_EQ(Scaled(0, "").FormatValue(Quillon::Core::Property(std::int64_t{-1234567})), "-1234567");
 }
 
 TEST(UndoScale, GroupingLocaleReadsAndWritesGroups)

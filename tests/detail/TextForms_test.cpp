@@ -62,13 +62,15 @@ TEST(NumberLocaleView, FormsOfLocales)
     // groups the stream treats specially, leave the texts to the streams.
     for (const auto& [decimal, group, grouping] :
          {std::tuple{',', '5', std::string("\3")}, std::tuple{'-', '.', std::string("\3")},
-          std::tuple{'.', '.', std::string("\3")}, std::tuple{',', '.', std::string("\3\0", 2)},
-          std::tuple{',', '.', std::string("\x7f")}})
+          std::tuple{'.', '.', std::string("\3")}, std::tuple{',', '.', std::string("\x7f")}})
         EXPECT_EQ(HeldNumberLocale(testsupport::NumpunctLocale(decimal, group, grouping)).Numbers().GetForm(),
                   NumberLocale::Form::Streams)
             << "marks '" << decimal << "' and '" << group << "'";
 #if defined(__GLIBCXX__)
     EXPECT_EQ(german.GetForm(), NumberLocale::Form::Numpunct);
+    // A zero size ends the grouping, as the streams read it.
+    EXPECT_EQ(HeldNumberLocale(testsupport::NumpunctLocale(',', '.', std::string("\3\0", 2))).Numbers().GetForm(),
+              NumberLocale::Form::Numpunct);
     // glibc's user locales are plain but for those that group with a blank
     // (fr_FR ... pl_PL), which lexical_cast reads differently.
     for (const auto name : testsupport::kUserLocales) {

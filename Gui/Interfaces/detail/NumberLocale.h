@@ -72,15 +72,24 @@ class NumberLocale {
 public:
     enum class Form { Classic, Numpunct, Streams };
 
-    // The view of `locale`, valid while `locale` and `hold` live. The
-    // punctuation of each locale seen is read once and kept, with a copy of
-    // the locale that keeps its facets alive, until locales seen later push
-    // it out; `hold` keeps it for the view.
-    static NumberLocale Of(const std::locale& locale, KeptLocaleHold& hold)
+    // What is kept of `locale` for a view, held; empty for the classic
+    // locale. The punctuation of each locale seen is read once and kept, with
+    // a copy of the locale that keeps its facets alive, until locales seen
+    // later push it out.
+    static KeptLocaleHold Keep(const std::locale& locale)
     {
         if (IsClassicLocale(locale))
+            return KeptLocaleHold();
+        return KeepOther(locale);
+    }
+
+    // The view of the locale `hold` was kept of (Keep), valid while `hold`
+    // lives.
+    static NumberLocale Of(const KeptLocaleHold& hold)
+    {
+        if (!hold)
             return NumberLocale(Form::Classic, LocaleMarks{}, nullptr, nullptr, &kClassic);
-        return OfOther(locale, hold);
+        return OfKept(*hold.Get());
     }
 
     // The locale the stages read and write with where the streams decide:
@@ -102,13 +111,16 @@ public:
     const LocaleMarks& Marks() const { return marks_; }
 
 private:
-    // Of for a locale other than the classic one.
-    static NumberLocale OfOther(const std::locale& locale, KeptLocaleHold& hold);
+    // Keep and Of for a locale other than the classic one.
+    static KeptLocaleHold KeepOther(const std::locale& locale);
+    static NumberLocale OfKept(const KeptLocale& kept);
 
     // libstdc++ and the MSVC library copy the classic global locale without
-    // a lock and compare locales by their implementation pointer first; a
-    // copy made once spares classic()'s initialisation check on every call.
-    static bool IsClassicLocale(const std::locale& locale) { return locale == kClassic; }
+    // a lock, and a copy shares the classic locale's state, which a copy made
+    // once compares with inline, sparing classic()'s initialisation check and
+    // the library's operator==. A locale equal to it by name only (one made
+    // of "C" again) is kept as any other, whose view gives the same texts.
+    static bool IsClassicLocale(const std::locale& locale) { return SameRepresentation(locale, kClassic); }
     static const std::locale kClassic;
 
     NumberLocale(Form form, const LocaleMarks& marks, const Punctuation* reading, const Punctuation* writing,
@@ -128,7 +140,10 @@ private:
 // locale lives. Not copyable, as the view may point into the locale.
 class HeldNumberLocale {
 public:
-    explicit HeldNumberLocale(const std::locale& locale) : numbers_(NumberLocale::Of(locale, hold_)) {}
+    explicit HeldNumberLocale(const std::locale& locale)
+        : hold_(NumberLocale::Keep(locale)), numbers_(NumberLocale::Of(hold_))
+    {
+    }
     HeldNumberLocale(const HeldNumberLocale&) = delete;
     HeldNumberLocale& operator=(const HeldNumberLocale&) = delete;
 

@@ -58,6 +58,19 @@ std::optional<Punctuation> OwnStreamPunct(const std::locale& locale)
 #endif
 }
 
+bool NarrowMarksOfACodePage(const std::locale& locale)
+{
+#if defined(_MSVC_STL_VERSION)
+    std::string name = locale.name();
+    for (char& c : name)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return name.find("utf-8") != std::string::npos || name.find("utf8") != std::string::npos;
+#else
+    (void)locale;
+    return false;
+#endif
+}
+
 bool OwnDoubleReading()
 {
 #if defined(_MSVC_STL_VERSION)

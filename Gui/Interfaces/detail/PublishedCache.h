@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -22,9 +23,8 @@ namespace Quillon::Gui::detail {
 // filled longest ago; the cache never stops taking values.
 //
 // No lock anywhere. Values never change while published; a caller holds the
-// node it found (a count of holders in the node, taken with a compare and
-// swap, dropped when the Held goes), and a node is built anew only once no
-// caller and no slot holds it. Nodes are made on demand up to a fixed number
+// node it found (a count of holders in the node, dropped when the Held
+// goes), and a node is built anew only once no caller and no slot holds it. Nodes are made on demand up to a fixed number
 // and kept until unload, so a reader that loaded a slot just before its node
 // was pushed out reads a live count and sees that the node is gone or taken.
 // Where every node is held at once (more callers than spare nodes holding
@@ -43,7 +43,7 @@ public:
     public:
         Held() = default;
         Held(Held&& other) noexcept
-            : node_(std::exchange(other.node_, nullptr)), own_(std::move(other.own_))
+            : node_(std::exchange(other.node_, nullptr)), own_(std::exchange(other.own_, false))
         {
         }
         Held& operator=(Held&& other) noexcept
@@ -51,7 +51,7 @@ public:
             if (this != &other) {
                 Drop();
                 node_ = std::exchange(other.node_, nullptr);
-                own_ = std::move(other.own_);
+                own_ = std::exchange(other.own_, false);
             }
             return *this;
         }
@@ -59,23 +59,27 @@ public:
         Held& operator=(const Held&) = delete;
         ~Held() { Drop(); }
 
-        const Value* Get() const { return node_ != nullptr ? &*node_->value : own_.get(); }
-        explicit operator bool() const { return Get() != nullptr; }
+        const Value* Get() const { return node_ != nullptr ? &*node_->value : nullptr; }
+        explicit operator bool() const { return node_ != nullptr; }
 
     private:
         friend class PublishedCache;
-        explicit Held(Node* node) : node_(node) {}
-        explicit Held(std::unique_ptr<Value> own) : own_(std::move(own)) {}
+        Held(Node* node, bool own) : node_(node), own_(own) {}
 
         void Drop()
         {
-            if (node_ != nullptr)
+            if (node_ == nullptr)
+                return;
+            if (own_)
+                delete node_;
+            else
                 node_->holders.fetch_sub(1, std::memory_order_release);
             node_ = nullptr;
         }
 
         Node* node_ = nullptr;
-        std::unique_ptr<Value> own_;
+        // A node of this caller's alone, made where every node was held.
+        bool own_ = false;
     };
 
     constexpr PublishedCache() = default;
@@ -98,9 +102,9 @@ public:
             if (node == nullptr || node->hash.load(std::memory_order_relaxed) != hash || !TryHold(*node))
                 continue;
             // Held, the node cannot be built anew; it may have been since
-            // the slot was read.
-            if (node->hash.load(std::memory_order_relaxed) == hash && matches(*node->value))
-                return Held(node);
+            // the slot was read, for another value.
+            if (matches(*node->value))
+                return Held(node, false);
             node->holders.fetch_sub(1, std::memory_order_release);
         }
         return Held();
@@ -120,16 +124,20 @@ public:
     Held Publish(std::size_t hash, Value&& value)
     {
         Node* node = Claim();
-        if (node == nullptr)
-            return Held(std::make_unique<Value>(std::move(value)));
+        if (node == nullptr) {
+            auto own = std::make_unique<Node>();
+            own->value.emplace(std::move(value));
+            return Held(own.release(), true);
+        }
         node->value.reset();
         node->value.emplace(std::move(value));
         node->hash.store(hash, std::memory_order_relaxed);
-        // One hold for the slot, one for the caller.
-        node->holders.store(2, std::memory_order_release);
+        // One hold for the slot, one for the caller; readers that met the
+        // node while it was built give theirs back themselves.
+        node->holders.fetch_add(2 - kBuilding, std::memory_order_release);
         if (Node* pushedOut = Victim(hash).exchange(node, std::memory_order_acq_rel))
             pushedOut->holders.fetch_sub(1, std::memory_order_acq_rel);
-        return Held(node);
+        return Held(node, false);
     }
 
 private:
@@ -157,15 +165,16 @@ private:
         return slots_[set][nextVictim_[set].fetch_add(1, std::memory_order_relaxed) % kWays];
     }
 
+    // A hold taken on a free node or one being built is given back at once:
+    // neither is built over while it counts (the builder adds to the count
+    // rather than storing it), and nothing happens when a count reaches zero.
     static bool TryHold(Node& node)
     {
-        std::uint32_t holders = node.holders.load(std::memory_order_relaxed);
-        do {
-            if (holders == 0 || (holders & kBuilding) != 0)
-                return false;
-        } while (!node.holders.compare_exchange_weak(holders, holders + 1, std::memory_order_acquire,
-                                                     std::memory_order_relaxed));
-        return true;
+        const std::uint32_t before = node.holders.fetch_add(1, std::memory_order_acquire);
+        if (before != 0 && (before & kBuilding) == 0)
+            return true;
+        node.holders.fetch_sub(1, std::memory_order_relaxed);
+        return false;
     }
 
     // A node for a new value, taken for building: a new one while fewer
@@ -207,17 +216,28 @@ private:
 template <typename Object>
 std::size_t RepresentationHash(const Object& object, std::size_t seed = 0)
 {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(&object);
-    std::uint64_t hash = 0xcbf29ce484222325u ^ seed;
-    for (std::size_t i = 0; i < sizeof(Object); ++i)
-        hash = (hash ^ bytes[i]) * 0x100000001b3u;
-    // Every bit of the pointer into the low bits the sets are chosen by.
-    hash ^= hash >> 30;
-    hash *= 0xbf58476d1ce4e5b9u;
-    hash ^= hash >> 27;
-    hash *= 0x94d049bb133111ebu;
-    hash ^= hash >> 31;
-    return static_cast<std::size_t>(hash);
+    std::uint64_t hash = seed;
+    if constexpr (sizeof(Object) == sizeof(std::uint64_t)) {
+        std::memcpy(&hash, &object, sizeof hash);
+        hash ^= seed;
+    } else {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&object);
+        for (std::size_t i = 0; i < sizeof(Object); ++i)
+            hash = (hash ^ bytes[i]) * 0x100000001b3u;
+    }
+    // The high bits of a product, which depend on every bit of the pointer,
+    // for the low bits the sets are chosen by.
+    hash *= 0x9e3779b97f4a7c15u;
+    return static_cast<std::size_t>(hash >> 32);
+}
+
+// Whether the object representations of `a` and `b` are the same: for two
+// copies of one std::locale, a cheaper test of equality than operator==,
+// which compares names where the pointers differ.
+template <typename Object>
+bool SameRepresentation(const Object& a, const Object& b)
+{
+    return std::memcmp(&a, &b, sizeof(Object)) == 0;
 }
 
 } // namespace Quillon::Gui::detail
