@@ -93,77 +93,62 @@ private:
     std::string falseName_;
 };
 
-// `locale`, or a copy with the marks that cannot serve replaced.
-std::locale WithServingMarks(const std::locale& locale)
-{
-    const auto& punct = std::use_facet<std::numpunct<char>>(locale);
-    const char original = punct.decimal_point();
-    const char mark = CanServeAsDecimalMark(original, locale) ? original : '.';
-    const std::string grouping = punct.grouping();
-    std::string serving = grouping.substr(0, grouping.find('\0'));
-    if (!CanServeAsGroupSeparator(punct.thousands_sep(), mark, locale))
-        serving.clear();
-    if (mark == original && serving == grouping)
-        return locale;
-    return std::locale(locale, new ServingMarksNumpunct(punct, mark, std::move(serving)));
-}
-
-// `locale` with the standard num_put in place of a host's own: what a host's
-// writes (digit groups its numpunct does not have, say) the readers, the
-// standard num_get and lexical_cast, need not read, and the library's own
-// writer would not write; the standard one writes by the numpunct alone.
-std::locale WithStandardNumPut(const std::locale& locale)
-{
-    const auto& put = std::use_facet<std::num_put<char>>(locale);
-    if (typeid(put) == typeid(std::num_put<char>))
-        return locale;
-    return std::locale(locale, new std::num_put<char>);
-}
-
-LocaleMarks MarksOf(const std::numpunct<char>& punct)
-{
-    const std::string grouping = punct.grouping();
-    return LocaleMarks{punct.decimal_point(), punct.thousands_sep(), !grouping.empty(),
-                       !grouping.empty() && grouping.front() > 0};
-}
-
-// The punctuation of a locale whose integer texts follow from it, or none.
-std::optional<Punctuation> ReadingPunctOf(const std::locale& locale)
+// Whether the integer texts of `locale` follow from `punct`, read off it
+// (its num_put is the standard one).
+bool IsReadingPunct(const std::locale& locale, const Punctuation& punct)
 {
     // The rules the library's own readers and writers follow are libstdc++'s
     // num_put and lexical_cast's reading of what it writes (see
     // platform::OwnIntegerGrouping). Elsewhere the streams decide.
     if (!platform::OwnIntegerGrouping())
-        return std::nullopt;
-    const auto& ctype = std::use_facet<std::ctype<char>>(locale);
-    const auto& put = std::use_facet<std::num_put<char>>(locale);
+        return false;
+    const std::ctype<char>& ctype = *punct.ctype;
     const auto& get = std::use_facet<std::num_get<char>>(locale);
-    if (typeid(ctype) != typeid(std::ctype<char>) || typeid(put) != typeid(std::num_put<char>) ||
-        typeid(get) != typeid(std::num_get<char>))
-        return std::nullopt;
-    const Punctuation result = PunctuationOf(locale);
-    if (!IsOrdinaryMark(result.decimalMark, ctype) || !IsOrdinaryMark(result.groupSeparator, ctype) ||
-        result.decimalMark == result.groupSeparator)
-        return std::nullopt;
+    if (typeid(ctype) != typeid(std::ctype<char>) || typeid(get) != typeid(std::num_get<char>))
+        return false;
+    if (!IsOrdinaryMark(punct.decimalMark, ctype) || !IsOrdinaryMark(punct.groupSeparator, ctype) ||
+        punct.decimalMark == punct.groupSeparator)
+        return false;
     constexpr char kLargestGroup = 18;
-    for (const char size : result.grouping)
+    for (const char size : punct.grouping)
         if (size < 1 || size > kLargestGroup)
-            return std::nullopt;
+            return false;
     // The stream's digits and sign are ctype's widened ones.
     for (const char c : std::string_view("0123456789-"))
         if (ctype.widen(c) != c)
-            return std::nullopt;
-    return result;
+            return false;
+    return true;
 }
 
+// What is kept of `key`: its locale with the marks that cannot serve replaced
+// (a copy with a ServingMarksNumpunct) and the standard num_put in place of a
+// host's own, whose texts (digit groups its numpunct does not have, say) the
+// readers, the standard num_get and lexical_cast, need not read and the
+// library's own writer would not write. Each facet is looked up once: a
+// host that goes through more locales than are kept reads one at every call.
 KeptLocale ReadLocale(const std::locale& key)
 {
-    std::locale locale = WithStandardNumPut(WithServingMarks(key));
-    KeptLocale kept{key, locale, MarksOf(std::use_facet<std::numpunct<char>>(locale)), {}, {}};
-    kept.reading = ReadingPunctOf(kept.locale);
+    const auto& numpunct = std::use_facet<std::numpunct<char>>(key);
+    const auto& put = std::use_facet<std::num_put<char>>(key);
+    const char original = numpunct.decimal_point();
+    const char separator = numpunct.thousands_sep();
+    const std::string grouping = numpunct.grouping();
+    const char mark = CanServeAsDecimalMark(original, key) ? original : '.';
+    std::string serving = grouping.substr(0, grouping.find('\0'));
+    if (!CanServeAsGroupSeparator(separator, mark, key))
+        serving.clear();
+    std::locale locale = key;
+    if (mark != original || serving != grouping)
+        locale = std::locale(locale, new ServingMarksNumpunct(numpunct, mark, serving));
+    if (typeid(put) != typeid(std::num_put<char>))
+        locale = std::locale(locale, new std::num_put<char>);
+    Punctuation punct{mark, separator, serving, &std::use_facet<std::ctype<char>>(locale)};
+    punct.uniformGroup = UniformGroupSize(punct.grouping);
+    const LocaleMarks marks{mark, separator, !serving.empty(), !serving.empty() && serving.front() > 0};
+    KeptLocale kept{key, std::move(locale), marks, {}, {}};
+    if (IsReadingPunct(kept.locale, punct))
+        kept.reading.emplace(std::move(punct));
     kept.writing = platform::OwnStreamPunct(kept.locale);
-    if (!kept.writing)
-        kept.writing = kept.reading;
     return kept;
 }
 
@@ -209,7 +194,7 @@ KeptLocaleHold NumberLocale::KeepOther(const std::locale& locale)
 
 NumberLocale NumberLocale::OfKept(const KeptLocale& kept)
 {
-    const Punctuation* writing = kept.writing ? &*kept.writing : nullptr;
+    const Punctuation* writing = kept.writing ? &*kept.writing : kept.reading ? &*kept.reading : nullptr;
     if (kept.reading)
         return NumberLocale(Form::Numpunct, kept.marks, &*kept.reading, writing, &kept.locale);
     return NumberLocale(Form::Streams, kept.marks, nullptr, writing, &kept.locale);

@@ -59,12 +59,13 @@ struct KeptLocale {
     std::locale locale;
     LocaleMarks marks;
     std::optional<Punctuation> reading;
+    // Where it is not `reading` (see platform::OwnStreamPunct).
     std::optional<Punctuation> writing;
 };
 
 // A host installs one user locale; a host that makes locales anew again and
 // again has the least recently published pushed out.
-using KeptLocales = PublishedCache<KeptLocale, 32, 16>;
+using KeptLocales = PublishedCache<KeptLocale, 64, 8>;
 // Keeps what a view points into from being built over while the view is used.
 using KeptLocaleHold = KeptLocales::Held;
 

@@ -116,21 +116,41 @@ public:
     {
         if (Held found = Find(hash, matches))
             return found;
-        return Publish(hash, make());
+        return PublishMade(hash, make);
     }
 
     // `value` published under `hash`, held; the caller's alone where every
     // node is held.
     Held Publish(std::size_t hash, Value&& value)
     {
+        auto moved = [&value]() -> Value&& { return std::move(value); };
+        return PublishMade(hash, moved);
+    }
+
+private:
+    // The value `make` gives, built where it is kept, published under `hash`.
+    template <typename Make>
+    Held PublishMade(std::size_t hash, Make& make)
+    {
+        // A conversion to Value, so that the value `make` returns is built in
+        // the node itself rather than moved there.
+        struct Made {
+            Make& make;
+            operator Value() const { return make(); } // NOLINT(google-explicit-constructor)
+        };
         Node* node = Claim();
         if (node == nullptr) {
             auto own = std::make_unique<Node>();
-            own->value.emplace(std::move(value));
+            own->value.emplace(Made{make});
             return Held(own.release(), true);
         }
         node->value.reset();
-        node->value.emplace(std::move(value));
+        try {
+            node->value.emplace(Made{make});
+        } catch (...) {
+            node->holders.fetch_sub(kBuilding, std::memory_order_release);
+            throw;
+        }
         node->hash.store(hash, std::memory_order_relaxed);
         // One hold for the slot, one for the caller; readers that met the
         // node while it was built give theirs back themselves.
@@ -140,7 +160,6 @@ public:
         return Held(node, false);
     }
 
-private:
     // While a node is built its count carries this bit, which no hold takes.
     static constexpr std::uint32_t kBuilding = std::uint32_t{1} << 31;
     static constexpr std::size_t kSlots = kSets * kWays;
