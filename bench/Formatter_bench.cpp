@@ -276,7 +276,11 @@ Call CopiesGlobalLocale()
 
 Call Rotates(Rotation rotation)
 {
-    return {Operation::Rotate, Property(), {}, PropertyTypes::String, std::make_shared<const Rotation>(std::move(rotation))};
+    return {Operation::Rotate,
+            Property(),
+            {},
+            PropertyTypes::String,
+            std::make_shared<const Rotation>(std::move(rotation))};
 }
 
 // A library formatter and the straightforward one with its settings.

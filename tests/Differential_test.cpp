@@ -384,8 +384,7 @@ const LocaleCase kLocales[] = {
     {"DigitDecimalMark", 20, [] { return std::optional(testsupport::NumpunctLocale('5', ',', "\3")); }},
     {"MinusGroupSeparator", 20, [] { return std::optional(testsupport::NumpunctLocale('.', '-', "\3")); }},
     {"NulGroupSeparator", 20, [] { return std::optional(testsupport::NumpunctLocale(',', '\0', "\3")); }},
-    {"ZeroGroupSize", 20,
-     [] { return std::optional(testsupport::NumpunctLocale(',', '.', std::string("\3\0", 2))); }},
+    {"ZeroGroupSize", 20, [] { return std::optional(testsupport::NumpunctLocale(',', '.', std::string("\3\0", 2))); }},
     // glibc's own user locales, as a host installs them.
     {"de_DE", 40, [] { return testsupport::SystemLocale("de_DE"); }},
     {"en_US", 40, [] { return testsupport::SystemLocale("en_US"); }},
@@ -441,10 +440,9 @@ TEST_P(Differential, MatchesTheReference)
         guard.emplace(*locale);
     // The reference takes the marks as they are: it runs under the locale
     // the library reads this one as, installed for its calls alone.
-    const std::optional<std::locale> modeled =
-        locale && testsupport::ServingMarksLocale(*locale) != *locale
-            ? std::optional(testsupport::ServingMarksLocale(*locale))
-            : std::nullopt;
+    const std::optional<std::locale> modeled = locale && testsupport::ServingMarksLocale(*locale) != *locale
+                                                   ? std::optional(testsupport::ServingMarksLocale(*locale))
+                                                   : std::nullopt;
     const auto asModeled = [&](const auto& call) {
         if (!modeled)
             return call();
@@ -498,8 +496,9 @@ TEST_P(Differential, MatchesTheReference)
                 };
                 const testsupport::Outcome parsed =
                     testsupport::Capture([&] { return settings.library.Parse(text, kind); });
-                expectSame(parsed,
-                           testsupport::Capture([&] { return asModeled([&] { return settings.reference.Parse(text, kind); }); }),
+                expectSame(parsed, testsupport::Capture([&] {
+                               return asModeled([&] { return settings.reference.Parse(text, kind); });
+                           }),
                            settings, parseCall);
                 expectSame(parsed, testsupport::Capture([&] { return settings.staged.Parse(text, kind); }), settings,
                            [&] { return "staged " + parseCall(); });

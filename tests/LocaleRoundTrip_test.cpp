@@ -395,11 +395,19 @@ TEST(ManyLocales, EveryLocaleOfThreeHundredReadsBack)
     const UIValueFormatter plain;
     const StagedFormatter stagedBitrate(*bitrate);
     const StagedFormatter stagedSampleRate(*sampleRate);
-    const std::pair<const char*, const UIValueFormatter*> formatters[] = {
-        {"bit rate", bitrate.get()},       {"sample rate", sampleRate.get()},
-        {"staged bit rate", &stagedBitrate}, {"staged sample rate", &stagedSampleRate},
-        {"plain", &plain},                 {"regional", &regional}};
-    const std::int64_t int64Values[] = {0, -100, 999, -1000, 128500, 44100, -1234567,
+    const std::pair<const char*, const UIValueFormatter*> formatters[] = {{"bit rate", bitrate.get()},
+                                                                          {"sample rate", sampleRate.get()},
+                                                                          {"staged bit rate", &stagedBitrate},
+                                                                          {"staged sample rate", &stagedSampleRate},
+                                                                          {"plain", &plain},
+                                                                          {"regional", &regional}};
+    const std::int64_t int64Values[] = {0,
+                                        -100,
+                                        999,
+                                        -1000,
+                                        128500,
+                                        44100,
+                                        -1234567,
                                         std::numeric_limits<std::int64_t>::max(),
                                         std::numeric_limits<std::int64_t>::min()};
     const double doubleValues[] = {0.0, -100.0, 1.5, -0.25, 44100.0, 128500.0, 1234.5, 1e-5, -9.87654e12};
@@ -409,8 +417,8 @@ TEST(ManyLocales, EveryLocaleOfThreeHundredReadsBack)
             const GlobalLocaleGuard installed(locale);
             for (const auto& [formatterName, formatter] : formatters) {
                 const auto where = [&, &name = name, &formatterName = formatterName](const std::string& text) {
-                    return name + ", " + formatterName + ", round " + std::to_string(round) + ": shown as \"" +
-                           text + "\" ";
+                    return name + ", " + formatterName + ", round " + std::to_string(round) + ": shown as \"" + text +
+                           "\" ";
                 };
                 for (const std::int64_t value : int64Values) {
                     const std::string text = formatter->FormatValue(Property(value));
@@ -501,9 +509,18 @@ TEST_P(HostFacets, ShownTextsReadBackOnBothPaths)
     const UIValueFormatter plain;
     const std::pair<const char*, const UIValueFormatter*> formatters[] = {
         {"bit rate", bitrate.get()}, {"sample rate", sampleRate.get()}, {"plain", &plain}, {"regional", &regional}};
-    const std::int64_t int64Values[] = {0,       1,       -1,       25,        -100,
-                                        500,     1234,    44100,    128500,    1411200,
-                                        -1234567, std::numeric_limits<std::int64_t>::max(),
+    const std::int64_t int64Values[] = {0,
+                                        1,
+                                        -1,
+                                        25,
+                                        -100,
+                                        500,
+                                        1234,
+                                        44100,
+                                        128500,
+                                        1411200,
+                                        -1234567,
+                                        std::numeric_limits<std::int64_t>::max(),
                                         std::numeric_limits<std::int64_t>::min()};
     const double doubleValues[] = {0.0, 25.0, -100.0, 1.5, 44100.0, 128500.0, 1234.567, -0.25, 1e-5, 1e21};
     Faults faults;
@@ -530,9 +547,9 @@ TEST_P(HostFacets, ShownTextsReadBackOnBothPaths)
             } catch (const boost::bad_lexical_cast&) {
                 faults.Add(where + "does not read back through a derived formatter");
             }
-            const bool same = value.Type() == kInt64
-                                  ? back.GetInt64() == value.GetInt64()
-                                  : std::abs(back.GetDouble() - value.GetDouble()) <= std::abs(value.GetDouble()) * 5.2e-6;
+            const bool same = value.Type() == kInt64 ? back.GetInt64() == value.GetInt64()
+                                                     : std::abs(back.GetDouble() - value.GetDouble()) <=
+                                                           std::abs(value.GetDouble()) * 5.2e-6;
             if (!same)
                 faults.Add(where + "reads back as " + testsupport::Describe(back));
         };
@@ -569,9 +586,11 @@ INSTANTIATE_TEST_SUITE_P(
                       }},
         HostFacetCase{"a num_put that groups integers",
                       [] { return std::optional(std::locale(std::locale::classic(), new GroupingIntegerPut)); }},
-        HostFacetCase{"a num_put that groups integers, German marks",
-                      [] { return std::optional(std::locale(NumpunctLocale(',', '.', "\3"), new GroupingIntegerPut)); }},
-        HostFacetCase{"a ctype of its own", [] { return std::optional(std::locale(std::locale::classic(), new OwnCtype)); }},
+        HostFacetCase{
+            "a num_put that groups integers, German marks",
+            [] { return std::optional(std::locale(NumpunctLocale(',', '.', "\3"), new GroupingIntegerPut)); }},
+        HostFacetCase{"a ctype of its own",
+                      [] { return std::optional(std::locale(std::locale::classic(), new OwnCtype)); }},
         HostFacetCase{"a ctype of its own, German marks",
                       [] { return std::optional(std::locale(NumpunctLocale(',', '.', "\3"), new OwnCtype)); }}),
     [](const ::testing::TestParamInfo<HostFacetCase>& param) { return TestName(param.param.name); });

@@ -24,11 +24,12 @@ namespace Quillon::Gui::detail {
 //
 // No lock anywhere. Values never change while published; a caller holds the
 // node it found (a count of holders in the node, dropped when the Held
-// goes), and a node is built anew only once no caller and no slot holds it. Nodes are made on demand up to a fixed number
-// and kept until unload, so a reader that loaded a slot just before its node
-// was pushed out reads a live count and sees that the node is gone or taken.
-// Where every node is held at once (more callers than spare nodes holding
-// pushed-out values), a new value is the caller's alone for that call.
+// goes), and a node is built anew only once no caller and no slot holds it.
+// Nodes are made on demand up to a fixed number and kept until unload, so a
+// reader that loaded a slot just before its node was pushed out reads a live
+// count and sees that the node is gone or taken. Where every node is held at
+// once (more callers than spare nodes holding pushed-out values), a new value
+// is the caller's alone for that call.
 //
 // Meant for namespace-scope `constinit` objects, so that it is usable during
 // the static initialisation of other translation units.
@@ -42,8 +43,7 @@ public:
     class Held {
     public:
         Held() = default;
-        Held(Held&& other) noexcept
-            : node_(std::exchange(other.node_, nullptr)), own_(std::exchange(other.own_, false))
+        Held(Held&& other) noexcept : node_(std::exchange(other.node_, nullptr)), own_(std::exchange(other.own_, false))
         {
         }
         Held& operator=(Held&& other) noexcept
@@ -211,12 +211,11 @@ private:
             }
         }
         for (std::size_t tries = 0; tries < kNodes; ++tries) {
-            Node* node = nodes_[nextClaim_.fetch_add(1, std::memory_order_relaxed) % kNodes].load(
-                std::memory_order_acquire);
+            Node* node =
+                nodes_[nextClaim_.fetch_add(1, std::memory_order_relaxed) % kNodes].load(std::memory_order_acquire);
             std::uint32_t free = 0;
-            if (node != nullptr &&
-                node->holders.compare_exchange_strong(free, kBuilding, std::memory_order_acquire,
-                                                      std::memory_order_relaxed))
+            if (node != nullptr && node->holders.compare_exchange_strong(free, kBuilding, std::memory_order_acquire,
+                                                                         std::memory_order_relaxed))
                 return node;
         }
         return nullptr;
