@@ -4,16 +4,18 @@
 // FormatValue, Parse or a transform and handed to every stage that writes or
 // reads a number, with the locale itself for the stages that leave the text
 // to a stream: one call reads one locale, whatever another thread installs
-// meanwhile. Each stage keeps its fast path next to its general one and
-// chooses between them by this view alone:
+// meanwhile. The view decides once, for every path, which of the locale's
+// marks can serve (see ReadLocale in NumberLocale.cpp): those that cannot are
+// replaced in the locale it hands out. Each stage keeps its fast path next to
+// its general one and chooses between them by this view alone:
 //
 //   classic   the classic locale: digits, "-" and "." only;
 //   numpunct  a locale whose number texts follow from its numpunct values
 //             (decimal mark, group separator, grouping), written and read by
 //             the standard facets;
-//   streams   anything else (derived ctype, num_put or num_get facets, marks
-//             that are digits or signs, groupings the streams treat
-//             specially): the streams and boost::lexical_cast decide.
+//   streams   anything else (derived ctype or num_get facets, a blank group
+//             separator, groupings the streams treat specially): the streams
+//             and boost::lexical_cast decide.
 
 #include "PublishedCache.h"
 
@@ -98,8 +100,9 @@ public:
     }
 
     // The locale the stages read and write with where the streams decide:
-    // the one the view was taken of, except that a mark its narrow numpunct
-    // cannot hold whole is replaced (see NumberLocale.cpp).
+    // the one the view was taken of, with the marks that cannot serve
+    // replaced and the standard num_put in place of a host's own (see
+    // NumberLocale.cpp).
     const std::locale& Locale() const { return *locale_; }
 
     Form GetForm() const { return form_; }
