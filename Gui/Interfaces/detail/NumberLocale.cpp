@@ -145,7 +145,7 @@ KeptLocale ReadLocale(const std::locale& key)
     Punctuation punct{mark, separator, serving, &std::use_facet<std::ctype<char>>(locale)};
     punct.uniformGroup = UniformGroupSize(punct.grouping);
     const LocaleMarks marks{mark, separator, !serving.empty(), !serving.empty() && serving.front() > 0};
-    KeptLocale kept{key, std::move(locale), marks, {}, {}};
+    KeptLocale kept{key, locale, marks, {}, {}};
     if (IsReadingPunct(kept.locale, punct))
         kept.reading.emplace(std::move(punct));
     kept.writing = platform::OwnStreamPunct(kept.locale);

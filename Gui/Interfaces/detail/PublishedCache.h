@@ -234,12 +234,14 @@ private:
 template <typename Object>
 std::size_t RepresentationHash(const Object& object, std::size_t seed = 0)
 {
+    // The object's bytes, read as bytes (a std::locale is no trivially
+    // copyable type): one word where it is one, as a std::locale is.
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&object);
     std::uint64_t hash = seed;
     if constexpr (sizeof(Object) == sizeof(std::uint64_t)) {
-        std::memcpy(&hash, &object, sizeof hash);
+        std::memcpy(&hash, bytes, sizeof hash);
         hash ^= seed;
     } else {
-        const auto* bytes = reinterpret_cast<const unsigned char*>(&object);
         for (std::size_t i = 0; i < sizeof(Object); ++i)
             hash = (hash ^ bytes[i]) * 0x100000001b3u;
     }
