@@ -342,6 +342,27 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShownUnderLocale,
                                              param.param.shown);
                          });
 
+// Adds a fault, described after `where`, unless `formatter` reads the text it
+// shows for `value` back as `value`: an Int64 exactly, a Double within the
+// six digits shown. Returns that text.
+std::string ExpectReadsBack(const UIValueFormatter& formatter, const Property& value, const std::string& where,
+                            Faults& faults)
+{
+    const std::string text = formatter.FormatValue(value);
+    const std::string shown = where + ": " + testsupport::Describe(value) + " shown as \"" + text + "\" ";
+    try {
+        const Property back = formatter.Parse(text, value.Type());
+        const bool same = value.Type() == kInt64
+                              ? back.GetInt64() == value.GetInt64()
+                              : std::abs(back.GetDouble() - value.GetDouble()) <= std::abs(value.GetDouble()) * 5.2e-6;
+        if (!same)
+            faults.Add(shown + "reads back as " + testsupport::Describe(back));
+    } catch (const boost::bad_lexical_cast&) {
+        faults.Add(shown + "does not read back");
+    }
+    return text;
+}
+
 // A host that installs locale after locale (a new one each time a user
 // changes a setting, or a test harness) goes past what the library keeps of
 // locales seen: every shown text still reads back, the first locales again
@@ -396,30 +417,11 @@ TEST(ManyLocales, EveryLocaleOfThreeHundredReadsBack)
         for (const auto& [name, locale] : locales) {
             const GlobalLocaleGuard installed(locale);
             for (const auto& [formatterName, formatter] : formatters) {
-                const auto where = [&, &name = name, &formatterName = formatterName](const std::string& text) {
-                    return name + ", " + formatterName + ", round " + std::to_string(round) + ": shown as \"" + text +
-                           "\" ";
-                };
-                for (const std::int64_t value : int64Values) {
-                    const std::string text = formatter->FormatValue(Property(value));
-                    try {
-                        if (const auto back = formatter->Parse(text, kInt64).GetInt64(); back != value)
-                            faults.Add(where(text) + std::to_string(value) + " reads back as " + std::to_string(back));
-                    } catch (const boost::bad_lexical_cast&) {
-                        faults.Add(where(text) + std::to_string(value) + " does not read back");
-                    }
-                }
-                for (const double value : doubleValues) {
-                    const std::string text = formatter->FormatValue(Property(value));
-                    try {
-                        const double back = formatter->Parse(text, kDouble).GetDouble();
-                        if (!(std::abs(back - value) <= std::abs(value) * 5.2e-6))
-                            faults.Add(where(text) + testsupport::Describe(Property(value)) + " reads back as " +
-                                       testsupport::Describe(Property(back)));
-                    } catch (const boost::bad_lexical_cast&) {
-                        faults.Add(where(text) + testsupport::Describe(Property(value)) + " does not read back");
-                    }
-                }
+                const std::string where = name + ", " + formatterName + ", round " + std::to_string(round);
+                for (const std::int64_t value : int64Values)
+                    ExpectReadsBack(*formatter, Property(value), where, faults);
+                for (const double value : doubleValues)
+                    ExpectReadsBack(*formatter, Property(value), where, faults);
             }
         }
     }
@@ -507,31 +509,20 @@ TEST_P(HostFacets, ShownTextsReadBackOnBothPaths)
     for (const auto& [formatterName, formatter] : formatters) {
         const StagedFormatter staged(*formatter);
         const auto check = [&, &formatterName = formatterName, &formatter = formatter](const Property& value) {
-            const std::string text = formatter->FormatValue(value);
+            const std::string text = ExpectReadsBack(*formatter, value, formatterName, faults);
             const std::string where = std::string(formatterName) + ": " + testsupport::Describe(value) +
                                       " shown as \"" + text + "\" ";
             if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
                 faults.Add(where + "holds a control character");
             if (const std::string stagedText = staged.FormatValue(value); stagedText != text)
                 faults.Add(where + "but as \"" + stagedText + "\" by a derived formatter");
-            Property back;
             try {
-                back = formatter->Parse(text, value.Type());
-            } catch (const boost::bad_lexical_cast&) {
-                faults.Add(where + "does not read back");
-                return;
-            }
-            try {
-                if (testsupport::Describe(staged.Parse(text, value.Type())) != testsupport::Describe(back))
+                if (testsupport::Describe(staged.Parse(text, value.Type())) !=
+                    testsupport::Describe(formatter->Parse(text, value.Type())))
                     faults.Add(where + "reads back otherwise through a derived formatter");
             } catch (const boost::bad_lexical_cast&) {
-                faults.Add(where + "does not read back through a derived formatter");
+                faults.Add(where + "does not read back on both paths");
             }
-            const bool same = value.Type() == kInt64 ? back.GetInt64() == value.GetInt64()
-                                                     : std::abs(back.GetDouble() - value.GetDouble()) <=
-                                                           std::abs(value.GetDouble()) * 5.2e-6;
-            if (!same)
-                faults.Add(where + "reads back as " + testsupport::Describe(back));
         };
         for (const std::int64_t value : int64Values)
             check(Property(value));
