@@ -445,9 +445,38 @@ bool IsDecimalBeyondDoubles(const std::string& text)
         return false;
     if (const auto at = classic.find(mark); at != std::string::npos)
         classic[at] = '.';
-    static const std::regex shape(R"([+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?)");
-    std::smatch parts;
-    if (!std::regex_match(classic, parts, shape))
+    // The shape [+-]?(digits[.digits] | .digits)([eE][+-]?digits)?, read by
+    // hand: a regular expression recurses once a character here, and these
+    // texts run to thousands of digits.
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    if (classic.empty())
+        return false;
+    std::size_t at = classic.front() == '+' || classic.front() == '-' ? 1 : 0;
+    const std::size_t mantissaStart = at;
+    std::size_t digits = 0;
+    for (; at < classic.size() && isDigit(classic[at]); ++at)
+        ++digits;
+    if (at < classic.size() && classic[at] == '.')
+        ++at;
+    for (; at < classic.size() && isDigit(classic[at]); ++at)
+        ++digits;
+    if (digits == 0)
+        return false;
+    const std::string mantissa = classic.substr(mantissaStart, at - mantissaStart);
+    std::string exponentText;
+    if (at < classic.size() && (classic[at] == 'e' || classic[at] == 'E')) {
+        std::size_t end = at + 1;
+        if (end < classic.size() && (classic[end] == '+' || classic[end] == '-'))
+            ++end;
+        const std::size_t exponentDigits = end;
+        while (end < classic.size() && isDigit(classic[end]))
+            ++end;
+        if (end == exponentDigits)
+            return false;
+        exponentText = classic.substr(at + 1, end - at - 1);
+        at = end;
+    }
+    if (at != classic.size())
         return false;
     if (classic.front() == '+' || classic.front() == '-')
         classic.erase(0, 1);
@@ -457,11 +486,9 @@ bool IsDecimalBeyondDoubles(const std::string& text)
         return false;
     // Too large rather than too small: the first nonzero digit stands in
     // front of the point once the exponent is applied.
-    const std::string mantissa = parts[1].str();
     const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
     const std::size_t first = mantissa.find_first_of("123456789");
     long long exponent = 0;
-    const std::string exponentText = parts[2].str();
     for (const char c : exponentText)
         if (std::isdigit(static_cast<unsigned char>(c)) != 0)
             exponent = std::min(exponent * 10 + (c - '0'), 1'000'000'000'000LL);
