@@ -18,6 +18,7 @@
 #include <locale>
 #include <optional>
 #include <regex>
+#include <utility>
 
 #if defined(_WIN32)
 #  include <io.h>
@@ -309,29 +310,33 @@ std::vector<Property> ReadValues(std::istream& in, PropertyTypes kind, const std
 
 int RunSweep(const UIValueFormatter& formatter, PropertyTypes kind, const SweepCommand& command)
 {
-    std::vector<Property> values;
+    namespace Sweep = Quillon::Gui::Sweep;
+    Sweep::Options options;
+    options.kind = kind;
+    options.cLocale = command.cLocale;
     if (command.valuesFrom) {
         if (*command.valuesFrom == "-") {
-            values = ReadValues(std::cin, kind, "standard input");
+            options.values = ReadValues(std::cin, kind, "standard input");
         } else {
             std::ifstream file(*command.valuesFrom);
             if (!file)
                 throw UsageError("--values-from " + QuoteAsTyped(*command.valuesFrom) + ": cannot open the file");
-            values = ReadValues(file, kind, QuoteAsTyped(*command.valuesFrom));
+            options.values = ReadValues(file, kind, QuoteAsTyped(*command.valuesFrom));
         }
     } else {
+        // The markers' values between the edge cases and the generated ones.
         std::int32_t scale = 0;
         formatter.GetScale(&scale);
-        values = EdgeValues(kind, scale);
+        std::vector<Property> values = Sweep::EdgeValues(kind, scale);
         values.insert(values.end(), command.extraValues.begin(), command.extraValues.end());
-        const auto generated = GeneratedValues(kind, command.generated, command.seed);
+        const auto generated = Sweep::GeneratedValues(kind, command.generated, command.seed);
         values.insert(values.end(), generated.begin(), generated.end());
+        options.values = std::move(values);
     }
 
     // Names given on the command line must all be there; of the system's
     // list, those that do not load are counted in the report.
-    std::vector<std::string> names = command.locales;
-    for (const auto& name : names) {
+    for (const auto& name : command.locales) {
         try {
             std::locale{name};
         } catch (const std::runtime_error&) {
@@ -344,40 +349,32 @@ int RunSweep(const UIValueFormatter& formatter, PropertyTypes kind, const SweepC
                              ": the C library does not have this locale on this machine");
         std::setlocale(LC_NUMERIC, "C");
     }
-    if (names.empty())
-        names = SystemLocaleNames();
-
-    SweepConfiguration configuration;
-    configuration.kind = kind;
-    configuration.cLocale = command.cLocale;
+    options.locales = command.locales.empty() ? Sweep::SystemLocaleNames() : command.locales;
 
     // The formatter's records of failed readings would only repeat, thousands
     // of times, what the report counts.
     const int minLogLevel = FLAGS_minloglevel;
     FLAGS_minloglevel = std::max(minLogLevel, static_cast<int>(google::GLOG_ERROR));
     const auto start = std::chrono::steady_clock::now();
-    Progress progress(names.size(), StderrIsTerminal());
-    std::vector<LocaleSweep> results;
+    Progress progress(options.locales.size(), StderrIsTerminal());
     std::size_t swept = 0;
-    for (const auto& name : names) {
-        results.push_back(SweepLocale(formatter, name, values, configuration));
-        swept += results.back().values;
-        progress.Update(results.size(), swept);
-    }
+    options.progress = [&](const Sweep::LocaleResult& result, std::size_t done, std::size_t) {
+        swept += result.values;
+        progress.Update(done, swept);
+    };
+    const Sweep::Report report = Sweep::SweepLocales(formatter, options);
     progress.Done();
     FLAGS_minloglevel = minLogLevel;
 
     SweepRun run;
     run.configuration = command.configuration;
-    run.settings = &configuration;
-    run.valuesPerLocale = values.size();
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (command.json)
-        PrintSweepJson(std::cout, results, run);
+        PrintSweepJson(std::cout, report, run);
     else
-        PrintSweepTable(std::cout, results, run);
+        Sweep::PrintReport(std::cout, report, run.configuration);
     std::cout.flush();
-    return SweepStatus(results);
+    return report.Status();
 }
 
 } // namespace Valuefmt
