@@ -116,13 +116,16 @@ struct Tally {
 /// A value *reads back* when Parse of its shown text, as the value's kind,
 /// gives the value again, and the text is valid in the locale's character
 /// set. An Int64 or a Double shown with fewer digits than it has reads back
-/// when the text's value is the value rounded at the text's last digit: the
-/// two differ by at most half a unit of that digit (a Double by a few units
-/// in its last binary place more, the scale's own rounding). The digits of a
-/// text are those from its first non-zero digit to the last digit before an
-/// exponent or any other letter, zeros at the end included: "12345.70" for
-/// 12345.678 shows a digit the value does not have, and counts as changed.
-/// With regional settings on, a value must come back exactly.
+/// when the text stands for the value rounded at its last digit: the two
+/// differ by at most half the unit of that digit (a Double by a few units in
+/// its last binary place more, the scale's own rounding). That unit is what
+/// the formatter reads for the text with its last digit one higher, less what
+/// it reads for the text; the last digit is the last ASCII digit before any
+/// letter that follows a digit (an exponent, a unit). So "12345.70" for
+/// 12345.678 shows a digit the value does not have (rounded it is 12345.68)
+/// and counts as changed, while "1.23 MB" for 1234567 at scale 6 reads back.
+/// A Double's -0 shown without its sign reads back. With regional settings
+/// on, which show every digit, a value must come back exactly.
 struct LocaleResult {
     std::string name;
     bool loaded = false;        ///< false where the locale could not be made
@@ -327,82 +330,86 @@ inline bool ValidIn(const std::locale& locale, const std::string& text)
     return result == std::codecvt_base::ok && from == text.data() + text.size();
 }
 
-// The significant digits a shown number has and how many: from its first
-// non-zero ASCII digit to the last digit before the first letter that
-// follows a digit (an exponent, a unit).
-inline int ShownDigits(const std::string& shown)
+// Where the last digit of the shown number stands: the last ASCII digit
+// before the first letter that follows a digit (an exponent, a unit); npos
+// where the text has no digit.
+inline std::size_t LastShownDigit(const std::string& shown)
 {
-    int digits = 0;
-    bool seenDigit = false;
-    for (const char c : shown) {
-        const bool digit = c >= '0' && c <= '9';
-        if (digit) {
-            seenDigit = true;
-            if (digits > 0 || c != '0')
-                ++digits;
-        } else if (seenDigit && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) {
+    std::size_t last = std::string::npos;
+    for (std::size_t at = 0; at < shown.size(); ++at) {
+        const char c = shown[at];
+        if (c >= '0' && c <= '9')
+            last = at;
+        else if (last != std::string::npos && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
             break;
-        }
     }
-    return digits;
+    return last;
 }
 
-// The power of ten of the leading digit of a non-zero magnitude.
-inline int LeadingExponent(double magnitude)
+// The unit of the shown text's last digit, as the formatter reads it: the
+// difference to what the same text reads as with that digit one higher (one
+// lower for a 9). Reading both texts puts the scale, the point and the
+// grouping of the formatter into it without knowing any of them.
+inline std::optional<Core::Property> LastDigitUnit(const UIValueFormatter& formatter, const std::string& shown,
+                                                   const Core::Property& back)
 {
-    int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
-    // log10 may be off by one right at a power of ten.
-    if (std::pow(10.0, exponent + 1) <= magnitude)
-        ++exponent;
-    else if (std::pow(10.0, exponent) > magnitude)
-        --exponent;
-    return exponent;
+    const std::size_t at = LastShownDigit(shown);
+    if (at == std::string::npos)
+        return std::nullopt;
+    std::string neighbour = shown;
+    neighbour[at] = shown[at] == '9' ? '8' : static_cast<char>(shown[at] + 1);
+    try {
+        const Core::Property next = formatter.Parse(neighbour, back.Type());
+        if (next.Type() != back.Type())
+            return std::nullopt;
+        if (back.Type() == PropertyTypes::Int64) {
+            const auto difference =
+                static_cast<std::uint64_t>(next.GetInt64()) - static_cast<std::uint64_t>(back.GetInt64());
+            const std::uint64_t unit = next.GetInt64() > back.GetInt64() ? difference : std::uint64_t{0} - difference;
+            if (unit == 0 || unit > static_cast<std::uint64_t>(kInt64Max))
+                return std::nullopt;
+            return Core::Property(static_cast<std::int64_t>(unit));
+        }
+        const double unit = std::abs(next.GetDouble() - back.GetDouble());
+        if (!std::isfinite(unit) || unit == 0)
+            return std::nullopt;
+        return Core::Property(unit);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
 }
 
-inline bool Int64ReadsBack(std::int64_t value, std::int64_t back, int digits)
+// A number shown with fewer digits than it has reads back as the value
+// rounded at the text's last digit: within half that digit's unit, and for a
+// Double a few units in the last binary place more (the scale's own
+// rounding). Regional settings show every digit: there it must be exact.
+inline bool ReadsBack(const UIValueFormatter& formatter, const Core::Property& value, const Core::Property& back,
+                      const std::string& shown, bool regional)
 {
-    if (value == back)
+    if (SameValue(value, back))
         return true;
-    if (back == 0 || digits <= 0)
-        return false;
-    const std::uint64_t magnitude =
-        back < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(back) : static_cast<std::uint64_t>(back);
-    int exponent = 0;
-    for (std::uint64_t rest = magnitude; rest >= 10; rest /= 10)
-        ++exponent;
-    const int placeExponent = exponent - digits + 1;
-    if (placeExponent <= 0)
-        return false;
-    std::uint64_t place = 1;
-    for (int i = 0; i < placeExponent; ++i)
-        place *= 10;
-    const std::uint64_t difference = value < back ? static_cast<std::uint64_t>(back) - static_cast<std::uint64_t>(value)
-                                                  : static_cast<std::uint64_t>(value) - static_cast<std::uint64_t>(back);
-    return difference <= place / 2;
-}
-
-inline bool DoubleReadsBack(double value, double back, int digits)
-{
-    if (SameValue(Core::Property(value), Core::Property(back)))
-        return true;
-    if (!std::isfinite(value) || !std::isfinite(back) || back == 0 || digits <= 0)
-        return false;
-    const int placeExponent = LeadingExponent(std::abs(back)) - digits + 1;
-    const double halfPlace = 0.5 * std::pow(10.0, placeExponent);
-    const double slack = 4 * std::numeric_limits<double>::epsilon() * std::max(std::abs(value), std::abs(back));
-    return std::abs(back - value) <= halfPlace + slack;
-}
-
-inline bool ReadsBack(const Core::Property& value, const Core::Property& back, const std::string& shown,
-                      bool regional)
-{
     if (regional || value.Type() != back.Type())
-        return SameValue(value, back);
-    if (value.Type() == PropertyTypes::Double)
-        return DoubleReadsBack(value.GetDouble(), back.GetDouble(), ShownDigits(shown));
-    if (value.Type() == PropertyTypes::Int64)
-        return Int64ReadsBack(value.GetInt64(), back.GetInt64(), ShownDigits(shown));
-    return SameValue(value, back);
+        return false;
+    if (value.Type() == PropertyTypes::Double) {
+        const double v = value.GetDouble();
+        const double b = back.GetDouble();
+        if (v == b)
+            return true; // -0 shown without its sign
+        if (!std::isfinite(v) || !std::isfinite(b))
+            return false;
+        const auto unit = LastDigitUnit(formatter, shown, back);
+        const double slack = 4 * std::numeric_limits<double>::epsilon() * std::max(std::abs(v), std::abs(b));
+        return unit && std::abs(b - v) <= unit->GetDouble() / 2 + slack;
+    }
+    if (value.Type() == PropertyTypes::Int64) {
+        const std::int64_t v = value.GetInt64();
+        const std::int64_t b = back.GetInt64();
+        const auto unit = LastDigitUnit(formatter, shown, back);
+        const std::uint64_t difference = v < b ? static_cast<std::uint64_t>(b) - static_cast<std::uint64_t>(v)
+                                               : static_cast<std::uint64_t>(v) - static_cast<std::uint64_t>(b);
+        return unit && difference <= static_cast<std::uint64_t>(unit->GetInt64()) / 2;
+    }
+    return false;
 }
 
 // The length of the UTF-8 character at `at`, or 0 where none begins there.
@@ -521,7 +528,7 @@ inline std::string ChangedReason(const Settings& settings, const LocaleResult& l
         const double b = back.GetDouble();
         // Close to the value, but not the value rounded at the text's last
         // digit: those digits were made up.
-        if (std::abs(b - v) < std::abs(v) * 1e-3 && ShownDigits(shown) > 0)
+        if (std::abs(b - v) < std::abs(v) * 1e-3 && LastShownDigit(shown) != std::string::npos)
             return "the text shows digits the value does not have: it is not the value rounded at its last digit";
     }
     if (value.Type() == PropertyTypes::Double && std::isfinite(value.GetDouble()) && value.GetDouble() != 0 &&
@@ -847,7 +854,7 @@ inline LocaleResult SweepLocale(const UIValueFormatter& formatter, const std::st
             Add(result.invalid, keep, value, shown, readBack, detail::InvalidReason(result, shown));
         if (!back)
             Add(result.loud, keep, value, shown, readBack, detail::LoudReason(settings, result, shown));
-        else if (!detail::ReadsBack(value, *back, shown, settings.regional))
+        else if (!detail::ReadsBack(formatter, value, *back, shown, settings.regional))
             Add(result.changed, keep, value, shown, readBack,
                 detail::ChangedReason(settings, result, value, *back, shown));
         else if (valid)

@@ -2,6 +2,9 @@
 
 #include "ValueText.h"
 
+#include <Gui/Interfaces/FixedDecimalsFormatter.h>
+#include <Gui/Interfaces/UnitFormatter.h>
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -86,6 +89,15 @@ void AddFormatterOptions(CLI::App& command, FormatterOptions& options, const std
         ->group(group);
     command.add_flag("--regional", options.regional, "Use regional settings: full-precision numbers, no transforms")
         ->group(group);
+    options.unitOption = command.add_option("--unit", options.unit, "Show TEXT behind the number (UnitFormatter)")
+                             ->type_name("TEXT")
+                             ->multi_option_policy(last)
+                             ->group(group);
+    options.decimalsOption =
+        command.add_option("--decimals", options.decimalsText, "Show N decimals (FixedDecimalsFormatter)")
+            ->type_name("N")
+            ->multi_option_policy(last)
+            ->group(group);
 }
 
 void AddLocaleOption(CLI::App& command, std::string& locale)
@@ -111,6 +123,8 @@ std::string OptionExpects(const std::string& option)
         {"--values", "N, the number of values to generate, a whole number from 0"},
         {"--seed", "S, the seed of the generated values, a whole number from 0"},
         {"--values-from", "FILE, a file of values one a line, or - for standard input"},
+        {"--unit", "TEXT, the unit shown behind the number, such as ' dB'"},
+        {"--decimals", "N, the number of decimals shown, a whole number from 0 to " + std::to_string(kLargestDecimals)},
     };
     const auto found = expects.find(option);
     return found == expects.end() ? std::string() : found->second;
@@ -141,6 +155,16 @@ void ResolveFormatterOptions(FormatterOptions& options)
                              std::to_string(std::numeric_limits<std::int32_t>::min()) + " to " +
                              std::to_string(std::numeric_limits<std::int32_t>::max()));
         options.scale = static_cast<std::int32_t>(value);
+    }
+    if (options.decimalsOption->count() > 0) {
+        std::uint64_t decimals = 0;
+        const char* const end = options.decimalsText.data() + options.decimalsText.size();
+        const auto [stop, ec] = std::from_chars(options.decimalsText.data(), end, decimals);
+        if (options.decimalsText.empty() || ec != std::errc() || stop != end ||
+            decimals > static_cast<std::uint64_t>(kLargestDecimals))
+            throw UsageError("--decimals " + QuoteAsTyped(options.decimalsText) + ": expected " +
+                             OptionExpects("--decimals"));
+        options.decimals = static_cast<std::int32_t>(decimals);
     }
 }
 
@@ -211,6 +235,10 @@ std::string DescribeFormatterOptions(const FormatterOptions& options)
         add("--preparsed", preparsed);
     if (options.regional)
         text += text.empty() ? "--regional" : " --regional";
+    if (options.unitOption->count() > 0)
+        add("--unit", options.unit);
+    if (options.decimalsOption->count() > 0)
+        add("--decimals", options.decimalsText);
     return text.empty() ? "the default formatter" : text;
 }
 
@@ -266,6 +294,12 @@ std::unique_ptr<UIValueFormatter> BuildFormatter(const FormatterOptions& options
     }
 
     formatter->UseRegionalSettings(options.regional);
+    // Derived formatters copy the settings made so far; the tool then holds
+    // them through the base class, as a settings backend does.
+    if (options.decimalsOption->count() > 0)
+        return std::make_unique<Quillon::Gui::FixedDecimalsFormatter>(*formatter, options.decimals, options.unit);
+    if (options.unitOption->count() > 0)
+        return std::make_unique<Quillon::Gui::UnitFormatter>(*formatter, options.unit);
     return formatter;
 }
 
