@@ -118,6 +118,10 @@ if(CASE STREQUAL "format")
   expect(ARGS format --point= --scale 1 5 STDOUT ".5\n")
   expect(ARGS format --scale 1 --point= 5 STDOUT ".5\n")
   expect(ARGS format --kind double -- -inf STDOUT "-inf\n")
+  # The ready-made formatters, made from the configured one.
+  expect(ARGS format --scale 6 --decimals 2 --unit " MB" 1500000 1234567 STDOUT "1.50 MB\n1.23 MB\n")
+  expect(ARGS format --preset bitrate --unit " kbit/s" 128500 STDOUT "128.5 kbit/s\n")
+  expect(ARGS format --preset bitrate --decimals 1 128000 STDOUT "128.0\n")
   # VALUE is the tool's own notation: a bad one is an item failure.
   expect(ARGS format 1.5 STATUS 1 STDOUT ""
          STDERR_HAS "valuefmt: cannot read \"1.5\" as int64: not an integer")
@@ -138,6 +142,8 @@ elseif(CASE STREQUAL "parse")
   expect(ARGS parse --preset samplerate INPUT "\n" STDOUT "int64 0\n")
   expect(ARGS parse abc STATUS 1 STDOUT ""
          STDERR_HAS "valuefmt: cannot read \"abc\" as int64: not a number")
+  expect(ARGS parse --scale 6 --decimals 2 --unit " MB" "1.5 MB" 2MB STDOUT "int64 1500000\nint64 2000000\n")
+  expect(ARGS parse --preset samplerate --unit " Hz" "44 100 Hz" STDOUT "int64 44100\n")
   expect(ARGS parse --preset bitrate 9300000000000000 STATUS 1 STDOUT ""
          STDERR_HAS "as int64: outside the int64 range")
   # The other items are still read.
@@ -197,6 +203,11 @@ elseif(CASE STREQUAL "usage")
   expect(ARGS format --scale -16777217 1 STATUS 2 STDOUT STDERR_HAS "an int64 cannot be shown")
   expect(ARGS format --kind double --scale 20000000 1 STDOUT "1e-20000000\n")
   expect(ARGS format --scale 16777216 0 STDOUT "0\n")
+  expect(ARGS format --decimals x 1 STATUS 2 STDOUT
+         STDERR_HAS "valuefmt: --decimals \"x\": expected N, the number of decimals shown, a whole number from 0 to 1000"
+         "${hint}")
+  expect(ARGS format --decimals 1001 1 STATUS 2 STDOUT STDERR_HAS "valuefmt: --decimals \"1001\": expected N")
+  expect(ARGS format --decimals -1 1 STATUS 2 STDOUT STDERR_HAS "valuefmt: --decimals \"-1\": expected N")
   expect(ARGS sweep --scale 20000000 STATUS 2 STDOUT STDERR_HAS "an int64 cannot be shown")
   expect(ARGS sweep --values many STATUS 2 STDOUT
          STDERR_HAS "valuefmt: --values \"many\": expected N, the number of values to generate, a whole number from 0")
@@ -310,6 +321,14 @@ C:
 
 Total: 2 round trips, 1 read back, 1 failed loudly, 0 came back changed, 0 texts invalid.
 ")
+  # The ready-made formatters: a unit read off again, and a number shown
+  # rounded at its last digit reads back as the value rounded there.
+  expect(ARGS sweep --locale C --preset samplerate --unit " Hz"
+         STDOUT_HAS "Swept --preset samplerate --unit ' Hz' over 1 locale, " "In 1 locale every value read back.")
+  expect(ARGS sweep --locale C --scale 6 --decimals 2 --unit " MB" --values-from - INPUT "1234567\n1235000\n-1500000\n"
+         STDOUT_HAS "In 1 locale every value read back." "3 round trips, 3 read back")
+  expect(ARGS sweep --locale C --scale 3 --decimals 0 --values-from - INPUT "1499\n1500\n" STATUS 0
+         STDOUT_HAS "2 round trips, 2 read back")
   # A marker with no preparsed value fails loudly; with one it reads back.
   expect(ARGS sweep --locale C --marker 0=auto --values 0 STATUS 3
          STDOUT_HAS "int64 0 shows as \"auto\", error: not a number")
