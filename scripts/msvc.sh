@@ -88,7 +88,7 @@ cross_build_and_test msvc "$@"
 unpack_zip msvc
 for file in bin/GuiInt.dll bin/CoreInt.dll bin/valuefmt.exe bin/glog.dll bin/GuiInt.pdb bin/CoreInt.pdb bin/valuefmt.pdb bin/glog.pdb \
   share/doc/guiint/third-party/glog.dll.txt lib/GuiInt.lib lib/CoreInt.lib \
-  include/Gui/Interfaces/UIValueFormatter.h lib/cmake/GuiInt/GuiIntConfig.cmake; do
+  include/Gui/Interfaces/UIValueFormatter.h include/Gui/Sweep/LocaleSweep.h lib/cmake/GuiInt/GuiIntConfig.cmake; do
   [[ -f $top/$file ]] || { echo "msvc: $zip holds no $file" >&2; exit 1; }
 done
 for file in msvcp140.dll vcruntime140.dll ucrtbase.dll; do

@@ -99,14 +99,14 @@ std::vector<std::string> SystemLocaleNames();
 /// it showed as, and what that text read back as ("int64 25", "error: not a
 /// number").
 struct Example {
-    std::string value;
-    std::string shown;
-    std::string readBack;
+    std::string value;    ///< the value, as DescribeValue gives it
+    std::string shown;    ///< what FormatValue showed
+    std::string readBack; ///< what Parse gave, or "error: " and why
 };
 
 /// The round trips of one outcome under one locale.
 struct Tally {
-    std::size_t count = 0;
+    std::size_t count = 0;         ///< the values of this outcome
     std::vector<Example> examples; ///< the first few
     std::string reason;            ///< why, where it is known; else empty
 };
@@ -127,15 +127,15 @@ struct Tally {
 /// A Double's -0 shown without its sign reads back. With regional settings
 /// on, which show every digit, a value must come back exactly.
 struct LocaleResult {
-    std::string name;
+    std::string name;           ///< as given or listed
     bool loaded = false;        ///< false where the locale could not be made
     std::string decimalMark;    ///< as the C++ locale gives it
     std::string groupSeparator; ///< empty where the locale does not group
     std::string grouping;       ///< "3", "3;2"
     std::string cDecimalMark;   ///< the C library's, which may differ
     std::string codeset;        ///< where the platform tells it
-    std::size_t values = 0;
-    std::size_t readBack = 0;
+    std::size_t values = 0;   ///< round trips
+    std::size_t readBack = 0; ///< values that read back
     Tally loud;    ///< FormatValue or Parse threw: the text cannot be typed back
     Tally changed; ///< the shown text read back as another value
     Tally invalid; ///< the shown text is not valid in the character set
@@ -151,8 +151,8 @@ struct Options {
     /// The values; without them EdgeValues of `kind` at the formatter's
     /// scale, then `generated` values of GeneratedValues.
     std::optional<std::vector<Core::Property>> values;
-    std::size_t generated = 3000;
-    std::uint64_t seed = 1;
+    std::size_t generated = 3000; ///< generated values without `values`
+    std::uint64_t seed = 1;       ///< the seed of the generated values
     /// The locales; empty: SystemLocaleNames().
     std::vector<std::string> locales;
     /// The C library's numeric locale during the sweep; without it each swept
@@ -170,17 +170,17 @@ struct Totals {
     std::size_t locales = 0;  ///< those that loaded
     std::size_t unloaded = 0; ///< those that did not
     std::size_t values = 0;   ///< round trips
-    std::size_t readBack = 0;
-    std::size_t loud = 0;
-    std::size_t changed = 0;
-    std::size_t invalid = 0;
+    std::size_t readBack = 0; ///< values that read back
+    std::size_t loud = 0;     ///< texts that failed loudly
+    std::size_t changed = 0;  ///< values that came back changed
+    std::size_t invalid = 0;  ///< texts not valid in the character set
 };
 
 /// The whole sweep.
 struct Report {
-    PropertyTypes kind = PropertyTypes::Int64;
-    std::optional<std::string> cLocale;
-    std::size_t valuesPerLocale = 0;
+    PropertyTypes kind = PropertyTypes::Int64; ///< Options::kind
+    std::optional<std::string> cLocale;        ///< Options::cLocale
+    std::size_t valuesPerLocale = 0;           ///< the values swept under each locale
     std::vector<LocaleResult> locales; ///< in the order swept
 
     /// 1 when a value came back changed or a text was invalid (something was
@@ -219,6 +219,7 @@ void PrintReport(std::ostream& out, const Report& report, std::string_view what)
 std::string ReportText(const Report& report, std::string_view what);
 
 // Everything below is the implementation; none of it is a contract.
+/// \cond
 namespace detail {
 
 inline constexpr std::int64_t kInt64Max = std::numeric_limits<std::int64_t>::max();
@@ -989,5 +990,7 @@ inline void PrintReport(std::ostream& out, const Report& report, std::string_vie
 {
     out << ReportText(report, what);
 }
+
+/// \endcond
 
 } // namespace Quillon::Gui::Sweep
