@@ -148,17 +148,32 @@ elseif(CASE STREQUAL "parse")
          STDERR_HAS "as int64: outside the int64 range")
   # The other items are still read.
   expect(ARGS parse --preset bitrate 128 abc 320 STATUS 1 STDOUT "int64 128000\nint64 320000\n"
-         STDERR_HAS "valuefmt: cannot read \"abc\" as int64: not a number")
+         STDERR_HAS "valuefmt: cannot read \"abc\" as int64: not a number" STDERR_LACKS "line ")
 
-# One line out for each line in, also for a line that fails.
+# One line out for each line in, also for a line that fails, whose message
+# names its line.
 elseif(CASE STREQUAL "batch")
   expect(ARGS format --preset bitrate INPUT "128000\nabc\n320000\n" STATUS 1 STDOUT "128\n\n320\n"
-         STDERR_HAS "valuefmt: cannot read \"abc\" as int64: not a number")
+         STDERR_HAS "valuefmt: line 2: cannot read \"abc\" as int64: not a number")
   expect(ARGS parse --preset samplerate INPUT "44 100\r\nx\r\n\r\n48 000\r\n" STATUS 1
          STDOUT "int64 44100\n\nint64 0\nint64 48000\n"
-         STDERR_HAS "valuefmt: cannot read \"x\" as int64: not a number")
+         STDERR_HAS "valuefmt: line 2: cannot read \"x\" as int64: not a number")
   expect(ARGS parse --preset bitrate INPUT "128\n192" STDOUT "int64 128000\nint64 192000\n")
   expect(ARGS parse INPUT "" STDOUT "")
+  # A long item is echoed cut, whole characters kept (the euro sign is three
+  # bytes, the 47th to the 49th).
+  string(REPEAT "9" 46 nines)
+  string(REPEAT "x" 100000 long)
+  expect(ARGS parse INPUT "1\n${nines}€${long}\n3\n" STATUS 1 STDOUT "int64 1\n\nint64 3\n"
+         STDERR_HAS "valuefmt: line 2: cannot read \"${nines}...\" (100049 bytes) as int64: not a number"
+         STDERR_LACKS "xxxxxxxx")
+  expect(ARGS format --kind string --check --preset samplerate INPUT "${long}\n" STDOUT "${long}\n")
+  # More lines than one block of output, and a line longer than a block of
+  # input, come out whole and in order.
+  string(REPEAT "128000\n129000\n" 20000 many)
+  string(REPEAT "128\n129\n" 20000 shown)
+  expect(ARGS format --preset bitrate INPUT "${many}" STDOUT "${shown}")
+  expect(ARGS format --kind string INPUT "a\n${long}\nb" STDOUT "a\n${long}\nb\n")
 
 # Usage errors: exit status 2, nothing on standard output, a hint, and the
 # tool's own words naming the option and what it expects, never the

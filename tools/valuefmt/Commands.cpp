@@ -1,5 +1,6 @@
 #include "Commands.h"
 
+#include "Batch.h"
 #include "Options.h"
 #include "Sweep.h"
 #include "ValueText.h"
@@ -38,45 +39,60 @@ void Report(const std::string& message)
     std::cerr << "valuefmt: " << message << '\n';
 }
 
-// What one item gives: the line to print, or nothing when the item failed
-// (the reason is already on standard error), and a note for standard error
-// that belongs after the line.
+// What one item gives: the line to print, or nothing when the item failed,
+// with the reason for standard error; and a note for standard error that
+// belongs after the line.
 struct Outcome {
     std::optional<std::string> line;
+    std::string error;
     std::string note;
 };
+
+Outcome Failed(std::string error)
+{
+    return {std::nullopt, std::move(error), {}};
+}
 
 // Runs `one` on every item, from the arguments or else from the lines of
 // standard input, and prints each result on a line of its own. In batch mode
 // a failed item still gets its (empty) line, so that output line N belongs
-// to input line N.
+// to input line N, and its message names line N.
 int ForEachItem(const std::vector<std::string>& arguments, const std::function<Outcome(const std::string&)>& one)
 {
     int status = 0;
-    auto handle = [&](const std::string& item, bool batch) {
+    // A program that feeds valuefmt one line at a time gets each answer as
+    // soon as valuefmt would wait for the next line; where results and
+    // messages share one file, each line goes out at once so that they stay
+    // in order. Elsewhere the results leave in blocks.
+    LineWriter out(ResultsLineByLine());
+    auto handle = [&](const std::string& item, std::size_t line) {
         const Outcome outcome = one(item);
-        if (!outcome.line)
+        const std::string where = line > 0 ? "line " + std::to_string(line) + ": " : std::string();
+        if (!outcome.line) {
             status = 1;
-        // Each line goes out at once: a program that feeds valuefmt one line
-        // at a time gets its answer, and the formatter's log records, which
-        // glog writes straight to stderr, stay next to their item.
-        if (outcome.line || batch)
-            std::cout << outcome.line.value_or(std::string()) << '\n' << std::flush;
+            Report(where + outcome.error);
+        }
+        if (outcome.line || line > 0)
+            out.Line(outcome.line ? *outcome.line : std::string_view());
         if (!outcome.note.empty())
-            Report(outcome.note);
+            Report(where + outcome.note);
     };
     if (!arguments.empty()) {
         for (const auto& item : arguments)
-            handle(item, false);
+            handle(item, 0);
     } else {
+        LineReader in;
         std::string line;
-        while (std::getline(std::cin, line)) {
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            handle(line, true);
+        std::size_t number = 0;
+        for (;;) {
+            if (!out.EachLine() && in.WouldWait())
+                out.Flush();
+            if (!in.Next(line))
+                break;
+            handle(line, ++number);
         }
     }
-    std::cout.flush();
+    out.Flush();
     return status;
 }
 
@@ -165,27 +181,25 @@ int RunFormat(const UIValueFormatter& formatter, PropertyTypes kind, const std::
         try {
             value = ReadValue(item, kind);
         } catch (const ItemError& error) {
-            Report(CannotRead(item, kind, error.what()));
-            return {};
+            return Failed(CannotRead(item, kind, error.what()));
         }
         try {
             shown = formatter.FormatValue(*value);
         } catch (const std::exception& error) {
-            Report("cannot format " + Quote(item) + " as " + KindName(kind) + ": " + error.what());
-            return {};
+            return Failed("cannot format " + Echo(item) + " as " + KindName(kind) + ": " + error.what());
         }
         if (!check)
-            return {shown, {}};
-        const std::string what = "check: " + DescribeValue(*value) + " shows as " + Quote(shown);
+            return {shown, {}, {}};
+        const std::string what = "check: " + EchoValue(*value) + " shows as " + Echo(shown);
         try {
             const Property back = ParseItem(formatter, shown, kind);
             if (SameValue(back, *value))
-                return {shown, {}};
+                return {shown, {}, {}};
             flagged = true;
-            return {shown, what + " and reads back as " + DescribeValue(back)};
+            return {shown, {}, what + " and reads back as " + EchoValue(back)};
         } catch (const ItemError& error) {
             flagged = true;
-            return {shown, what + " and does not read back: " + error.what()};
+            return {shown, {}, what + " and does not read back: " + error.what()};
         }
     });
     return flagged ? 1 : status;
@@ -195,10 +209,9 @@ int RunParse(const UIValueFormatter& formatter, PropertyTypes kind, const std::v
 {
     return ForEachItem(texts, [&](const std::string& text) -> Outcome {
         try {
-            return {DescribeValue(ParseItem(formatter, text, kind)), {}};
+            return {DescribeValue(ParseItem(formatter, text, kind)), {}, {}};
         } catch (const ItemError& error) {
-            Report(CannotRead(text, kind, error.what()));
-            return {};
+            return Failed(CannotRead(text, kind, error.what()));
         }
     });
 }

@@ -71,9 +71,28 @@ std::string QuoteAsTyped(std::string_view text)
     return quoted + '"';
 }
 
+std::string Echo(std::string_view text)
+{
+    constexpr std::size_t kLongest = 64;
+    constexpr std::size_t kKept = 48;
+    if (text.size() <= kLongest)
+        return Quote(text);
+    std::size_t cut = kKept;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xc0) == 0x80)
+        --cut;
+    std::string echo = Quote(text.substr(0, cut));
+    echo.insert(echo.size() - 1, "...");
+    return echo + " (" + std::to_string(text.size()) + " bytes)";
+}
+
+std::string EchoValue(const Property& value)
+{
+    return value.Type() == PropertyTypes::String ? "string " + Echo(value.GetString()) : DescribeValue(value);
+}
+
 std::string CannotRead(const std::string& text, PropertyTypes kind, const std::string& reason)
 {
-    return "cannot read " + Quote(text) + " as " + KindName(kind) + ": " + reason;
+    return "cannot read " + Echo(text) + " as " + KindName(kind) + ": " + reason;
 }
 
 } // namespace Valuefmt

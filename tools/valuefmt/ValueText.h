@@ -50,7 +50,15 @@ std::string QuoteAsTyped(std::string_view text);
 // bits up to the payload of a NaN, so -0 differs from 0 and a NaN equals a NaN.
 using Quillon::Gui::Sweep::SameValue;
 
-// "cannot read "abc" as int64: not a number"
+// A text in a message, quoted as Quote does; one longer than 64 bytes as its
+// first 48 (whole UTF-8 characters), "..." and its length:
+// "123456...789..." (100000000 bytes).
+std::string Echo(std::string_view text);
+
+// DescribeValue, with a String's text as Echo gives it.
+std::string EchoValue(const Quillon::Core::Property& value);
+
+// "cannot read "abc" as int64: not a number", the text as Echo gives it.
 std::string CannotRead(const std::string& text, Quillon::PropertyTypes kind, const std::string& reason);
 
 } // namespace Valuefmt

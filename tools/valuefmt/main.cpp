@@ -38,10 +38,15 @@ const char* const kItemsFooter = R"(
 With no arguments, items are read from standard input, one a line (a
 trailing CR is dropped), and one result is written a line. An item that
 fails is reported on standard error, for example
-  valuefmt: cannot read "abc" as int64: not a number
-and prints nothing on standard output, except an empty line in batch mode,
-so that output line N always belongs to input line N. The other items are
-still processed; the exit status is then 1. Put -- before items that start
+  valuefmt: line 2: cannot read "abc" as int64: not a number
+(the line number in batch mode; an item longer than 64 bytes cut to its
+first 48 and its length) and prints nothing on standard output, except an
+empty line in batch mode, so that output line N always belongs to input
+line N. The other items are still processed; the exit status is then 1.
+The results of a batch leave in blocks; each line goes out at once where
+standard output is a terminal or the file standard error writes to, and
+whenever the next input line is not there yet, so that a program that
+writes a line and waits gets its answer. Put -- before items that start
 with '-' but are not plain numbers (valuefmt format --kind double -- -inf).
 
 The formatter's own log records go to standard error; a text it reads only
