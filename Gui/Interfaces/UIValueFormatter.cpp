@@ -100,9 +100,11 @@ std::string UIValueFormatter::FormatValue(const Core::Property& value) const
     // the virtual call, and the library's own read the call's locale. A
     // nested text lives to the end of its statement.
     if (typeid(*this) != typeid(UIValueFormatter)) {
-        const detail::PipelineLocale locale;
+        detail::PipelineLocale locale;
         const detail::CurrentCallScope call(locale);
-        const std::string separated = DoSeparator(DoScale(NumberText(value, false, nullptr), kind));
+        const std::string number = NumberText(value, false, nullptr);
+        locale.SetFormatted({this, &value, &number});
+        const std::string separated = DoSeparator(DoScale(number, kind));
         return DoSuffix(DoPrefix(separated));
     }
     // DoScale returns a String's text as it is; the separator stage reads it

@@ -162,6 +162,37 @@ protected:
     virtual std::string UndoScale(const std::string& text, PropertyTypes kind) const;
     /// @}
 
+    /// @name Helpers for the transforms of a derived class
+    /// Not virtual; they read the locale of the FormatValue or Parse that
+    /// calls the transform, or the global locale as it is where none does.
+    /// @{
+
+    /// What DoScale gives for `text`, with exactly `decimals` places behind
+    /// the decimal mark (a negative count shows none). Where `text` is the
+    /// number text FormatValue wrote for the value it is formatting with this
+    /// formatter, that value is written anew, else the number `text` reads
+    /// as. An Int64 is shifted by the scale exactly and rounded half away
+    /// from zero; where the rounded text would not read back as an Int64
+    /// (INT64_MAX at scale 6 with 2 places) every decimal of the value is
+    /// shown instead. A Double is shown correctly rounded from its quotient
+    /// by 10^scale (as std::to_chars with chars_format::fixed rounds), as far
+    /// as 15 significant digits reach: beyond them fewer places are shown,
+    /// and a quotient of 10^15 or more, an infinity, a NaN or a text of no
+    /// number is shown as DoScale shows it. The mark is the point for an
+    /// Int64 at a scale above 0, else the locale's decimal mark; the integer
+    /// digits are grouped as DoScale groups them, before rounding or after.
+    /// A number that rounds to zero shows no sign. Throws std::bad_alloc at
+    /// once for more than 16777216 places, as DoScale does for such a scale.
+    std::string ScaleWithDecimals(const std::string& text, PropertyTypes kind, std::int32_t decimals) const;
+
+    /// Whether UndoScale, reading `text` as an Int64, leaves out a digit
+    /// that was typed: one other than 0 below the units of the result
+    /// ("44.1" at scale 0, "128.5005" at scale 3), or any digit more than
+    /// `places` places behind the decimal mark ("44.000" with `places` 0).
+    /// False for a text UndoScale cannot read.
+    bool CutsDigits(const std::string& text, std::int32_t places) const;
+    /// @}
+
 private:
     std::vector<std::pair<Core::Property, std::string>> markerValues;
     std::vector<std::pair<std::string, Core::Property>> preparsedValues;

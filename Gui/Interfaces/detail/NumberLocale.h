@@ -19,6 +19,10 @@
 #include <optional>
 #include <string>
 
+namespace Quillon::Core {
+class Property;
+}
+
 namespace Quillon::Gui::detail {
 
 // The marks of a locale's numpunct that number texts depend on.
@@ -140,8 +144,20 @@ public:
         return call_->Numbers();
     }
 
+    // What a FormatValue formats: the formatter, the value and the number
+    // text written for it, for a stage that writes the value itself rather
+    // than reading it back out of that six-digit text. Nothing in a Parse.
+    struct Formatted {
+        const void* formatter = nullptr;
+        const Core::Property* value = nullptr;
+        const std::string* numberText = nullptr;
+    };
+    void SetFormatted(const Formatted& formatted) { formatted_ = formatted; }
+    const Formatted& GetFormatted() const { return formatted_; }
+
 private:
     mutable std::optional<CallLocale> call_;
+    Formatted formatted_;
 };
 
 // The locale of the FormatValue or Parse that runs on this thread and calls

@@ -182,22 +182,27 @@ bool ReadShiftedExponentForm(const std::string& text, std::int32_t scale, const 
 // would have raised), then retry with the point as "," (a text shown with "."
 // under a locale whose mark is ",") and without the blanks a user may have
 // typed inside the number.
-double SecondReading(std::string& number, const std::string& point, const NumberLocale& numbers)
+void MakeSecondReadingText(std::string& number, const std::string& point, const NumberLocale& numbers)
 {
-    LOG(INFO) << FailedDoubleReadingDiagnostic() << '\n';
     if (!point.empty()) {
         const auto at = number.find(point);
         if (at != std::string::npos)
             number.replace(at, point.size(), 1, SecondReadingMark(numbers.Marks()));
     }
     std::erase_if(number, [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; });
+}
+
+double SecondReading(std::string& number, const std::string& point, const NumberLocale& numbers)
+{
+    LOG(INFO) << FailedDoubleReadingDiagnostic() << '\n';
+    MakeSecondReadingText(number, point, numbers);
     return ReadDouble(number, numbers);
 }
 
-// UndoScale's reading of a shown number, Int64 and Double alike: the point
-// rule, then the first reading and, where it fails, the second. `number` is
-// left as the text that was read, for the exact Int64 reading.
-double ReadShownNumber(std::string& number, const std::string& point, std::int32_t scale, const NumberLocale& numbers)
+// The text the first reading of a shown number reads: "" as "0", and the
+// point rule applied.
+void MakeFirstReadingText(std::string& number, const std::string& point, std::int32_t scale,
+                          const NumberLocale& numbers)
 {
     if (number.empty())
         number = kScaleZero;
@@ -210,10 +215,29 @@ double ReadShownNumber(std::string& number, const std::string& point, std::int32
         if (at != std::string::npos)
             number[at] = marks.decimalMark;
     }
+}
+
+// UndoScale's reading of a shown number, Int64 and Double alike: the point
+// rule, then the first reading and, where it fails, the second. `number` is
+// left as the text that was read, for the exact Int64 reading.
+double ReadShownNumber(std::string& number, const std::string& point, std::int32_t scale, const NumberLocale& numbers)
+{
+    MakeFirstReadingText(number, point, scale, numbers);
     double value = 0;
     if (TryReadDouble(number, numbers, value))
         return value;
     return SecondReading(number, point, numbers);
+}
+
+// The number of a text ScaledInt64 reads, lexed as it lexes it.
+LexedNumber LexScaledNumber(const std::string& text, const LocaleMarks& marks)
+{
+    // Group separators only among the integer digits, and never where they
+    // are the decimal mark too.
+    const NumberSyntax syntax{marks.decimalMark, marks.groupSeparator};
+    return marks.hasGrouping && marks.groupSeparator != marks.decimalMark
+               ? LexNumber<kLexGroups | kLexExponent>(text, syntax)
+               : LexNumber<kLexExponent>(text, syntax);
 }
 
 } // namespace
@@ -251,9 +275,8 @@ void ShiftIntegerPoint(StageText& text, std::int32_t scale, std::string_view poi
     // building gigabytes of them (a scale near INT32_MAX) would take seconds
     // and may exhaust memory: refused the way a failed allocation is, before
     // anything is allocated.
-    constexpr std::uint64_t kMostZeros = std::uint64_t{16} << 20;
     const auto places = static_cast<std::size_t>(std::abs(static_cast<std::int64_t>(scale)));
-    if (places > kMostZeros)
+    if (places > kMostShiftedZeros)
         throw std::bad_alloc();
     const char zero = kScaleZero.front();
     if (scale < 0) {
@@ -380,13 +403,7 @@ std::string UnscaleText(const std::string& text, PropertyTypes kind, std::int32_
 
 std::int64_t ScaledInt64(const std::string& text, std::int32_t scale, const NumberLocale& numbers)
 {
-    // Group separators only among the integer digits, and never where they
-    // are the decimal mark too.
-    const LocaleMarks& marks = numbers.Marks();
-    const NumberSyntax syntax{marks.decimalMark, marks.groupSeparator};
-    const LexedNumber lexed = marks.hasGrouping && marks.groupSeparator != marks.decimalMark
-                                  ? LexNumber<kLexGroups | kLexExponent>(text, syntax)
-                                  : LexNumber<kLexExponent>(text, syntax);
+    const LexedNumber lexed = LexScaledNumber(text, numbers.Marks());
     const bool negative = lexed.negative;
 
     // value = digits * 10^exponent, digits without leading zeros.
@@ -426,6 +443,47 @@ std::int64_t ScaledInt64(const std::string& text, std::int32_t scale, const Numb
         return magnitude == kMaxMagnitude ? std::numeric_limits<std::int64_t>::min()
                                           : -static_cast<std::int64_t>(magnitude);
     return static_cast<std::int64_t>(magnitude);
+}
+
+double ScaledDouble(double value, std::int32_t scale)
+{
+    return DivideByPowerOfTen(value, scale);
+}
+
+bool CutsDigits(const std::string& text, std::int32_t scale, const std::string& point, std::int32_t places,
+                const NumberLocale& numbers)
+{
+    // The text UndoScale reads, as it reads it, without the record of a
+    // failed first reading: the caller's UndoScale writes that one.
+    std::string number = text;
+    MakeFirstReadingText(number, point, scale, numbers);
+    double value = 0;
+    if (!TryReadDouble(number, numbers, value)) {
+        MakeSecondReadingText(number, point, numbers);
+        if (!TryReadDouble(number, numbers, value))
+            return false;
+    }
+    if (!std::isfinite(value))
+        return false;
+    const LexedNumber lexed = LexScaledNumber(number, numbers.Marks());
+    // Places behind the units: of the text, and of the result.
+    const std::int64_t behindMark = static_cast<std::int64_t>(lexed.fractionDigits) - lexed.exponent;
+    if (lexed.hasMark && behindMark > std::max<std::int64_t>(places, 0))
+        return true;
+    const std::int64_t cut = behindMark - scale;
+    if (cut <= 0)
+        return false;
+    std::int64_t left = cut;
+    for (const std::string_view part : {lexed.fraction, lexed.integer}) {
+        for (std::size_t i = part.size(); i-- > 0 && left > 0;) {
+            if (!IsAsciiDigit(part[i]))
+                continue;
+            if (part[i] != '0')
+                return true;
+            --left;
+        }
+    }
+    return false;
 }
 
 } // namespace Quillon::Gui::detail

@@ -89,6 +89,11 @@ std::string WithoutDigitGroups(std::string_view text, const LocaleMarks& marks);
 std::string ScaleText(const std::string& text, PropertyTypes kind, std::int32_t scale, const std::string& point,
                       const NumberLocale* given);
 
+// The most zeros a shifted Int64 text is given, and the most decimals a
+// fixed-decimal text is (16 MiB): beyond them a text is nearly all zeros
+// that no control can show, refused as a failed allocation is.
+constexpr std::uint64_t kMostShiftedZeros = std::uint64_t{16} << 20;
+
 // The Int64 text without group separators that `text` holds, scaled in
 // place: "", "0" and a scale of 0 leave it as it is, a negative scale appends
 // zeros, a positive one puts `point` in front of the last `scale` digits
@@ -116,6 +121,10 @@ GUIINT_HOT_INLINE void ScaleInt64(std::int64_t value, std::int32_t scale, const 
     }
 }
 
+// The quotient DoScale shows a Double `value` as: divided by the power of
+// ten UndoScale multiplies by, so that the shown text reads back.
+double ScaledDouble(double value, std::int32_t scale);
+
 // ---- UndoScale.
 
 // The general path: the shown number read and written back times 10^scale,
@@ -139,6 +148,13 @@ std::int64_t UnscaleInt64(std::string_view text, std::int32_t scale, const std::
 // digits, exactly, with ScaledInt64.
 std::int64_t UnscaleInt64Exactly(std::string_view text, std::int32_t scale, const std::string& point,
                                  const NumberLocale& numbers);
+
+// UIValueFormatter::CutsDigits: whether UnscaleText(text, Int64, ...) leaves
+// out a typed digit, one other than 0 below the units of the result or any
+// more than `places` (at least 0) behind the decimal mark. False for a text
+// it does not read.
+bool CutsDigits(const std::string& text, std::int32_t scale, const std::string& point, std::int32_t places,
+                const NumberLocale& numbers);
 
 namespace scaled {
 
