@@ -144,6 +144,14 @@ elseif(CASE STREQUAL "parse")
          STDERR_HAS "valuefmt: cannot read \"abc\" as int64: not a number")
   expect(ARGS parse --scale 6 --decimals 2 --unit " MB" "1.5 MB" 2MB STDOUT "int64 1500000\nint64 2000000\n")
   expect(ARGS parse --preset samplerate --unit " Hz" "44 100 Hz" STDOUT "int64 44100\n")
+  # --strict refuses what the field would store otherwise than typed, and
+  # says why; the rest reads as without it.
+  expect(ARGS parse --strict 44.100 44 STATUS 1 STDOUT "int64 44\n"
+         STDERR_HAS "valuefmt: cannot read \"44.100\" as int64: a whole number is expected")
+  expect(ARGS parse --preset samplerate --unit " Hz" --strict "44.1 Hz" "44 100 Hz" STATUS 1 STDOUT "int64 44100\n"
+         STDERR_HAS "valuefmt: cannot read \"44.1 Hz\" as int64: a whole number is expected")
+  expect(ARGS parse --kind double --decimals 1 --unit " dB" --strict "nan dB" "-3.5 dB" STATUS 1 STDOUT "double -3.5\n"
+         STDERR_HAS "valuefmt: cannot read \"nan dB\" as double: a finite number is expected")
   expect(ARGS parse --preset bitrate 9300000000000000 STATUS 1 STDOUT ""
          STDERR_HAS "as int64: outside the int64 range")
   # The other items are still read.
@@ -344,6 +352,11 @@ Total: 2 round trips, 1 read back, 1 failed loudly, 0 came back changed, 0 texts
          STDOUT_HAS "In 1 locale every value read back." "3 round trips, 3 read back")
   expect(ARGS sweep --locale C --scale 3 --decimals 0 --values-from - INPUT "1499\n1500\n" STATUS 0
          STDOUT_HAS "2 round trips, 2 read back")
+  # A strict Double field cannot take back what it shows for the special
+  # doubles: loud, with the refusal's reason.
+  expect(ARGS sweep --locale C --kind double --strict --values 0 STATUS 3
+         STDOUT_HAS "Swept --kind double --strict over 1 locale, "
+         "double nan shows as \"nan\", error: a finite number is expected: 'nan'")
   # A marker with no preparsed value fails loudly; with one it reads back.
   expect(ARGS sweep --locale C --marker 0=auto --values 0 STATUS 3
          STDOUT_HAS "int64 0 shows as \"auto\", error: not a number")

@@ -5,6 +5,8 @@
 #include "Sweep.h"
 #include "ValueText.h"
 
+#include <Gui/Interfaces/StrictReading.h>
+
 #include <boost/lexical_cast.hpp>
 #include <glog/logging.h>
 
@@ -128,6 +130,8 @@ Property ParseItem(const UIValueFormatter& formatter, const std::string& text, P
 {
     try {
         return formatter.Parse(text, kind);
+    } catch (const Quillon::Gui::RefusedText& error) {
+        throw ItemError(error.Reason());
     } catch (const boost::bad_lexical_cast&) {
         throw ItemError(kind == PropertyTypes::Int64 ? Int64FailureReason(formatter, text) : "not a number");
     } catch (const std::regex_error& error) {

@@ -3,6 +3,7 @@
 #include "ValueText.h"
 
 #include <Gui/Interfaces/FixedDecimalsFormatter.h>
+#include <Gui/Interfaces/StrictReading.h>
 #include <Gui/Interfaces/UnitFormatter.h>
 
 #include <algorithm>
@@ -98,6 +99,8 @@ void AddFormatterOptions(CLI::App& command, FormatterOptions& options, const std
             ->type_name("N")
             ->multi_option_policy(last)
             ->group(group);
+    command.add_flag("--strict", options.strict, "Refuse a fraction in an int64, nan and inf in a double (StrictReading)")
+        ->group(group);
 }
 
 void AddLocaleOption(CLI::App& command, std::string& locale)
@@ -239,6 +242,8 @@ std::string DescribeFormatterOptions(const FormatterOptions& options)
         add("--unit", options.unit);
     if (options.decimalsOption->count() > 0)
         add("--decimals", options.decimalsText);
+    if (options.strict)
+        text += text.empty() ? "--strict" : " --strict";
     return text.empty() ? "the default formatter" : text;
 }
 
@@ -296,10 +301,23 @@ std::unique_ptr<UIValueFormatter> BuildFormatter(const FormatterOptions& options
     formatter->UseRegionalSettings(options.regional);
     // Derived formatters copy the settings made so far; the tool then holds
     // them through the base class, as a settings backend does.
-    if (options.decimalsOption->count() > 0)
-        return std::make_unique<Quillon::Gui::FixedDecimalsFormatter>(*formatter, options.decimals, options.unit);
-    if (options.unitOption->count() > 0)
-        return std::make_unique<Quillon::Gui::UnitFormatter>(*formatter, options.unit);
+    using Quillon::Gui::FixedDecimalsFormatter;
+    using Quillon::Gui::StrictReading;
+    using Quillon::Gui::UnitFormatter;
+    if (options.decimalsOption->count() > 0) {
+        const FixedDecimalsFormatter fixed(*formatter, options.decimals, options.unit);
+        if (options.strict)
+            return std::make_unique<StrictReading<FixedDecimalsFormatter>>(fixed);
+        return std::make_unique<FixedDecimalsFormatter>(fixed);
+    }
+    if (options.unitOption->count() > 0) {
+        const UnitFormatter unit(*formatter, options.unit);
+        if (options.strict)
+            return std::make_unique<StrictReading<UnitFormatter>>(unit);
+        return std::make_unique<UnitFormatter>(unit);
+    }
+    if (options.strict)
+        return std::make_unique<StrictReading<UIValueFormatter>>(*formatter);
     return formatter;
 }
 

@@ -38,6 +38,7 @@ struct FormatterOptions {
     bool regional = false;
     std::string unit;
     std::string decimalsText;
+    bool strict = false;
 
     // Read from the texts above by ResolveFormatterOptions.
     Quillon::PropertyTypes kind = Quillon::PropertyTypes::Int64;
@@ -56,7 +57,7 @@ struct FormatterOptions {
 };
 
 // --preset, --kind, --scale, --point, --pattern, --separator, --marker,
-// --preparsed, --regional, --unit, --decimals. `kindHelp` says what --kind means for the command.
+// --preparsed, --regional, --unit, --decimals, --strict. `kindHelp` says what --kind means for the command.
 void AddFormatterOptions(CLI::App& command, FormatterOptions& options, const std::string& kindHelp);
 
 // --locale NAME.
@@ -93,8 +94,9 @@ inline constexpr std::int32_t kLargestDecimals = 1000;
 
 // The preset, then the scale, the separator, the markers and preparsed
 // values in the order given, then the regional flag; with --decimals a
-// FixedDecimalsFormatter made from that, with --unit alone a UnitFormatter.
-// Throws UsageError.
+// FixedDecimalsFormatter made from that, with --unit alone a UnitFormatter;
+// with --strict that formatter reading strictly (StrictReading). Throws
+// UsageError.
 std::unique_ptr<Quillon::Gui::UIValueFormatter> BuildFormatter(const FormatterOptions& options);
 
 // A new formatter of one of the presets "default", "bitrate", "samplerate".

@@ -60,7 +60,9 @@ not). Their VALUEs are read as --kind, like the VALUEs of format.
 the preset's pair that is given. --unit shows TEXT behind the number and
 takes it off again (UnitFormatter); --decimals shows N decimals
 (FixedDecimalsFormatter, with --unit as its unit); either is made from the
-formatter the other options configure.)";
+formatter the other options configure. --strict makes that formatter read
+strictly (StrictReading): an int64 text with a fraction and a double "nan"
+or "inf" are refused, with the reason.)";
 
 const char* const kFormatFooter = R"(
 VALUE is read as --kind in the C locale's notation, whatever --locale says:
