@@ -33,7 +33,6 @@
 #include <optional>
 #include <ostream>
 #include <random>
-#include <regex>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -197,10 +196,11 @@ struct Report {
 /// with `formatter.FormatValue` and reads the text back with
 /// `formatter.Parse` as the value's kind. The previous global locale and the
 /// C library's locale are put back before it returns, also when it throws.
-/// A name that does not load gives a result that is not `loaded`. No other
-/// thread may format, parse or change the locale meanwhile. Exceptions other
-/// than those of FormatValue and Parse (std::exception, counted as loud)
-/// pass through.
+/// A name that does not load gives a result that is not `loaded`. A
+/// std::exception of FormatValue or Parse counts as a loud failure, with
+/// its what() (for boost::bad_lexical_cast itself "not a number"); anything
+/// else passes through. No other thread may format, parse or change the
+/// locale meanwhile.
 LocaleResult SweepLocale(const UIValueFormatter& formatter, const std::string& name,
                          const std::vector<Core::Property>& values, const Options& options);
 
