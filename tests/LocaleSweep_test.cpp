@@ -94,8 +94,7 @@ protected:
         const auto point = shown.find('.');
         if (kind == PropertyTypes::Int64 && point != std::string::npos && shown.size() > point + 3)
             shown.resize(point + 3);
-        else if (kind == PropertyTypes::Double && point != std::string::npos &&
-                 shown.find('e') == std::string::npos)
+        else if (kind == PropertyTypes::Double && point != std::string::npos && shown.find('e') == std::string::npos)
             shown += '0';
         return shown;
     }
@@ -110,10 +109,10 @@ TEST(LocaleSweep, ANumberReadsBackOnlyAsTheValueRoundedAtItsLastDigit)
     // At scale 6 a Double's stream form has six significant digits of the
     // value divided by 10^6, and the padding one more.
     const Case cases[] = {
-        {Property(12345678000.0), false}, // "12345.70": the 7th digit is made up, the value's is 8
-        {Property(12345600000.0), true},  // "12345.60": the value has that 0
-        {Property(2500000.0), true},      // "2.50"
-        {Property(-2500001.0), true},     // "-2.50", the value rounded at the 0
+        {Property(12345678000.0), false},         // "12345.70": the 7th digit is made up, the value's is 8
+        {Property(12345600000.0), true},          // "12345.60": the value has that 0
+        {Property(2500000.0), true},              // "2.50"
+        {Property(-2500001.0), true},             // "-2.50", the value rounded at the 0
         {Property(std::int64_t{1234000}), true},  // "1.23"
         {Property(std::int64_t{1235000}), true},  // "1.23", half a unit of the last digit off
         {Property(std::int64_t{1236000}), false}, // "1.23" where rounding gives "1.24"
@@ -144,8 +143,7 @@ TEST(LocaleSweep, ANumberReadsBackOnlyAsTheValueRoundedAtItsLastDigit)
     // Regional settings show every digit: nothing but the value itself.
     UIValueFormatter regional;
     regional.UseRegionalSettings(true);
-    EXPECT_EQ(Sweep::SweepLocales(regional, OnlyIn({"C"}, {Property(0.1), Property(-0.0)})).locales.at(0).readBack,
-              2u);
+    EXPECT_EQ(Sweep::SweepLocales(regional, OnlyIn({"C"}, {Property(0.1), Property(-0.0)})).locales.at(0).readBack, 2u);
 }
 
 TEST(LocaleSweep, TheDefaultsAreTheEdgeCasesAndTheGeneratedValues)

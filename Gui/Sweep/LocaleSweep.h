@@ -133,11 +133,11 @@ struct LocaleResult {
     std::string grouping;       ///< "3", "3;2"
     std::string cDecimalMark;   ///< the C library's, which may differ
     std::string codeset;        ///< where the platform tells it
-    std::size_t values = 0;   ///< round trips
-    std::size_t readBack = 0; ///< values that read back
-    Tally loud;    ///< FormatValue or Parse threw: the text cannot be typed back
-    Tally changed; ///< the shown text read back as another value
-    Tally invalid; ///< the shown text is not valid in the character set
+    std::size_t values = 0;     ///< round trips
+    std::size_t readBack = 0;   ///< values that read back
+    Tally loud;                 ///< FormatValue or Parse threw: the text cannot be typed back
+    Tally changed;              ///< the shown text read back as another value
+    Tally invalid;              ///< the shown text is not valid in the character set
 
     /// True when every value read back.
     bool Clean() const { return loud.count == 0 && changed.count == 0 && invalid.count == 0; }
@@ -180,7 +180,7 @@ struct Report {
     PropertyTypes kind = PropertyTypes::Int64; ///< Options::kind
     std::optional<std::string> cLocale;        ///< Options::cLocale
     std::size_t valuesPerLocale = 0;           ///< the values swept under each locale
-    std::vector<LocaleResult> locales; ///< in the order swept
+    std::vector<LocaleResult> locales;         ///< in the order swept
 
     /// 1 when a value came back changed or a text was invalid (something was
     /// lost silently), 3 when only loud failures occurred, else 0.
@@ -364,8 +364,8 @@ inline std::optional<Core::Property> LastDigitUnit(const UIValueFormatter& forma
         if (next.Type() != back.Type())
             return std::nullopt;
         if (back.Type() == PropertyTypes::Int64) {
-            const auto difference =
-                static_cast<std::uint64_t>(next.GetInt64()) - static_cast<std::uint64_t>(back.GetInt64());
+            const auto difference = static_cast<std::uint64_t>(next.GetInt64()) -
+                                    static_cast<std::uint64_t>(back.GetInt64());
             const std::uint64_t unit = next.GetInt64() > back.GetInt64() ? difference : std::uint64_t{0} - difference;
             if (unit == 0 || unit > static_cast<std::uint64_t>(kInt64Max))
                 return std::nullopt;
@@ -961,8 +961,8 @@ inline std::string ReportText(const Report& report, std::string_view what)
     }
 
     out += "\nTotal: " + number(totals.values) + " round trips, " + number(totals.readBack) + " read back, " +
-           number(totals.loud) + " failed loudly, " + number(totals.changed) + " came back changed, " + number(invalid) +
-           (invalid == 1 ? " text" : " texts") + " invalid.\n";
+           number(totals.loud) + " failed loudly, " + number(totals.changed) + " came back changed, " +
+           number(invalid) + (invalid == 1 ? " text" : " texts") + " invalid.\n";
     if (totals.unloaded > 0)
         out += number(totals.unloaded) + (totals.unloaded == 1 ? " locale" : " locales") + " could not be loaded.\n";
     return out;

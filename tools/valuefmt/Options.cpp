@@ -99,7 +99,8 @@ void AddFormatterOptions(CLI::App& command, FormatterOptions& options, const std
             ->type_name("N")
             ->multi_option_policy(last)
             ->group(group);
-    command.add_flag("--strict", options.strict, "Refuse a fraction in an int64, nan and inf in a double (StrictReading)")
+    command
+        .add_flag("--strict", options.strict, "Refuse a fraction in an int64, nan and inf in a double (StrictReading)")
         ->group(group);
 }
 

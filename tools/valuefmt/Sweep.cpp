@@ -76,10 +76,8 @@ void PrintSweepJson(std::ostream& out, const Report& report, const SweepRun& run
         out << "]}";
     };
     out << "{\n  \"configuration\": " << JsonString(run.configuration) << ",\n";
-    out << "  \"kind\": " << JsonString(KindName(report.kind))
-        << ",\n";
-    out << "  \"c_locale\": "
-        << (report.cLocale ? JsonString(*report.cLocale) : "null") << ",\n";
+    out << "  \"kind\": " << JsonString(KindName(report.kind)) << ",\n";
+    out << "  \"c_locale\": " << (report.cLocale ? JsonString(*report.cLocale) : "null") << ",\n";
     out << "  \"values_per_locale\": " << report.valuesPerLocale << ",\n";
     out << "  \"locales\": [";
     bool first = true;
