@@ -59,32 +59,25 @@ get_target_property(_guiint_type GuiInt TYPE)
 if(_guiint_type STREQUAL "STATIC_LIBRARY")
   string(APPEND GUIINT_CONFIG_DEPENDENCIES "find_dependency(glog CONFIG)\n")
 elseif(WIN32)
-  # On Windows glog's DLL is installed beside GuiInt.dll (WindowsRuntime.cmake)
-  # and the imported GuiInt names glog::glog as the library it loads: the
-  # package defines that target over the installed DLL, so that
-  # $<TARGET_RUNTIME_DLLS> of a program linked with GuiInt has it. Nothing
-  # links it: the program needs neither glog's headers nor its import library.
-  get_target_property(_guiint_glog_configs glog::glog IMPORTED_CONFIGURATIONS)
-  set(_guiint_glog_dll "")
-  foreach(_config IN LISTS _guiint_glog_configs ITEMS NOCONFIG)
-    get_target_property(_location glog::glog IMPORTED_LOCATION_${_config})
-    if(_location)
-      get_filename_component(_guiint_glog_dll "${_location}" NAME)
-      break()
-    endif()
-  endforeach()
-  if(NOT _guiint_glog_dll)
-    message(FATAL_ERROR "glog::glog names no DLL (IMPORTED_LOCATION)")
-  endif()
+  # On Windows the package carries the glog GuiInt.dll loads, with its
+  # headers, import library and CMake package (WindowsDevelopment.cmake):
+  # glog::glog of that package, so that $<TARGET_RUNTIME_DLLS> of a program
+  # linked with GuiInt has glog's DLL and a host that routes the records
+  # links the same glog.
+  file(RELATIVE_PATH _guiint_glog_package "/${GUIINT_INSTALL_CMAKEDIR}" "/${CMAKE_INSTALL_LIBDIR}/cmake/glog")
   string(APPEND GUIINT_CONFIG_DEPENDENCIES "
 # glog's DLL, which GuiInt.dll loads; a project that found glog itself keeps
-# its own target.
-if(NOT TARGET glog::glog)
-  add_library(glog::glog SHARED IMPORTED)
-  set_target_properties(glog::glog PROPERTIES
-    IMPORTED_LOCATION \"\${PACKAGE_PREFIX_DIR}/${CMAKE_INSTALL_BINDIR}/${_guiint_glog_dll}\")
-endif()
+# its own target, which must be this package's glog.
+include(\"\${CMAKE_CURRENT_LIST_DIR}/${_guiint_glog_package}/glog-config.cmake\")
 ")
+endif()
+# Boost's headers are part of the interface (boost::bad_lexical_cast): a
+# Windows package carries those it needs, elsewhere the system's are found.
+if(WIN32)
+  set(GUIINT_CONFIG_BOOST "# Boost's headers that the public headers need are in this package's include/.")
+else()
+  set(GUIINT_CONFIG_BOOST
+    "find_dependency(Boost ${Boost_VERSION_MAJOR}.${Boost_VERSION_MINOR} CONFIG COMPONENTS headers)")
 endif()
 
 configure_package_config_file(cmake/GuiIntConfig.cmake.in
@@ -106,3 +99,6 @@ install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/guiint COMPON
 include(${CMAKE_CURRENT_LIST_DIR}/PkgConfig.cmake)
 
 include(${CMAKE_CURRENT_LIST_DIR}/WindowsRuntime.cmake)
+if(WIN32)
+  include(${CMAKE_CURRENT_LIST_DIR}/WindowsDevelopment.cmake)
+endif()

@@ -13,8 +13,9 @@
 #
 # EXPORT_DEFINITION is defined while the library itself is compiled and
 # SHARED_DEFINITION for everything that links it: the library's export macro
-# reads them to choose dllexport or dllimport on Windows (with hidden
-# visibility elsewhere the macro marks what stays visible).
+# chooses dllexport on Windows with the first and dllimport without it, so
+# the second only spells out what a host gets anyway (with hidden visibility
+# elsewhere the macro marks what stays visible).
 #
 # HEADERS are the public headers, a header file set under HEADERS_BASE_DIR
 # (default: the calling directory) that is installed with the library.

@@ -19,6 +19,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
+report_failures
 
 update=0
 case "${1:-}" in
@@ -61,11 +62,9 @@ for library in "${libraries[@]}"; do
   fi
   # abidiff's status is a bit set: 1 error, 2 usage error, 4 change,
   # 8 incompatible change.
-  set +e
+  diff_status=0
   abidiff --suppressions abi/suppressions.abignore --no-show-locs \
-    "$baseline" "$current/$library.abi" >"$current/$library.diff"
-  diff_status=$?
-  set -e
+    "$baseline" "$current/$library.abi" >"$current/$library.diff" || diff_status=$?
   if ((diff_status == 0)); then
     echo "abi: $library unchanged"
     continue

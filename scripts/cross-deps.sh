@@ -47,21 +47,24 @@ build_cross_deps() {
     glog_options+=("-DCMAKE_CXX_FLAGS_RELEASE=/O2 /Ob2 /DNDEBUG /Zi"
       "-DCMAKE_SHARED_LINKER_FLAGS_RELEASE=/DEBUG /INCREMENTAL:NO /OPT:REF /OPT:ICF")
   fi
-  cmake -S "$glog_src" -B "$work/glog" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" "${glog_options[@]}" \
-    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$deps" -DBUILD_SHARED_LIBS=ON \
-    -DWITH_GFLAGS=OFF -DWITH_UNWIND=OFF -DWITH_GTEST=OFF -DBUILD_TESTING=OFF >/dev/null
-  cmake --build "$work/glog" -j "$jobs" >/dev/null
-  cmake --install "$work/glog" >/dev/null
+  # Each build's output only when it fails (quiet_build).
+  local log=$work/build.log
+  quiet_build "$log" cmake -S "$glog_src" -B "$work/glog" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    "${glog_options[@]}" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$deps" -DBUILD_SHARED_LIBS=ON \
+    -DWITH_GFLAGS=OFF -DWITH_UNWIND=OFF -DWITH_GTEST=OFF -DBUILD_TESTING=OFF
+  quiet_build "$log" cmake --build "$work/glog" -j "$jobs"
+  quiet_build "$log" cmake --install "$work/glog"
   if [[ -n ${msvc_pdb:-} ]]; then
     install -m 644 "$work/glog/glog.pdb" "$deps/bin/glog.pdb"
   fi
   install -D -m 644 "$glog_src/COPYING" "$deps/share/doc/glog/COPYING"
 
   step "GoogleTest and GoogleMock from Debian's sources"
-  cmake -S /usr/src/googletest -B "$work/googletest" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$deps" -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON "$@" >/dev/null
-  cmake --build "$work/googletest" -j "$jobs" >/dev/null
-  cmake --install "$work/googletest" >/dev/null
+  quiet_build "$log" cmake -S /usr/src/googletest -B "$work/googletest" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$deps" \
+    -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON "$@"
+  quiet_build "$log" cmake --build "$work/googletest" -j "$jobs"
+  quiet_build "$log" cmake --install "$work/googletest"
 
   # Header-only libraries: their headers linked into the prefix one by one,
   # since /usr/include itself would put glibc's headers before the cross

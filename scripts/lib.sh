@@ -1,6 +1,7 @@
 # shellcheck shell=bash
 # Sourced by the scripts of this project (bash): what several of them share.
-# Defines functions only, and changes no shell option.
+# Defines functions only, and changes no shell option (report_failures, when
+# called, sets errtrace).
 
 # step TEXT: a line of progress, "== TEXT (after N s)", where N counts from
 # the start of the script. With step_name set, the line names it:
@@ -40,7 +41,9 @@ quiet_build() {
   local log=$1
   shift
   local status
-  { "$@" 2>&1; echo "$?" >"$log.status"; } | tee "$log" | _build_progress
+  # The status is taken with ||: under set -e, a bare failing command would
+  # end this subshell before its status is written.
+  { status=0; "$@" 2>&1 || status=$?; echo "$status" >"$log.status"; } | tee "$log" | _build_progress
   status=$(<"$log.status")
   rm -f "$log.status"
   if ((status != 0)); then
@@ -70,6 +73,25 @@ _build_progress() {
   return 0
 }
 
+# copy_tree DEST: the tree of the current folder as a fresh clone of it holds
+# it, into DEST: what git tracks and the files it does not ignore, as they
+# are in the working tree (a tracked file deleted there stays out), so no
+# build/; outside a git checkout everything but build/ and obj-*/.
+copy_tree() {
+  mkdir -p "$1"
+  if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    git ls-files -z --cached --others --exclude-standard |
+      while IFS= read -r -d '' file; do
+        if [[ -e $file || -L $file ]]; then
+          printf '%s\0' "$file"
+        fi
+      done |
+      tar --null -T - -cf - | tar -xf - -C "$1"
+  else
+    tar --exclude=./build --exclude='./obj-*' -cf - . | tar -xf - -C "$1"
+  fi
+}
+
 # start_wine PREFIX: Wine for the rest of the script, with its prefix in
 # PREFIX and no debug output, and without Mono or Gecko: nothing here needs
 # them, and their installers would ask. One Wine server runs for the whole
@@ -81,7 +103,33 @@ start_wine() {
   export WINEDEBUG=-all
   export WINEDLLOVERRIDES="mscoree,mshtml="
   step "Wine"
+  # Wine makes a prefix only inside a folder that exists, and the server
+  # needs it before the prefix is booted.
+  mkdir -p "$WINEPREFIX"
   wineserver -p 2>/dev/null || true  # one may be running already
   trap 'wineserver -k 2>/dev/null || true' EXIT
-  wineboot -i >/dev/null 2>&1
+  local log status=0
+  log=$(mktemp)
+  wineboot -i >"$log" 2>&1 || status=$?
+  if ((status != 0)); then
+    cat "$log" >&2
+    progress "failed (its output above): wineboot -i with the prefix $WINEPREFIX"
+  fi
+  rm -f "$log"
+  return "$status"
+}
+
+# report_failures: from here on, a command that ends the script under set -e
+# first names itself and where it stood on standard error, "NAME: stopped
+# (status S) at FILE line N: COMMAND" (NAME as for progress), also inside
+# functions (errtrace). Only the script's own shell reports: a failure in a
+# subshell or a command substitution fails the command that ran it there.
+report_failures() {
+  set -E
+  trap '_report_failure "$?" "${BASH_SOURCE[0]:-$0}" "$LINENO" "$BASH_COMMAND"' ERR
+}
+
+_report_failure() {
+  ((BASH_SUBSHELL == 0)) || return 0
+  progress "stopped (status $1) at $2 line $3: $4"
 }

@@ -24,6 +24,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 source scripts/lib.sh
+report_failures
 step_name=msvc
 
 stl=""
@@ -88,7 +89,9 @@ cross_build_and_test msvc "$@"
 unpack_zip msvc
 for file in bin/GuiInt.dll bin/CoreInt.dll bin/valuefmt.exe bin/glog.dll bin/GuiInt.pdb bin/CoreInt.pdb bin/valuefmt.pdb bin/glog.pdb \
   share/doc/guiint/third-party/glog.dll.txt lib/GuiInt.lib lib/CoreInt.lib \
-  include/Gui/Interfaces/UIValueFormatter.h include/Gui/Sweep/LocaleSweep.h lib/cmake/GuiInt/GuiIntConfig.cmake; do
+  include/Gui/Interfaces/UIValueFormatter.h include/Gui/Sweep/LocaleSweep.h lib/cmake/GuiInt/GuiIntConfig.cmake \
+  include/boost/lexical_cast/bad_lexical_cast.hpp share/doc/guiint/third-party/Boost.txt \
+  include/glog/logging.h lib/glog.lib lib/cmake/glog/glog-config.cmake; do
   [[ -f $top/$file ]] || { echo "msvc: $zip holds no $file" >&2; exit 1; }
 done
 for file in msvcp140.dll vcruntime140.dll ucrtbase.dll; do
@@ -96,4 +99,8 @@ for file in msvcp140.dll vcruntime140.dll ucrtbase.dll; do
 done
 check_package_files GuiInt.dll,CoreInt.dll,valuefmt.exe ON "$stl" /usr/include/wine
 check_unpacked_tool
+# Hosts built from the unpacked .zip with the lines of docs/windows.md and
+# with CMake, run with only the package's DLLs.
+step "hosts from the unpacked .zip"
+tests/package/windows-host.sh msvc "$top" build/msvc/hosts
 step "done"

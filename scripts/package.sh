@@ -5,21 +5,26 @@
 # with CPack (preset "package": prefix /usr).
 #
 #   scripts/package.sh            build, then check contents (dpkg-deb -c, -I)
-#   scripts/package.sh --chroot   also install the .deb files with apt-get into
-#                                 a fresh Debian 12 root (debootstrap, minbase)
-#                                 and build and run the consumer there, with
-#                                 CMake and with pkg-config, and read the
-#                                 manual page with man
+#   scripts/package.sh --chroot   the Debian packages built instead by the
+#                                 Debian route of docs/installing.md, its
+#                                 commands as the page gives them, in a fresh
+#                                 Debian 12 root (debootstrap, minbase); then,
+#                                 after the same checks, the .deb files
+#                                 installed with apt-get into another fresh
+#                                 root, and the consumer built and run there,
+#                                 with CMake and with pkg-config, and the
+#                                 manual page read with man
 #
 # The packages land in build/package/packages. dpkg-buildpackage runs in a
 # copy of the tree under build/package/debian, so that its products (obj-*/,
 # debian/tmp, the .deb files it writes beside the tree) stay in build/.
-# --chroot needs root and the network: the root is made from the apt mirror
-# this machine is configured with, under build/package/bookworm, and removed
-# afterwards.
+# --chroot needs root and the network: the roots are made from the apt mirror
+# this machine is configured with, under build/package/bookworm, by one
+# debootstrap, and removed afterwards.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
+report_failures
 
 chroot_check=0
 case "${1:-}" in
@@ -37,9 +42,7 @@ rm -rf "$out"
 mkdir -p "$out" build/package/logs
 jobs=$(build_jobs)
 
-# The Debian packages. The copy holds what git tracks, and the files it does
-# not ignore, as they are in the working tree (a tracked file deleted there
-# stays out).
+# The Debian packages, built in a copy of the tree as a clone holds it.
 start=$SECONDS
 version=$(dpkg-parsechangelog -l debian/changelog -S Version)
 project_version=$(sed -n '/^project(GuiInt/,/)/{s/^ *VERSION \([0-9.]*\).*/\1/p}' CMakeLists.txt)
@@ -49,24 +52,83 @@ if [[ $version != "$project_version" ]]; then
 fi
 debian_dir=build/package/debian
 rm -rf "$debian_dir"
-mkdir -p "$debian_dir/guiint-$version"
-if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-  git ls-files -z --cached --others --exclude-standard |
-    while IFS= read -r -d '' file; do
-      if [[ -e $file || -L $file ]]; then
-        printf '%s\0' "$file"
-      fi
-    done |
-    tar --null -T - -cf - | tar -xf - -C "$debian_dir/guiint-$version"
+
+# The fresh roots of --chroot, made by one debootstrap: the Debian route runs
+# in one (and installs the build dependencies there), the packages are
+# installed into the other, which holds nothing else they could lean on.
+roots=$PWD/build/package/bookworm
+route_root=$roots/route
+install_root=$roots/install
+cleanup() {
+  local dir
+  for dir in "$route_root" "$install_root"; do
+    umount "$dir/proc" 2>/dev/null || true
+  done
+  rm -rf "$roots"
+}
+make_roots() {
+  local mirror dir
+  mirror=$(scripts/apt-mirror.sh)
+  trap cleanup EXIT
+  cleanup
+  debootstrap --variant=minbase bookworm "$install_root" "$mirror" >build/package/logs/debootstrap.log 2>&1 ||
+    { tail -20 build/package/logs/debootstrap.log >&2; echo "package: debootstrap failed" >&2; exit 1; }
+  cp -a "$install_root" "$route_root"
+  for dir in "$route_root" "$install_root"; do
+    mount -t proc proc "$dir/proc"
+    cp /etc/resolv.conf "$dir/etc/resolv.conf" 2>/dev/null || true
+  done
+  echo "package: debootstrap took $((SECONDS - start)) s"
+}
+
+# in_root ROOT COMMAND...: COMMAND as root in ROOT, with a clean environment.
+in_root() {
+  local dir=$1
+  shift
+  chroot "$dir" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root DEBIAN_FRONTEND=noninteractive \
+    GLOG_minloglevel=1 DEB_BUILD_OPTIONS="parallel=$jobs" "$@"
+}
+
+# The commands of docs/installing.md's Debian route: the lines of its sh
+# block that runs dpkg-buildpackage, without their comments.
+route_commands() {
+  awk '/^```sh$/ { block = ""; inside = 1; next }
+       inside && /^```$/ { inside = 0; if (block ~ /dpkg-buildpackage/) { printf "%s", block; exit } next }
+       inside { block = block $0 "\n" }' docs/installing.md |
+    sed 's/[[:space:]]*#.*$//' | grep -v '^[[:space:]]*$' || true
+}
+
+if ((chroot_check)); then
+  make_roots
+  mapfile -t route < <(route_commands)
+  if ((${#route[@]} == 0)); then
+    echo "package: docs/installing.md shows no Debian route (an sh block that runs dpkg-buildpackage)" >&2
+    exit 1
+  fi
+  # In a clone of the tree in root's home, one command after the other as
+  # root types them, a question of apt's answered yes.
+  copy_tree "$route_root/root/guiint"
+  log=build/package/logs/debian-route.log
+  : >"$log"
+  for command in "${route[@]}"; do
+    echo "package: the Debian route in a fresh root: $command"
+    echo "# $command" >>"$log"
+    in_root "$route_root" sh -c "cd /root/guiint && yes | $command" </dev/null >>"$log" 2>&1 ||
+      { tail -40 "$log" >&2; echo "package: the Debian route of docs/installing.md failed at: $command" \
+        "(whole log: $log)" >&2; exit 1; }
+  done
+  mkdir -p "$debian_dir"
+  cp "$route_root"/root/*.deb "$route_root"/root/*.changes "$route_root"/root/*.buildinfo "$debian_dir/"
+  echo "package: the Debian route of docs/installing.md passed in a fresh Debian 12 root in $((SECONDS - start)) s"
 else
-  tar --exclude=./build --exclude='./obj-*' -cf - . | tar -xf - -C "$debian_dir/guiint-$version"
+  copy_tree "$debian_dir/guiint-$version"
+  (cd "$debian_dir/guiint-$version" && DEB_BUILD_OPTIONS="parallel=$jobs" dpkg-buildpackage -us -uc -b) \
+    >build/package/logs/dpkg-buildpackage.log 2>&1 ||
+    { tail -40 build/package/logs/dpkg-buildpackage.log >&2; echo "package: dpkg-buildpackage failed" \
+      "(whole log: build/package/logs/dpkg-buildpackage.log)" >&2; exit 1; }
+  echo "package: dpkg-buildpackage took $((SECONDS - start)) s"
 fi
-(cd "$debian_dir/guiint-$version" && DEB_BUILD_OPTIONS="parallel=$jobs" dpkg-buildpackage -us -uc -b) \
-  >build/package/logs/dpkg-buildpackage.log 2>&1 ||
-  { tail -40 build/package/logs/dpkg-buildpackage.log >&2; echo "package: dpkg-buildpackage failed" \
-    "(whole log: build/package/logs/dpkg-buildpackage.log)" >&2; exit 1; }
 cp "$debian_dir"/*.deb "$out/"
-echo "package: dpkg-buildpackage took $((SECONDS - start)) s"
 
 # lintian on the whole upload: no error and no warning; the informational and
 # pedantic tags that remain are listed.
@@ -202,8 +264,8 @@ done
 rm -rf "$control"
 
 # The .tar.gz of the whole install, with CPack.
-cmake --preset package >/dev/null
-cmake --build --preset package
+quiet_build build/package/logs/build.log cmake --preset package
+quiet_build build/package/logs/build.log cmake --build --preset package -j "$jobs"
 (cd build/package && cpack >logs/cpack.log 2>&1) || { cat build/package/logs/cpack.log >&2; exit 1; }
 tarball=$out/guiint-${version}-Linux.tar.gz
 if [[ -f $tarball ]]; then
@@ -232,51 +294,36 @@ echo "package: built and installed against an outside core library package"
 
 ((chroot_check)) || exit 0
 
-mirror=$(scripts/apt-mirror.sh)
-
-root=$PWD/build/package/bookworm
-cleanup() {
-  umount "$root/proc" 2>/dev/null || true
-  rm -rf "$root"
-}
-trap cleanup EXIT
-cleanup
 start=$SECONDS
-debootstrap --variant=minbase bookworm "$root" "$mirror" >build/package/logs/debootstrap.log 2>&1 ||
-  { tail -20 build/package/logs/debootstrap.log >&2; exit 1; }
-echo "package: debootstrap took $((SECONDS - start)) s"
-mount -t proc proc "$root/proc"
-cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
+root=$install_root
 mkdir -p "$root/tmp/debs" "$root/tmp/consumer"
 cp "$out"/*.deb "$root/tmp/debs/"
 cp tests/consumer/CMakeLists.txt tests/consumer/main.cpp "$root/tmp/consumer/"
 
-in_root() {
-  chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive GLOG_minloglevel=1 "$@"
-}
-in_root apt-get update -qq
+in_root "$root" apt-get update -qq
 # Every package but the debug symbols, and man-db to read the manual page.
 debs=()
 for deb in "$out"/*.deb; do
   [[ $deb == *-dbgsym_* ]] || debs+=("/tmp/debs/${deb##*/}")
 done
-in_root apt-get install -y -qq --no-install-recommends "${debs[@]}" g++ cmake make pkg-config man-db \
+in_root "$root" apt-get install -y -qq --no-install-recommends "${debs[@]}" g++ cmake make pkg-config man-db \
   >build/package/logs/apt.log 2>&1 ||
   { tail -20 build/package/logs/apt.log >&2; exit 1; }
 echo "package: packages installed in the chroot after $((SECONDS - start)) s"
 
 expected=$(<tests/consumer/expected-output.txt)
-in_root cmake -S /tmp/consumer -B /tmp/consumer/build -DCMAKE_BUILD_TYPE=Release >/dev/null
-in_root cmake --build /tmp/consumer/build >/dev/null
-output=$(in_root /tmp/consumer/build/consumer)
+quiet_build build/package/logs/consumer.log in_root "$root" cmake -S /tmp/consumer -B /tmp/consumer/build \
+  -DCMAKE_BUILD_TYPE=Release
+quiet_build build/package/logs/consumer.log in_root "$root" cmake --build /tmp/consumer/build
+output=$(in_root "$root" /tmp/consumer/build/consumer)
 [[ $output == "$expected" ]] || { echo "package: the CMake consumer printed: $output" >&2; exit 1; }
 # shellcheck disable=SC2016 # expanded inside the chroot
-in_root sh -c 'g++ -std=c++20 /tmp/consumer/main.cpp $(pkg-config --cflags --libs guiint) -o /tmp/consumer/pc-consumer'
-output=$(in_root /tmp/consumer/pc-consumer)
+in_root "$root" sh -c 'g++ -std=c++20 /tmp/consumer/main.cpp $(pkg-config --cflags --libs guiint) -o /tmp/consumer/pc-consumer'
+output=$(in_root "$root" /tmp/consumer/pc-consumer)
 [[ $output == "$expected" ]] || { echo "package: the pkg-config consumer printed: $output" >&2; exit 1; }
-output=$(in_root valuefmt format --preset bitrate 128500)
+output=$(in_root "$root" valuefmt format --preset bitrate 128500)
 [[ $output == "128.5" ]] || { echo "package: valuefmt printed: $output" >&2; exit 1; }
-manual=$(in_root man valuefmt 2>&1) || { echo "package: man valuefmt failed: $manual" >&2; exit 1; }
+manual=$(in_root "$root" man valuefmt 2>&1) || { echo "package: man valuefmt failed: $manual" >&2; exit 1; }
 grep -q -- '--preparsed TEXT=VALUE' <<<"$manual" || { echo "package: man valuefmt showed: $manual" >&2; exit 1; }
 [[ -f $root/usr/share/doc/libguiint-doc/html/index.html ]] || { echo "package: the API reference is not installed" >&2; exit 1; }
 echo "package: installed, built and ran the consumers and valuefmt, and read man valuefmt, in a fresh Debian 12 root in $((SECONDS - start)) s"

@@ -9,7 +9,8 @@
 # windows (the MinGW-w64 cross build, run under Wine), msvc (the MSVC-ABI
 # cross build with clang-cl and Microsoft's STL, run under Wine), bench (benchmarks and
 # the libraries they compare with), qt (the Qt settings example), package
-# (pkg-config, the binary-interface check, the Debian packages with debhelper
+# (pkg-config, the binary-interface check, the Debian packages with
+# build-essential, which dpkg-buildpackage requires of every build, debhelper
 # and lintian, the API reference with Doxygen, and the .tar.gz), lint
 # (clang-format and clang-tidy, scripts/lint.sh).
 set -euo pipefail
@@ -22,7 +23,7 @@ windows=(cmake ninja-build g++-mingw-w64-x86-64-posix llvm-19 wine wine64 dpkg-d
 msvc=(cmake ninja-build clang-19 lld-19 llvm-19 wine wine64 libwine-dev dpkg-dev googletest libboost-dev libcli11-dev git)
 bench=("${demo[@]}" libbenchmark-dev libicu-dev libfmt-dev qt6-base-dev locales valgrind)
 qt=("${test[@]}" qt6-base-dev fonts-dejavu-core)
-package=("${demo[@]}" abigail-tools pkg-config dpkg-dev file debootstrap debhelper lintian doxygen)
+package=("${demo[@]}" build-essential abigail-tools pkg-config dpkg-dev file debootstrap debhelper lintian doxygen)
 lint=("${test[@]}" clang clang-format clang-tidy git)
 
 purposes=("$@")

@@ -6,6 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
+report_failures
 progress_name=valuefmt.sh
 
 progress "checking the packages it needs"
@@ -14,6 +15,6 @@ log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 progress "configuring build/valuefmt"
 quiet_build "$log" cmake --preset default -B build/valuefmt -DGUIINT_BUILD_TESTS=OFF
-quiet_build "$log" cmake --build build/valuefmt --target valuefmt
+quiet_build "$log" cmake --build build/valuefmt --target valuefmt -j "$(build_jobs)"
 progress "running valuefmt $*"
 build/valuefmt/tools/valuefmt/valuefmt "$@"

@@ -14,6 +14,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 source scripts/lib.sh
+report_failures
 step_name=windows
 
 scripts/setup-deps.sh windows
@@ -47,4 +48,8 @@ for file in GuiInt.dll CoreInt.dll valuefmt.exe libglog.dll libstdc++-6.dll libg
 done
 check_package_files GuiInt.dll,CoreInt.dll,valuefmt.exe OFF
 check_unpacked_tool
+# The guide's log program built with CMake from the unpacked .zip, with its
+# glog, and run with only the package's DLLs.
+step "hosts from the unpacked .zip"
+tests/package/windows-host.sh mingw "$top" build/windows/hosts
 step "done"

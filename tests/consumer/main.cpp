@@ -1,3 +1,4 @@
+#include <Gui/Interfaces/ISettingsWidget.h>
 #include <Gui/Interfaces/UIValueFormatter.h>
 #include <Quillon/Core/Property.h>
 
@@ -15,6 +16,8 @@ int main()
     std::unique_ptr<Quillon::Gui::UIValueFormatter> bitrate(Quillon::Gui::CreateBitrateUIValueFormatter());
     std::unique_ptr<Quillon::Gui::UIValueFormatter> sampleRate(Quillon::Gui::CreateSampleRateUIValueFormatter());
 
+    // An exported constant: data, which a Windows host imports from the DLL.
+    std::cout << Quillon::Gui::ISettingsWidget::CONTROL_TYPE_EDIT << '\n';
     std::cout << bitrate->FormatValue(Property(128500)) << '\n';
     std::cout << sampleRate->FormatValue(Property(44100)) << '\n';
     std::cout << sampleRate->Parse("44 100", PropertyTypes::Int64).GetInt64() << '\n';

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Compiles and runs every C++ snippet of the given Markdown files against the
-# installed package, and compares what each prints on standard output with
-# the output the page shows, so that the documentation stays true.
+# installed package, and compares what each prints on standard output (and,
+# where the page says so, on standard error) with the output the page shows,
+# so that the documentation stays true.
 #
 #   run-snippets.sh PREFIX WORK_DIR CXX_COMPILER GENERATOR MARKDOWN...
 #
@@ -9,6 +10,11 @@
 # - A ```cpp block is a whole program. The first fenced block after it, when
 #   it is a ```text block, is what the program prints; with none, it must
 #   print nothing. Every program must end with status 0.
+# - A line "<!-- snippets: compare standard error -->" right before a ```cpp
+#   block (a comment, not shown by Markdown) has its standard error compared
+#   too: with the second ```text block after it when one follows its output
+#   directly, otherwise it must write nothing there. Standard error of the
+#   other programs is shown only when they fail.
 # - A ```cmake block that starts with cmake_minimum_required is a whole
 #   CMakeLists.txt: the ```cpp block after it is its main.cpp, and the program
 #   is the project's first add_executable. A project that adds the
@@ -20,18 +26,32 @@
 #   language) is not compiled.
 # CXXFLAGS and LDFLAGS, when set, reach every build (a sanitized package needs
 # its runtime in the programs that load it).
+#
+#   run-snippets.sh --extract WORK_DIR MARKDOWN...
+#
+# only writes the programs, each as WORK_DIR/programs/NAME.cpp with the output
+# the page shows in NAME.expected and, where the page marks it, the standard
+# error in NAME.expected-stderr (whole projects left out), for a build of
+# another kind to compile and run.
 set -uo pipefail
 
-if (($# < 5)); then
+extract_only=0
+if [[ ${1:-} == --extract ]] && (($# >= 3)); then
+  extract_only=1
+  work=$2
+  shift 2
+elif (($# < 5)); then
   echo "usage: $0 PREFIX WORK_DIR CXX_COMPILER GENERATOR MARKDOWN..." >&2
+  echo "       $0 --extract WORK_DIR MARKDOWN..." >&2
   exit 2
+else
+  prefix=$(realpath "$1")
+  work=$2
+  compiler=$3
+  generator=$4
+  shift 4
 fi
 source_tree=$(realpath "$(dirname "$0")/../..")
-prefix=$(realpath "$1")
-work=$2
-compiler=$3
-generator=$4
-shift 4
 
 rm -rf "$work"
 mkdir -p "$work/programs"
@@ -39,11 +59,11 @@ work=$(realpath "$work")
 
 programs=()       # names of the programs of the shared project
 projects=()       # directories of the snippets that are whole projects
-declare -A source_of expected_of
+declare -A source_of expected_of expected_error_of
 
 # extract FILE: writes the programs of FILE under $work and records them.
 extract() {
-  local file=$1 base line lang="" block="" in_block=0 number=0 pending="" project=""
+  local file=$1 base line lang="" block="" in_block=0 number=0 pending="" project="" compare_error=0 output_taken=0
   base=$(basename "$file" .md | tr -c 'A-Za-z0-9\n' '_')
   while IFS= read -r line || [[ -n $line ]]; do
     if ((in_block)); then
@@ -57,6 +77,15 @@ extract() {
       in_block=1
       lang=${BASH_REMATCH[1]}
       block=""
+    elif [[ $line == '<!-- snippets: compare standard error -->' ]]; then
+      compare_error=1
+    elif [[ -n $line ]]; then
+      compare_error=0
+      # A program's standard error is the text block right after its output.
+      if ((output_taken)); then
+        pending=""
+        output_taken=0
+      fi
     fi
   done <"$file"
 }
@@ -65,15 +94,26 @@ extract() {
 # ended.
 finish_block() {
   local base=$1 lang=$2 text=$3 name
-  # The block after a program: its output, or none.
+  # The block after a program: its output, or none; for a program whose
+  # standard error is compared, the block after that: its standard error.
   if [[ -n $pending ]]; then
     if [[ $lang == text ]]; then
-      expected_of[$pending]=$text
-      pending=""
+      if ((output_taken)); then
+        expected_error_of[$pending]=$text
+        pending=""
+      else
+        expected_of[$pending]=$text
+        if [[ -n ${expected_error_of[$pending]+set} ]]; then
+          output_taken=1
+        else
+          pending=""
+        fi
+      fi
       return
     fi
     pending=""
   fi
+  output_taken=0
   case "$lang" in
     cpp)
       number=$((number + 1))
@@ -89,6 +129,10 @@ finish_block() {
         programs+=("$name")
       fi
       expected_of[$name]=""
+      if ((compare_error)); then
+        expected_error_of[$name]=""
+      fi
+      compare_error=0
       pending=$name
       ;;
     cmake)
@@ -111,6 +155,15 @@ done
 if ((${#programs[@]} + ${#projects[@]} == 0)); then
   echo "no C++ snippets found in $*" >&2
   exit 1
+fi
+if ((extract_only)); then
+  for name in "${programs[@]}"; do
+    printf '%s' "${expected_of[$name]}" >"$work/programs/$name.expected"
+    if [[ -n ${expected_error_of[$name]+set} ]]; then
+      printf '%s' "${expected_error_of[$name]}" >"$work/programs/$name.expected-stderr"
+    fi
+  done
+  exit 0
 fi
 
 # The programs share one project, built at once.
@@ -152,16 +205,21 @@ configure_and_build() {
 
 # check NAME EXECUTABLE: runs it and compares its output.
 check() {
-  local name=$1 executable=$2 actual status
+  local name=$1 executable=$2 actual status errors
   # A GoogleTest program prints its summary alone, without times.
   actual=$(GTEST_BRIEF=1 GTEST_PRINT_TIME=0 "$executable" 2>"$work/$name.stderr")
   status=$?
+  errors=$(<"$work/$name.stderr")
   if ((status != 0)); then
     failures=$((failures + 1))
-    printf '%s: exit status %d\n%s\n' "${source_of[$name]}" "$status" "$(<"$work/$name.stderr")" >&2
+    printf '%s: exit status %d\n%s\n' "${source_of[$name]}" "$status" "$errors" >&2
   elif [[ $actual != "${expected_of[$name]%$'\n'}" ]]; then
     failures=$((failures + 1))
     printf '%s\n  printed:\n%s\n  the page shows:\n%s\n' "${source_of[$name]}" "$actual" "${expected_of[$name]%$'\n'}" >&2
+  elif [[ -n ${expected_error_of[$name]+set} && $errors != "${expected_error_of[$name]%$'\n'}" ]]; then
+    failures=$((failures + 1))
+    printf '%s\n  wrote on standard error:\n%s\n  the page shows:\n%s\n' "${source_of[$name]}" "$errors" \
+      "${expected_error_of[$name]:-(nothing)}" >&2
   fi
 }
 
