@@ -7,7 +7,6 @@
 #  if !defined(NOMINMAX)
 #    define NOMINMAX
 #  endif
-#  include <fcntl.h>
 #  include <io.h>
 #  include <windows.h>
 #else
@@ -33,14 +32,6 @@ std::size_t ReadInput(char* into, std::size_t size)
 }
 
 } // namespace
-
-LineReader::LineReader()
-{
-#if defined(_WIN32)
-    // Lines ends are the tool's to read: CR LF stays two bytes.
-    _setmode(0, _O_BINARY);
-#endif
-}
 
 bool LineReader::Fill()
 {

@@ -11,9 +11,10 @@
 namespace Valuefmt {
 
 // The lines of standard input, read in large blocks.
+// Standard input keeps the mode the C runtime gives it: on Windows text
+// mode, whose CR LF reads as LF and whose Ctrl+Z ends a console's input.
 class LineReader {
 public:
-    LineReader();
     // The next line without its line end (LF, or CR LF); false at the end of
     // the input. A last line without a line end counts.
     bool Next(std::string& line);
