@@ -43,16 +43,37 @@ inline std::locale NumpunctLocale(char decimalPoint, char thousandsSeparator, st
 
 // The user locales whose number punctuation the tests and fuzz targets cover,
 // by language and territory: groups of "." (de_DE ... da_DK), of "," (en_US,
-// hi_IN with groups of three and two), of "'" (de_CH) and of a blank (fr_FR
-// ... pl_PL). scripts/locales.sh makes them on Linux.
-inline constexpr std::array<std::string_view, 13> kUserLocales = {"de_DE", "es_ES", "it_IT", "nl_NL", "pt_BR",
-                                                                  "da_DK", "en_US", "hi_IN", "de_CH", "fr_FR",
-                                                                  "ru_RU", "sv_SE", "pl_PL"};
+// hi_IN, en_IN with groups of three then two), of "'" (de_CH) and of a blank
+// (fr_FR ... pl_PL). scripts/locales.sh makes them on Linux.
+inline constexpr std::array<std::string_view, 14> kUserLocales = {"de_DE", "es_ES", "it_IT", "nl_NL", "pt_BR",
+                                                                  "da_DK", "en_US", "hi_IN", "en_IN", "de_CH",
+                                                                  "fr_FR", "ru_RU", "sv_SE", "pl_PL"};
 
 // User locales whose decimal mark is a character of several bytes, of which
 // the C++ library's narrow numpunct keeps only the first (glibc's Pashto
 // locale: U+066B). scripts/locales.sh makes them on Linux.
 inline constexpr std::array<std::string_view, 1> kCutMarkLocales = {"ps_AF"};
+
+// Whether `text` is well-formed UTF-8: each lead byte followed by as many
+// continuation bytes as it announces.
+inline bool IsUtf8(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80           ? 1
+                                   : (lead >> 5) == 0x6  ? 2
+                                   : (lead >> 4) == 0xe  ? 3
+                                   : (lead >> 3) == 0x1e ? 4
+                                                         : 0;
+        if (length == 0 || i + length > text.size())
+            return false;
+        for (std::size_t k = 1; k < length; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) >> 6) != 0x2)
+                return false;
+        i += length;
+    }
+    return true;
+}
 
 // Whether `locale` is a UTF-8 locale (by its name) whose narrow numpunct has
 // a decimal mark or group separator above 0x7f: a byte that is no character

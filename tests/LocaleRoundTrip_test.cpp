@@ -81,26 +81,6 @@ std::vector<Setup> Setups(char groupSeparator)
     return setups;
 }
 
-// Whether `text` is valid UTF-8: what a control of a UTF-8 locale can show.
-bool IsUtf8(const std::string& text)
-{
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t length = lead < 0x80           ? 1
-                                   : (lead >> 5) == 0x6  ? 2
-                                   : (lead >> 4) == 0xe  ? 3
-                                   : (lead >> 3) == 0x1e ? 4
-                                                         : 0;
-        if (length == 0 || i + length > text.size())
-            return false;
-        for (std::size_t k = 1; k < length; ++k)
-            if ((static_cast<unsigned char>(text[i + k]) >> 6) != 0x2)
-                return false;
-        i += length;
-    }
-    return true;
-}
-
 std::vector<std::int64_t> Int64Values()
 {
     std::vector<std::int64_t> values = {0,
@@ -273,7 +253,7 @@ TEST_P(LocaleRoundTrip, ShownTextsReadBack)
         for (const std::int64_t value : int64Values) {
             ++trips;
             const std::string text = setup.formatter->FormatValue(value);
-            if (utf8 && IsUtf8(setup.point) && !IsUtf8(text))
+            if (utf8 && testsupport::IsUtf8(setup.point) && !testsupport::IsUtf8(text))
                 faults.Add(where(text) + std::to_string(value) + " is no UTF-8");
             try {
                 if (const auto back = setup.formatter->Parse(text, kInt64).GetInt64(); back != value)
@@ -286,7 +266,7 @@ TEST_P(LocaleRoundTrip, ShownTextsReadBack)
         for (const double value : doubleValues) {
             ++trips;
             const std::string text = setup.formatter->FormatValue(value);
-            if (utf8 && IsUtf8(setup.point) && !IsUtf8(text))
+            if (utf8 && testsupport::IsUtf8(setup.point) && !testsupport::IsUtf8(text))
                 faults.Add(where(text) + testsupport::Describe(Property(value)) + " is no UTF-8");
             try {
                 const double back = setup.formatter->Parse(text, kDouble).GetDouble();

@@ -5,6 +5,8 @@
 
 #include "testing/TestSupport.h"
 
+#include <Gui/Interfaces/FixedDecimalsFormatter.h>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -59,7 +61,8 @@ struct Call {
 };
 
 std::vector<Call> Calls(const UIValueFormatter& bitrate, const UIValueFormatter& sampleRate,
-                        const UIValueFormatter& scaled, const UIValueFormatter& unit, const UIValueFormatter& regional)
+                        const UIValueFormatter& scaled, const UIValueFormatter& unit, const UIValueFormatter& regional,
+                        const UIValueFormatter& fixed)
 {
     const auto parse = [](const UIValueFormatter& formatter, std::string text, PropertyTypes kind) {
         return [&formatter, text, kind] {
@@ -87,6 +90,12 @@ std::vector<Call> Calls(const UIValueFormatter& bitrate, const UIValueFormatter&
         {"regional: FormatValue Int64 -1234567", format(regional, Property(std::int64_t{-1234567}))},
         {"regional: Parse \"1.234.567\" as Int64", parse(regional, "1.234.567", PropertyTypes::Int64)},
         {"regional: Parse \"2,5\" as Double", parse(regional, "2,5", PropertyTypes::Double)},
+        // A ready-made formatter writes the value itself, with the call's
+        // locale and no other.
+        {"fixed decimals: FormatValue Double 2.5", format(fixed, Property(2.5))},
+        {"fixed decimals: FormatValue Double 12345.678", format(fixed, Property(12345.678))},
+        {"fixed decimals: FormatValue Int64 1234567", format(fixed, Property(std::int64_t{1234567}))},
+        {"fixed decimals: Parse \"1.234,50 MB\" as Double", parse(fixed, "1.234,50 MB", PropertyTypes::Double)},
     };
 }
 
@@ -159,7 +168,8 @@ TEST_P(LocaleSwitch, EachCallMatchesOneLocale)
     const UnitFormatter unit(withUnitSettings);
     UIValueFormatter regional;
     regional.UseRegionalSettings(true);
-    const std::vector<Call> calls = Calls(*bitrate, *sampleRate, scaled, unit, regional);
+    const Quillon::Gui::FixedDecimalsFormatter fixed(0, 2, " MB");
+    const std::vector<Call> calls = Calls(*bitrate, *sampleRate, scaled, unit, regional, fixed);
 
     std::vector<std::string> underFirst;
     std::vector<std::string> underSecond;

@@ -9,8 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <charconv>
 #include <cstdint>
+#include <limits>
 #include <locale>
+#include <new>
 #include <memory>
 #include <optional>
 #include <string>
@@ -156,18 +159,152 @@ TEST(FixedDecimalsFormatter, ComposesWithThePresetsSettings)
     EXPECT_EQ(size.FormatValue(Property(std::int64_t{1500000})), "1,50 MB");
 }
 
-TEST(FixedDecimalsFormatter, DoublesKeepTheirForm)
+struct DoubleCase {
+    double value;
+    std::int32_t scale;
+    std::int32_t decimals;
+    std::string shown;
+};
+
+TEST(FixedDecimalsFormatter, DoublesAreWrittenFromTheirValue)
 {
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::vector<DoubleCase> cases = {
+        {12345.678, 0, 2, "12345.68"},
+        {123456.78, 0, 2, "123456.78"},
+        {1234567.0, 0, 2, "1234567.00"},
+        {-3.5, 0, 1, "-3.5"},
+        {6.0, 0, 1, "6.0"},
+        {9.96, 0, 1, "10.0"},
+        {-0.04, 0, 1, "0.0"},
+        {-0.0, 0, 2, "0.00"},
+        {0.25, 0, 1, "0.2"}, // an exact tie goes to the even digit
+        {0.35, 0, 1, "0.3"}, // 0.34999999999999997779...
+        {1.5e-7, 0, 1, "0.0"},
+        {1500.0, 3, 2, "1.50"},
+        {128456.0, 3, 1, "128.5"},
+        {0.0015, -3, 1, "1.5"},
+        // Fifteen significant digits, no more: the places beyond are left off.
+        {0.1, 0, 20, "0.100000000000000"},
+        {123456789012.345, 0, 6, "123456789012.345"},
+        {99999999999999.9, 0, 2, "99999999999999.9"},
+        // Beyond them, and where there is no number, the formatter's own text.
+        {1e15, 0, 2, "1e+15"},
+        {1e300, 0, 1, "1e+300"},
+        {inf, 0, 2, "inf"},
+        {-inf, 0, 2, "-inf"},
+    };
+    for (const DoubleCase& c : cases) {
+        const FixedDecimalsFormatter formatter(c.scale, c.decimals);
+        EXPECT_EQ(formatter.FormatValue(Property(c.value)), c.shown)
+            << c.value << " at scale " << c.scale << " with " << c.decimals << " decimals";
+    }
     const FixedDecimalsFormatter gain(0, 1, " dB");
     EXPECT_EQ(gain.FormatValue(Property(-3.5)), "-3.5 dB");
-    EXPECT_EQ(gain.FormatValue(Property(6.0)), "6.0 dB");
-    EXPECT_EQ(gain.FormatValue(Property(9.96)), "10.0 dB");
-    EXPECT_EQ(gain.FormatValue(Property(-0.04)), "0.0 dB");
     EXPECT_DOUBLE_EQ(gain.Parse("-3.5 dB", kDouble).GetDouble(), -3.5);
-    // Exponent forms and strings are left as they are.
-    EXPECT_EQ(gain.FormatValue(Property(1e300)), "1e+300 dB");
-    EXPECT_EQ(gain.FormatValue(Property(1.5e-7)), "1.5e-07 dB");
     EXPECT_EQ(gain.FormatValue(Property(std::string("loud"))), "loud dB");
+}
+
+// The significant digits of a fixed-point text: from its first digit other
+// than 0 to its end.
+std::size_t SignificantDigits(std::string_view text)
+{
+    std::size_t count = 0;
+    bool started = false;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            continue;
+        started = started || c != '0';
+        count += started ? 1 : 0;
+    }
+    return count;
+}
+
+std::string ToCharsFixed(double value, int places)
+{
+    char buffer[512];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, places).ptr;
+    return std::string(buffer, end);
+}
+
+TEST(FixedDecimalsFormatter, DoublesOfUpToSeventeenDigitsAreRoundedAsToCharsRounds)
+{
+    constexpr std::size_t kShownDigits = 15;
+    const std::vector<std::string> sources = {"12345678901234567", "99999999999999999", "25252525252525252",
+                                              "50000000000000001"};
+    for (const std::string& source : sources) {
+        for (std::size_t count = 1; count <= source.size(); ++count) {
+            for (const int leading : {-9, -4, -1, 0, 2, 5, 9, 13}) {
+                // `count` digits of `source`, the first at 10^leading.
+                const std::string text = source.substr(0, count) + "e" +
+                                         std::to_string(leading - static_cast<int>(count) + 1);
+                double magnitude = 0;
+                std::from_chars(text.data(), text.data() + text.size(), magnitude);
+                for (const double value : {magnitude, -magnitude}) {
+                    for (const std::int32_t decimals : {0, 1, 2, 3, 6, 9, 12}) {
+                        const std::string shown = FixedDecimalsFormatter(0, decimals).FormatValue(Property(value));
+                        const std::string exact = ToCharsFixed(value, decimals);
+                        const std::string where = text + " (" + exact + ") with " + std::to_string(decimals);
+                        if (SignificantDigits(exact) <= kShownDigits) {
+                            const bool zero = SignificantDigits(exact) == 0;
+                            EXPECT_EQ(shown, zero && value < 0 ? exact.substr(1) : exact) << where;
+                            continue;
+                        }
+                        // Fewer places: as many as fifteen digits reach.
+                        const auto mark = shown.find('.');
+                        const int places = mark == std::string::npos ? 0 : static_cast<int>(shown.size() - mark - 1);
+                        EXPECT_LT(places, decimals) << where;
+                        EXPECT_EQ(shown, ToCharsFixed(value, places)) << where;
+                        EXPECT_GT(SignificantDigits(ToCharsFixed(value, places + 1)), kShownDigits) << where;
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(FixedDecimalsFormatter, ARoundedInt64BeyondTheRangeIsShownUnrounded)
+{
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+    const std::vector<FixedCase> cases = {
+        {6, 2, kMax, "9223372036854.775807"},
+        {6, 2, kMin, "-9223372036854.775808"},
+        {6, 2, 9223372036854775000, "9223372036854.775"},
+        {6, 2, 9223372036854770000, "9223372036854.77"}, // needs no rounding
+        {6, 2, 9223372036854774999, "9223372036854.77"}, // rounds down
+        {1, 0, kMax, "922337203685477580.7"},
+        {18, 0, kMax, "9"}, // 9e18 fits
+        {0, 2, kMax, "9223372036854775807.00"},
+    };
+    for (const FixedCase& c : cases) {
+        const FixedDecimalsFormatter formatter(c.scale, c.decimals, " MB");
+        const std::string shown = formatter.FormatValue(Property(c.value));
+        EXPECT_EQ(shown, c.shown + " MB") << c.value << " at scale " << c.scale;
+        // What is shown reads back: the value, or its rounding where that
+        // fits.
+        std::int64_t rounded = c.value;
+        if (c.value == 9223372036854774999)
+            rounded = 9223372036854770000;
+        if (c.scale == 18)
+            rounded = 9000000000000000000;
+        EXPECT_EQ(formatter.Parse(shown, kInt64).GetInt64(), rounded) << shown;
+    }
+}
+
+TEST(FixedDecimalsFormatter, DecimalsAreBoundedAsTheScaleIs)
+{
+    for (const std::int32_t decimals : {std::numeric_limits<std::int32_t>::max(), 16777217}) {
+        FixedDecimalsFormatter formatter(3, decimals);
+        EXPECT_THROW(formatter.FormatValue(Property(std::int64_t{1500})), std::bad_alloc) << decimals;
+        EXPECT_THROW(formatter.FormatValue(Property(1.5)), std::bad_alloc) << decimals;
+        EXPECT_EQ(formatter.FormatValue(Property(std::string("x"))), "x");
+        formatter.AddMarkerValue(Property(std::int64_t{0}), "off");
+        EXPECT_EQ(formatter.FormatValue(Property(std::int64_t{0})), "off");
+    }
+    // At the bound, as many zeros as a scale of 16777216 gives.
+    const FixedDecimalsFormatter widest(0, 16777216);
+    EXPECT_EQ(widest.FormatValue(Property(std::int64_t{1})).size(), 2u + 16777216u);
 }
 
 // Under each user locale: an Int64 shows with the scale point, a Double with
@@ -218,7 +355,7 @@ TEST_P(ReadyFormattersUnderLocale, DoubleTakesTheLocalesMark)
         double readBack;
     };
     const std::vector<Case> cases = {
-        {-3.5, "-3.5", -3.5}, {6.0, "6.0", 6.0},     {0.25, "0.3", 0.3},
+        {-3.5, "-3.5", -3.5}, {6.0, "6.0", 6.0},     {0.25, "0.2", 0.2},
         {-0.04, "0.0", 0.0},  {12.34, "12.3", 12.3}, {999.96, "1000.0", 1000.0},
     };
     for (const auto& [value, classic, readBack] : cases) {
@@ -241,6 +378,68 @@ TEST_P(ReadyFormattersUnderLocale, DoubleTakesTheLocalesMark)
 
 INSTANTIATE_TEST_SUITE_P(UserLocales, ReadyFormattersUnderLocale,
                          ::testing::ValuesIn(testsupport::kUserLocales.begin(), testsupport::kUserLocales.end()),
+                         [](const ::testing::TestParamInfo<std::string_view>& param) {
+                             return std::string(param.param);
+                         });
+
+// Under glibc's en_IN, which groups digits in three then twos, and ps_AF,
+// whose decimal mark takes two bytes and comes out of the narrow numpunct
+// cut: the text is valid UTF-8, is grouped as the locale groups, and reads
+// back, a Double as Parse reads one (UndoScale's six digits).
+struct LocaleCase {
+    const UIValueFormatter* formatter;
+    Property value;
+    std::string indian; // under en_IN
+    std::string whole;  // under ps_AF, whose mark the library writes as "."
+    Property readBack;
+};
+
+class FixedDecimalsUnderLocale : public ::testing::TestWithParam<std::string_view> {};
+
+TEST_P(FixedDecimalsUnderLocale, ShowsValidTextGroupedAsTheLocaleGroupsThatReadsBack)
+{
+    const std::optional<std::locale> locale = testsupport::SystemLocale(GetParam());
+    if (!locale && !testsupport::kSystemLocalesExpected)
+        GTEST_SKIP() << "no locale " << GetParam() << " on this platform";
+    ASSERT_TRUE(locale) << "locale " << GetParam() << " is missing: scripts/setup-deps.sh test makes it";
+    const testsupport::GlobalLocaleGuard guard(*locale);
+    const bool indian = GetParam() == "en_IN";
+    // libstdc++ groups ps_AF's digits with "'". Another runtime may hold
+    // the marks whole, or another code page's: there the text is checked,
+    // not spelt out.
+    const bool spelt = indian || (testsupport::kSystemLocalesExpected && testsupport::HasCutMarks(*locale));
+
+    const FixedDecimalsFormatter two(0, 2);
+    const FixedDecimalsFormatter none(0, 0);
+    const FixedDecimalsFormatter gain(0, 1, " dB");
+    const FixedDecimalsFormatter size(6, 2, " MB");
+    const FixedDecimalsFormatter hundredths(2, 0);
+    const std::vector<LocaleCase> cases = {
+        {&two, Property(12345.678), "12,345.68", "12'345.68", Property(12345.7)},
+        {&two, Property(123456.78), "1,23,456.78", "123'456.78", Property(123457.0)},
+        {&two, Property(1234567.0), "12,34,567.00", "1'234'567.00", Property(1234570.0)},
+        {&none, Property(99999.5), "1,00,000", "100'000", Property(100000.0)},
+        {&none, Property(-9999999.5), "-1,00,00,000", "-10'000'000", Property(-10000000.0)},
+        {&gain, Property(-3.5), "-3.5 dB", "-3.5 dB", Property(-3.5)},
+        {&two, Property(std::int64_t{1234567}), "12,34,567.00", "1'234'567.00", Property(std::int64_t{1234567})},
+        {&none, Property(std::int64_t{-9999999}), "-99,99,999", "-9'999'999", Property(std::int64_t{-9999999})},
+        {&size, Property(std::int64_t{1500000}), "1.50 MB", "1.50 MB", Property(std::int64_t{1500000})},
+        {&size, Property(std::numeric_limits<std::int64_t>::max()), "9223372036854.775807 MB",
+         "9223372036854.775807 MB", Property(std::numeric_limits<std::int64_t>::max())},
+        {&hundredths, Property(std::int64_t{9999950}), "100000", "100000", Property(std::int64_t{10000000})},
+    };
+    for (const LocaleCase& c : cases) {
+        const std::string shown = c.formatter->FormatValue(c.value);
+        const std::string where = testsupport::Describe(c.value) + " shown as \"" + shown + '"';
+        EXPECT_TRUE(testsupport::IsUtf8(shown)) << where;
+        if (spelt) {
+            EXPECT_EQ(shown, indian ? c.indian : c.whole) << testsupport::Describe(c.value);
+        }
+        EXPECT_TRUE(testsupport::IsValue(c.formatter->Parse(shown, c.readBack.Type()), c.readBack)) << where;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(IndianGroupsAndCutMarks, FixedDecimalsUnderLocale, ::testing::Values("en_IN", "ps_AF"),
                          [](const ::testing::TestParamInfo<std::string_view>& param) {
                              return std::string(param.param);
                          });

@@ -143,7 +143,8 @@ TEST(StrictReading, ReadsEverythingElseAsTheFormatterItIsMadeFrom)
         {"gain", &f.gain, "", kDouble, Property(0.0)},
     };
     for (const Reading& r : readings) {
-        EXPECT_TRUE(testsupport::IsValue(r.formatter->Parse(r.text, r.kind), r.value)) << r.field << " \"" << r.text << '"';
+        EXPECT_TRUE(testsupport::IsValue(r.formatter->Parse(r.text, r.kind), r.value))
+            << r.field << " \"" << r.text << '"';
     }
     // Shown texts read back, the decimals of a fixed-decimals field
     // included where they go beyond its scale.

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -25,9 +24,9 @@ namespace Quillon::Gui {
 /// number catches this one too.
 class RefusedText : public boost::bad_lexical_cast {
 public:
-    /// The refusal of `text` for `reason`, converting to `target`.
-    RefusedText(std::string text, std::string reason, const std::type_info& target)
-        : boost::bad_lexical_cast(typeid(std::string), target)
+    /// The refusal of `text` for `reason`, converting to `targetType`.
+    RefusedText(std::string text, std::string reason, const std::type_info& targetType)
+        : boost::bad_lexical_cast(typeid(std::string), targetType)
         , details_(std::make_shared<const Details>(std::move(text), std::move(reason)))
     {
     }
@@ -82,7 +81,8 @@ private:
 ///     StrictReading<UnitFormatter> gain(" dB");
 ///     gain.Parse("nan dB", PropertyTypes::Double);        // throws RefusedText
 ///
-/// Header-only: it adds nothing to the library's binary interface.
+/// Header-only: it adds nothing to the library's binary interface, and calls
+/// UIValueFormatter::CutsDigits, which GuiInt has since 1.1.
 template <typename Formatter>
 class StrictReading : public Formatter {
 public:
@@ -106,10 +106,8 @@ protected:
         if (kind == PropertyTypes::Int64) {
             std::int32_t places = 0;
             this->GetScale(&places);
-            if constexpr (requires(const Formatter& shown) {
-                              { shown.Decimals() } -> std::convertible_to<std::int32_t>;
-                          })
-                places = std::max(places, this->Decimals());
+            if constexpr (requires(const Formatter& shown) { shown.Decimals(); })
+                places = std::max<std::int32_t>(places, this->Decimals());
             if (this->CutsDigits(text, places))
                 throw RefusedText(Typed(text), "a whole number is expected", typeid(std::int64_t));
         } else if (kind == PropertyTypes::Double) {

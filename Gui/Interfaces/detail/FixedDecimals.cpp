@@ -146,8 +146,8 @@ std::string FixedInt64(std::int64_t value, std::int32_t scale, const std::string
     return Compose(negative, integer, shownMark, fraction, scale == 0, numbers);
 }
 
-std::optional<std::string> FixedDouble(double value, std::int32_t scale, const std::string& point,
-                                       std::size_t decimals, const NumberLocale& numbers)
+std::optional<std::string> FixedDouble(double value, std::int32_t scale, const std::string& point, std::size_t decimals,
+                                       const NumberLocale& numbers)
 {
     if (!std::isfinite(value))
         return std::nullopt;

@@ -29,7 +29,7 @@ std::string FixedInt64(std::int64_t value, std::int32_t scale, const std::string
 // to `decimals` places or as many as kFixedDoubleDigits digits reach. None
 // where DoScale's own text is shown: an infinity, a NaN, a quotient that is
 // no normal double or has more integer digits than kFixedDoubleDigits.
-std::optional<std::string> FixedDouble(double value, std::int32_t scale, const std::string& point,
-                                       std::size_t decimals, const NumberLocale& numbers);
+std::optional<std::string> FixedDouble(double value, std::int32_t scale, const std::string& point, std::size_t decimals,
+                                       const NumberLocale& numbers);
 
 } // namespace Quillon::Gui::detail
