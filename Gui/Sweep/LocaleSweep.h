@@ -528,9 +528,11 @@ inline std::string ChangedReason(const Settings& settings, const LocaleResult& l
         const double v = value.GetDouble();
         const double b = back.GetDouble();
         // Close to the value, but not the value rounded at the text's last
-        // digit: those digits were made up.
+        // digit: the text's last digits were made up, or reading, which
+        // keeps six significant digits of a Double, dropped them.
         if (std::abs(b - v) < std::abs(v) * 1e-3 && LastShownDigit(shown) != std::string::npos)
-            return "the text shows digits the value does not have: it is not the value rounded at its last digit";
+            return "the text is not the value rounded at its last digit: it shows digits the value does not have, "
+                   "or more than reading keeps (six significant digits)";
     }
     if (value.Type() == PropertyTypes::Double && std::isfinite(value.GetDouble()) && value.GetDouble() != 0 &&
         !settings.regional && settings.scale != 0)
