@@ -352,6 +352,11 @@ Total: 2 round trips, 1 read back, 1 failed loudly, 0 came back changed, 0 texts
          STDOUT_HAS "In 1 locale every value read back." "3 round trips, 3 read back")
   expect(ARGS sweep --locale C --scale 3 --decimals 0 --values-from - INPUT "1499\n1500\n" STATUS 0
          STDOUT_HAS "2 round trips, 2 read back")
+  # A Double's text with more digits than its reading keeps comes back
+  # changed, although the value had them.
+  expect(ARGS sweep --locale C --kind double --decimals 1 --values-from - INPUT "1000001\n-3.5\n" STATUS 1
+         STDOUT_HAS "1 value came back changed: the text is not the value rounded at its last digit"
+         "double 1000001 shows as \"1000001.0\", reads back as double 1e+06" "2 round trips, 1 read back")
   # A strict Double field cannot take back what it shows for the special
   # doubles: loud, with the refusal's reason.
   expect(ARGS sweep --locale C --kind double --strict --values 0 STATUS 3
