@@ -209,7 +209,39 @@ void Register(const std::string& name, Call call, bool threads, std::int64_t byt
         benchmark->Threads(1)->Threads(8);
 }
 
-enum class Operation { FormatValue, Parse, UndoSeparator, CopyGlobalLocale };
+enum class Operation { FormatValue, Parse, UndoSeparator, CopyGlobalLocale, Rotate };
+
+// Calls that go round a list, as a settings page of many fields or a host
+// that installs locale after locale makes them: each call takes the next
+// formatter and, where there are locales, installs the next as the global
+// locale first (a custom one, which libstdc++ installs without setlocale).
+// The first call goes round the whole list once, so that the counted calls
+// find whatever the library keeps of them.
+struct Rotation {
+    std::vector<std::shared_ptr<const UIValueFormatter>> formatters;
+    std::vector<std::locale> locales;
+    Property value;
+    // Parse of what FormatValue showed, of the value's kind; else FormatValue.
+    bool roundTrip = false;
+    mutable std::size_t next = 0;
+    mutable bool warm = false;
+
+    Property Call() const
+    {
+        if (!warm) {
+            warm = true;
+            for (std::size_t i = 0; i < std::max(formatters.size(), locales.size()); ++i)
+                (void)Call();
+            next = 0;
+        }
+        const std::size_t turn = next++;
+        if (!locales.empty())
+            std::locale::global(locales[turn % locales.size()]);
+        const UIValueFormatter& formatter = *formatters[turn % formatters.size()];
+        std::string shown = formatter.FormatValue(value);
+        return roundTrip ? formatter.Parse(shown, value.Type()) : Property(std::move(shown));
+    }
+};
 
 // What a job calls, with its input: the value it formats or the text it
 // reads.
@@ -218,6 +250,7 @@ struct Call {
     Property value;
     std::string text;
     PropertyTypes kind = PropertyTypes::String;
+    std::shared_ptr<const Rotation> rotation = nullptr;
 };
 
 Call Formats(Property value)
@@ -239,6 +272,15 @@ Call UndoesSeparator(std::string text)
 Call CopiesGlobalLocale()
 {
     return {Operation::CopyGlobalLocale, Property(), {}, PropertyTypes::String};
+}
+
+Call Rotates(Rotation rotation)
+{
+    return {Operation::Rotate,
+            Property(),
+            {},
+            PropertyTypes::String,
+            std::make_shared<const Rotation>(std::move(rotation))};
 }
 
 // A library formatter and the straightforward one with its settings.
@@ -338,6 +380,9 @@ void WithLibrary(const Row& row, Use use)
     case Operation::CopyGlobalLocale:
         use([] { return std::locale(); });
         return;
+    case Operation::Rotate:
+        use([rotation = call.rotation] { return rotation->Call(); });
+        return;
     }
 }
 
@@ -366,6 +411,7 @@ void WithStraightforward(const Row& row, Use use)
         use([reference, text = call.text] { return reference->UndoSeparator(text); });
         return;
     case Operation::CopyGlobalLocale:
+    case Operation::Rotate:
         return;
     }
 }
@@ -650,6 +696,41 @@ std::vector<Row> Jobs()
                         .limit = [](T t) { return Property(limit::WithoutSeparator(t, ' ')); }, .threads = false,
                         .bytes = bytes});
     }
+
+    // Rotations: one locale against many, the presets' round trip and a
+    // custom pattern; a few patterns against many. Library only: a rotation
+    // is what the library keeps between calls.
+    const auto locales = [](std::size_t count) {
+        std::vector<std::locale> made;
+        for (std::size_t i = 0; i < count; ++i)
+            made.emplace_back(std::locale::classic(), new GroupingPunct);
+        return made;
+    };
+    const auto patterns = [](std::size_t count) {
+        std::vector<std::shared_ptr<const UIValueFormatter>> made;
+        for (std::size_t k = 0; k < count; ++k) {
+            auto formatter = std::make_shared<UIValueFormatter>();
+            formatter->SetSeparator(R"(\d{1,3}(?=(\d{3})*$)|z)" + std::to_string(k), " ");
+            made.push_back(std::move(formatter));
+        }
+        return made;
+    };
+    const std::shared_ptr<const UIValueFormatter> bitrate(Quillon::Gui::CreateBitrateUIValueFormatter());
+    for (const std::size_t count : {std::size_t{1}, std::size_t{64}, std::size_t{300}, std::size_t{1000}})
+        rows.push_back({.job = "Rotation.Locales." + std::to_string(count) + ".BitRate.RoundTrip.Int64",
+                        .call = Rotates({.formatters = {bitrate}, .locales = locales(count),
+                                         .value = Property(std::int64_t{128500}), .roundTrip = true}),
+                        .straightforward = Straightforward::None, .threads = false});
+    for (const std::size_t count : {std::size_t{1}, std::size_t{64}})
+        rows.push_back({.job = "Rotation.Locales." + std::to_string(count) + ".CustomPattern.FormatValue.Int64",
+                        .call = Rotates({.formatters = patterns(1), .locales = locales(count),
+                                         .value = Property(std::int64_t{44100})}),
+                        .straightforward = Straightforward::None, .threads = false});
+    for (const std::size_t count : {std::size_t{2}, std::size_t{9}, std::size_t{64}})
+        rows.push_back({.job = "Rotation.Patterns." + std::to_string(count) + ".FormatValue.Int64",
+                        .call = Rotates({.formatters = patterns(count), .locales = {},
+                                         .value = Property(std::int64_t{44100})}),
+                        .straightforward = Straightforward::None, .threads = false});
 
     const std::vector<UserLocale> users = UserLocales();
     // clang-format on

@@ -5,7 +5,8 @@
 # scripts/windows.sh fills (build/windows-deps); GUIINT_WINDOWS_DEPS in the
 # environment names another. Packages are searched only there, in further
 # roots given with -DCMAKE_FIND_ROOT_PATH=..., and in MinGW's own tree, never
-# on the build machine, whose headers and libraries are Linux ones.
+# on the build machine, whose headers and libraries are Linux ones. The
+# prefixes of CMAKE_PREFIX_PATH are searched as they are.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
@@ -21,11 +22,7 @@ else()
 endif()
 
 list(APPEND CMAKE_FIND_ROOT_PATH "${_deps}" /usr/${_mingw})
-list(REMOVE_DUPLICATES CMAKE_FIND_ROOT_PATH)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+include("${CMAKE_CURRENT_LIST_DIR}/CrossFindRoots.cmake")
 
 # The DLLs a program of this toolchain needs at run time: the compiler's
 # runtime and the dependencies'. The wrapper puts them on Wine's search path.

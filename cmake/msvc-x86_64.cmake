@@ -32,17 +32,14 @@ set(CMAKE_MT /usr/lib/llvm-19/bin/llvm-mt)
 # The linker wrapper names the runtime and system import libraries itself.
 set(CMAKE_C_STANDARD_LIBRARIES "" CACHE STRING "")
 set(CMAKE_CXX_STANDARD_LIBRARIES "" CACHE STRING "")
-# No manifest: llvm-mt cannot merge them here, and nothing needs one.
+# No manifest from the linker: llvm-mt cannot merge them here. A program that
+# needs one embeds it as a resource (valuefmt.exe).
 set(CMAKE_EXE_LINKER_FLAGS_INIT "/MANIFEST:NO")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "/MANIFEST:NO")
 set(CMAKE_MODULE_LINKER_FLAGS_INIT "/MANIFEST:NO")
 
 list(APPEND CMAKE_FIND_ROOT_PATH "${_deps}")
-list(REMOVE_DUPLICATES CMAKE_FIND_ROOT_PATH)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+include("${CMAKE_CURRENT_LIST_DIR}/CrossFindRoots.cmake")
 
 # The dependencies' DLLs; the runtime DLLs are Wine's builtin ones.
 set(CMAKE_CROSSCOMPILING_EMULATOR "${_root}/scripts/wine-run.sh;--dll-path=${_deps}/bin")

@@ -32,22 +32,26 @@ void CheckValue(const Settings& settings, Formatters& formatters, const Property
     const Outcome shown = Run("FormatValue", [&] { return formatters.fuzzed.FormatValue(value); });
     const std::size_t textLength = kind == PropertyTypes::String ? value.GetString().size() : 0;
     if (compared && !testsupport::IsLengthRefusal(shown, settings.pattern, textLength))
-        ExpectSame("FormatValue against the straightforward formatter",
-                   Run("reference FormatValue", [&] { return formatters.reference.FormatValue(value); }), shown);
+        ExpectSame(
+            "FormatValue against the straightforward formatter",
+            RunReference(settings, "reference FormatValue", [&] { return formatters.reference.FormatValue(value); }),
+            shown);
     if (shown.kind == Outcome::Kind::Text && IsHandled(kind)) {
         const Outcome back = Run("Parse of a shown text", [&] { return formatters.fuzzed.Parse(shown.text, kind); });
         if (compared)
-            ExpectSame("Parse of a shown text against the straightforward formatter",
-                       Run("reference Parse", [&] { return formatters.reference.Parse(shown.text, kind); }), back);
+            ExpectSame(
+                "Parse of a shown text against the straightforward formatter",
+                RunReference(settings, "reference Parse", [&] { return formatters.reference.Parse(shown.text, kind); }),
+                back);
     }
     if (compared) {
         const auto bitrate = testsupport::StraightforwardFormatter::Bitrate();
         const auto sampleRate = testsupport::StraightforwardFormatter::SampleRate();
         ExpectSame("bit-rate preset against the straightforward formatter",
-                   Run("reference FormatValue", [&] { return bitrate.FormatValue(value); }),
+                   RunReference(settings, "reference FormatValue", [&] { return bitrate.FormatValue(value); }),
                    Run("FormatValue", [&] { return formatters.bitrate->FormatValue(value); }));
         ExpectSame("sample-rate preset against the straightforward formatter",
-                   Run("reference FormatValue", [&] { return sampleRate.FormatValue(value); }),
+                   RunReference(settings, "reference FormatValue", [&] { return sampleRate.FormatValue(value); }),
                    Run("FormatValue", [&] { return formatters.sampleRate->FormatValue(value); }));
     }
 

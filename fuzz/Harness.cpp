@@ -170,6 +170,9 @@ struct FuzzLocale {
     // The straightforward formatter follows the library here: not where the
     // library replaces a mark the narrow numpunct cuts.
     bool modeled = true;
+    // Where the library replaces marks that cannot serve, the locale with
+    // them replaced, which the straightforward formatter runs under.
+    std::optional<std::locale> reference = std::nullopt;
 };
 
 // The classic and custom locales first; then the system's user locales, those
@@ -186,6 +189,9 @@ const std::vector<FuzzLocale>& Locales()
             {testsupport::NumpunctLocale(',', '.', "\3"), "", false},
             {testsupport::NumpunctLocale('.', '\'', "\1\2"), "", false},
             {testsupport::NumpunctLocale(',', ' ', std::string("\3\0", 2)), "", false},
+            // Marks the library replaces.
+            {testsupport::NumpunctLocale('.', '5', "\3"), "", false},
+            {testsupport::NumpunctLocale(',', '-', "\3"), "", false},
             {testsupport::NumpunctLocale('.', ',', "\3\x7f"), "", false},
         };
         std::vector<std::string_view> names(testsupport::kUserLocales.begin(), testsupport::kUserLocales.end());
@@ -199,6 +205,9 @@ const std::vector<FuzzLocale>& Locales()
                 all.push_back({std::locale::classic(), locale->name(), true, true});
             }
         }
+        for (FuzzLocale& locale : all)
+            if (const std::locale serving = testsupport::ServingMarksLocale(locale.global); serving != locale.global)
+                locale.reference = serving;
         return all;
     }();
     return locales;
@@ -441,6 +450,12 @@ std::size_t LocaleCount()
 bool ReferenceModels(std::size_t index)
 {
     return Locales().at(index).modeled;
+}
+
+const std::locale* ReferenceLocale(std::size_t index)
+{
+    const FuzzLocale& locale = Locales().at(index);
+    return locale.reference ? &*locale.reference : nullptr;
 }
 
 void InstallLocale(std::size_t index)

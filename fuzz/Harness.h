@@ -94,6 +94,10 @@ std::size_t LocaleCount();
 // locale of that index.
 bool ReferenceModels(std::size_t index);
 void InstallLocale(std::size_t index);
+// The locale the straightforward formatter runs under in place of the fuzz
+// locale `index`: that one with the marks that cannot serve replaced, as the
+// library reads it (testsupport::ServingMarksLocale); null where nothing is.
+const std::locale* ReferenceLocale(std::size_t index);
 
 // A formatter the way a host derives one: a prefix and a suffix around the
 // shown text, taken off again when reading. Counts the calls of its
@@ -151,6 +155,20 @@ Outcome Run(const char* what, Call&& call)
     Outcome outcome = testsupport::Capture(std::forward<Call>(call));
     if (outcome.kind == Outcome::Kind::OtherException)
         Fail(what, "unexpected exception " + outcome.exceptionType);
+    return outcome;
+}
+
+// Run for the straightforward formatter, under ReferenceLocale for the call
+// alone where there is one.
+template <typename Call>
+Outcome RunReference(const Settings& settings, const char* what, Call&& call)
+{
+    const std::locale* reference = ReferenceLocale(settings.locale);
+    if (reference == nullptr)
+        return Run(what, std::forward<Call>(call));
+    std::locale::global(*reference);
+    Outcome outcome = Run(what, std::forward<Call>(call));
+    InstallLocale(settings.locale);
     return outcome;
 }
 

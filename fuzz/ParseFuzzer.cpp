@@ -25,18 +25,19 @@ void CheckText(const Settings& settings, Formatters& formatters, const std::stri
     const Outcome parsed = Run("Parse", [&] { return formatters.fuzzed.Parse(text, kind); });
     if (compared) {
         ExpectSame("Parse against the straightforward formatter",
-                   Run("reference Parse", [&] { return formatters.reference.Parse(text, kind); }), parsed);
+                   RunReference(settings, "reference Parse", [&] { return formatters.reference.Parse(text, kind); }),
+                   parsed);
         const auto bitrate = testsupport::StraightforwardFormatter::Bitrate();
         const auto sampleRate = testsupport::StraightforwardFormatter::SampleRate();
         const testsupport::StraightforwardFormatter plain;
         ExpectSame("bit-rate preset against the straightforward formatter",
-                   Run("reference Parse", [&] { return bitrate.Parse(text, kind); }),
+                   RunReference(settings, "reference Parse", [&] { return bitrate.Parse(text, kind); }),
                    Run("Parse", [&] { return formatters.bitrate->Parse(text, kind); }));
         ExpectSame("sample-rate preset against the straightforward formatter",
-                   Run("reference Parse", [&] { return sampleRate.Parse(text, kind); }),
+                   RunReference(settings, "reference Parse", [&] { return sampleRate.Parse(text, kind); }),
                    Run("Parse", [&] { return formatters.sampleRate->Parse(text, kind); }));
         ExpectSame("default formatter against the straightforward formatter",
-                   Run("reference Parse", [&] { return plain.Parse(text, kind); }),
+                   RunReference(settings, "reference Parse", [&] { return plain.Parse(text, kind); }),
                    Run("Parse", [&] { return formatters.plain.Parse(text, kind); }));
     }
 
@@ -70,8 +71,10 @@ void CheckText(const Settings& settings, Formatters& formatters, const std::stri
     const Outcome shown = Run("FormatValue", [&] { return formatters.fuzzed.FormatValue(value); });
     const std::size_t textLength = value.Type() == PropertyTypes::String ? value.GetString().size() : 0;
     if (textLength <= 2048 && !testsupport::IsLengthRefusal(shown, settings.pattern, textLength))
-        ExpectSame("FormatValue of a parsed value against the straightforward formatter",
-                   Run("reference FormatValue", [&] { return formatters.reference.FormatValue(value); }), shown);
+        ExpectSame(
+            "FormatValue of a parsed value against the straightforward formatter",
+            RunReference(settings, "reference FormatValue", [&] { return formatters.reference.FormatValue(value); }),
+            shown);
     CheckRoundTrips(settings, value);
 }
 

@@ -44,10 +44,11 @@ SH
 # working folder, and a PDB's paths relative to a root
 # of its own (/pdbsourcepath) and the PDB itself by its file name
 # (/pdbaltpath), so that neither binary nor PDB names a folder of the build
-# machine. _load_config_used (the start-up library's load configuration) is
-# always linked.
+# machine; the linker is started under its bare name, which the PDB records
+# as the linker's. _load_config_used (the start-up library's load
+# configuration) is always linked.
 cat >"$prefix/bin/lld-link" <<SH
-#!/bin/sh
+#!/bin/bash
 lib=\$(realpath --relative-to=. "$prefix/lib")
 entry="/entry:mainCRTStartup /subsystem:console \$lib/guiint-crt-exe.lib"
 count=\$#
@@ -61,7 +62,7 @@ while [ "\$count" -gt 0 ]; do
   esac
   set -- "\$@" "\$arg"
 done
-exec $llvm/lld-link /nodefaultlib /libpath:"\$lib" /pdbsourcepath:'C:\\src' /pdbaltpath:%_PDB% \\
+exec -a lld-link $llvm/lld-link /nodefaultlib /libpath:"\$lib" /pdbsourcepath:'C:\\src' /pdbaltpath:%_PDB% \\
   /include:_load_config_used "\$@" \$entry "\$lib/guiint-crt.lib" "\$lib/guiint-stl-static.lib" \\
   "\$lib/msvcp140.lib" "\$lib/msvcp140_1.lib" "\$lib/msvcp140_2.lib" "\$lib/msvcp140_atomic_wait.lib" \\
   "\$lib/vcruntime140.lib" "\$lib/vcruntime140_1.lib" "\$lib/ucrtbase.lib" \\

@@ -60,6 +60,9 @@ if [[ ! -f $kit/.key || $(cat "$kit/.key") != "$kit_key" ]]; then
   step "the kit (msvc-abi/)"
   msvc-abi/kit.sh "$kit" "$stl"
   echo "$kit_key" >"$kit/.key"
+  # Nothing linked by the old kit's wrappers stays: Ninja would relink only
+  # what depends on a rebuilt dependency.
+  rm -rf "$root/build/msvc"
 fi
 
 # The same prefix as for the MinGW build, GoogleTest with the shared runtime
@@ -73,7 +76,7 @@ build_deps() {
   build_cross_deps "$deps" "$root/build/msvc-deps-work" "$toolchain" -Dgtest_force_shared_crt=ON
 }
 
-key=$( (declare -f fetch_glog build_cross_deps build_deps; cat "$toolchain" "$kit/.key"; dpkg-query -W -f='${Package} ${Version}\n' \
+key=$( (declare -f fetch_glog build_cross_deps build_deps; cat "$toolchain" "$root/cmake/CrossFindRoots.cmake" "$kit/.key"; dpkg-query -W -f='${Package} ${Version}\n' \
   clang-19 googletest libboost-dev libcli11-dev) | sha256sum)
 if [[ ! -f $deps/.key || $(cat "$deps/.key") != "$key" ]]; then
   build_deps
@@ -97,10 +100,14 @@ done
 for file in msvcp140.dll vcruntime140.dll ucrtbase.dll; do
   [[ ! -e $top/bin/$file ]] || { echo "msvc: $zip holds the host's runtime $file" >&2; exit 1; }
 done
-check_package_files GuiInt.dll,CoreInt.dll,valuefmt.exe ON "$stl" /usr/include/wine
+check_package_files GuiInt.dll,CoreInt.dll,valuefmt.exe ON "$stl" /usr/include/wine /usr/lib/llvm-19/bin
 check_unpacked_tool
 # Hosts built from the unpacked .zip with the lines of docs/windows.md and
 # with CMake, run with only the package's DLLs.
 step "hosts from the unpacked .zip"
 tests/package/windows-host.sh msvc "$top" build/msvc/hosts
+
+# The same sources built as on Windows with vcpkg, no Debian tool on the PATH.
+source "$root/scripts/vcpkg-layout.sh"
+vcpkg_layout_build msvc "$deps" x64-windows "$stl" /usr/include/wine /usr/lib/llvm-19/bin
 step "done"

@@ -31,7 +31,7 @@ build_deps() {
 }
 
 # The prefix is rebuilt when the recipe or a source of it changes.
-key=$( (declare -f fetch_glog build_cross_deps build_deps; cat "$toolchain"; dpkg-query -W -f='${Package} ${Version}\n' \
+key=$( (declare -f fetch_glog build_cross_deps build_deps; cat "$toolchain" "$root/cmake/CrossFindRoots.cmake"; dpkg-query -W -f='${Package} ${Version}\n' \
   g++-mingw-w64-x86-64-posix googletest libboost-dev libcli11-dev) | sha256sum)
 if [[ ! -f $deps/.key || $(cat "$deps/.key") != "$key" ]]; then
   build_deps
@@ -52,4 +52,8 @@ check_unpacked_tool
 # glog, and run with only the package's DLLs.
 step "hosts from the unpacked .zip"
 tests/package/windows-host.sh mingw "$top" build/windows/hosts
+
+# The same sources built as on Windows with vcpkg, no Debian tool on the PATH.
+source "$root/scripts/vcpkg-layout.sh"
+vcpkg_layout_build windows "$deps" x64-mingw-dynamic
 step "done"

@@ -75,23 +75,63 @@ inline bool IsUtf8(std::string_view text)
     return true;
 }
 
-// Whether `locale` is a UTF-8 locale (by its name) whose narrow numpunct has
-// a decimal mark or group separator above 0x7f: a byte that is no character
-// of UTF-8 on its own. The library writes and reads such a decimal mark as
-// "." and such a group separator as no grouping, so the locale's own streams
-// are no yardstick there. glibc's ps_AF has one (a mark of two bytes kept as
-// its first); Microsoft's library under Wine others (U+00A0 and U+2019 kept
-// as bytes of a Windows code page).
+// Whether `locale`'s narrow numpunct has a decimal mark or group separator
+// that is a byte of a character of several bytes, no character on its own:
+// a lead byte of UTF-8 (glibc's ps_AF keeps the first of its mark's two
+// bytes) or, under Microsoft's library in a locale named UTF-8, any byte above
+// 0x7f (Wine keeps U+00A0 and U+2019 as bytes of a Windows code page). The
+// library writes and reads such a decimal mark as "." and such a group
+// separator as no grouping, so the locale's own streams are no yardstick
+// there.
 inline bool HasCutMarks(const std::locale& locale)
 {
-    std::string name = locale.name();
-    for (char& c : name)
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    if (name.find("utf-8") == std::string::npos && name.find("utf8") == std::string::npos)
-        return false;
     const auto& punct = std::use_facet<std::numpunct<char>>(locale);
-    return static_cast<unsigned char>(punct.decimal_point()) > 0x7f ||
-           static_cast<unsigned char>(punct.thousands_sep()) > 0x7f;
+    const auto cut = [&locale](char mark) {
+        const auto byte = static_cast<unsigned char>(mark);
+        if (byte >= 0xc2 && byte <= 0xf4)
+            return true;
+#if defined(_MSVC_STL_VERSION)
+        std::string name = locale.name();
+        for (char& c : name)
+            c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        return byte > 0x7f && (name.find("utf-8") != std::string::npos || name.find("utf8") != std::string::npos);
+#else
+        (void)locale;
+        return false;
+#endif
+    };
+    return cut(punct.decimal_point()) || cut(punct.thousands_sep());
+}
+
+// `locale` as the library reads and writes its numbers: the marks of its
+// numpunct that cannot serve replaced. A decimal mark that is a digit, a sign,
+// NUL or a cut byte (HasCutMarks) is "."; a group separator that is a digit, a
+// sign, an exponent letter, a control character, the decimal mark or a cut
+// byte means no grouping; a grouping ends at its first zero size. `locale`
+// itself where nothing is replaced.
+inline std::locale ServingMarksLocale(const std::locale& locale)
+{
+    const auto& punct = std::use_facet<std::numpunct<char>>(locale);
+    const bool cut = HasCutMarks(locale);
+    const auto isCut = [cut](char c) { return cut && static_cast<unsigned char>(c) > 0x7f; };
+    const auto isNumberSyntax = [](char c) { return (c >= '0' && c <= '9') || c == '+' || c == '-'; };
+    const char original = punct.decimal_point();
+    const char mark = isNumberSyntax(original) || original == '\0' || isCut(original) ? '.' : original;
+    const char separator = punct.thousands_sep();
+    const std::string grouping = punct.grouping();
+    std::string serving;
+    for (const char size : grouping) {
+        if (size == 0)
+            break;
+        serving += size;
+    }
+    const auto byte = static_cast<unsigned char>(separator);
+    if (isNumberSyntax(separator) || separator == 'e' || separator == 'E' || byte < 0x20 || byte == 0x7f ||
+        separator == mark || isCut(separator))
+        serving.clear();
+    if (mark == original && serving == grouping)
+        return locale;
+    return std::locale(locale, new CustomNumpunct(mark, separator, serving));
 }
 
 // The system's locale for a language and territory such as "de_DE": glibc

@@ -434,6 +434,44 @@ std::string ScaledIntegerText(const std::string& text, std::int32_t scale)
     return StreamInteger((negative ? "-" : "") + integer);
 }
 
+// Whether `text` is a decimal number of the global locale without digit
+// groups whose magnitude overflows a double: lexical_cast refuses it, though
+// an integer text of hundreds of digits is one.
+bool IsDecimalBeyondDoubles(const std::string& text)
+{
+    std::string classic = text;
+    const char mark = GlobalPunctuation().decimal_point();
+    if (mark != '.' && classic.find('.') != std::string::npos)
+        return false;
+    if (const auto at = classic.find(mark); at != std::string::npos)
+        classic[at] = '.';
+    static const std::regex shape(R"([+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?)");
+    std::smatch parts;
+    if (!std::regex_match(classic, parts, shape))
+        return false;
+    if (classic.front() == '+' || classic.front() == '-')
+        classic.erase(0, 1);
+    double value = 0;
+    const auto read = std::from_chars(classic.data(), classic.data() + classic.size(), value);
+    if (read.ec != std::errc::result_out_of_range)
+        return false;
+    // Too large rather than too small: the first nonzero digit stands in
+    // front of the point once the exponent is applied.
+    const std::string mantissa = parts[1].str();
+    const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const std::size_t first = mantissa.find_first_of("123456789");
+    long long exponent = 0;
+    const std::string exponentText = parts[2].str();
+    for (const char c : exponentText)
+        if (std::isdigit(static_cast<unsigned char>(c)) != 0)
+            exponent = std::min(exponent * 10 + (c - '0'), 1'000'000'000'000LL);
+    if (exponentText.find('-') != std::string::npos)
+        exponent = -exponent;
+    const long long place = first < point ? static_cast<long long>(point - first) - 1
+                                          : -static_cast<long long>(first - point);
+    return place + exponent >= 0;
+}
+
 // Every byte of `text` as a hexadecimal escape: a pattern that matches the
 // text literally.
 std::string LiteralPattern(const std::string& text)
@@ -578,6 +616,8 @@ std::string StraightforwardFormatter::UndoScale(const std::string& text, Propert
     if (double moved = 0; kind == PropertyTypes::Double && scale_ != 0 && ReadMovedExponent(text, scale_, moved))
         return StreamText(moved);
     std::string number = text.empty() ? "0" : text;
+    if (kind == PropertyTypes::Int64 && IsDecimalBeyondDoubles(number))
+        return ScaledIntegerText(number, scale_);
     // Where DoScale put a point in (a scale above 0) and the global locale
     // groups digits with that very character, it is still the point in a
     // text without the locale's own decimal mark. With no point put in, the

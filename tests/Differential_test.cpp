@@ -377,6 +377,14 @@ const LocaleCase kLocales[] = {
     {"DotDecimalCommaGroups", 100, [] { return std::optional(testsupport::NumpunctLocale('.', ',', "\3")); }},
     {"CommaDecimalSpaceGroups", 100, [] { return std::optional(testsupport::NumpunctLocale(',', ' ', "\3\2")); }},
     {"CommaDecimalNoGrouping", 100, [] { return std::optional(testsupport::NumpunctLocale(',', '.', "")); }},
+    // Marks that cannot serve, which the library replaces: the reference
+    // runs under the locale with them replaced (testsupport::ServingMarksLocale).
+    {"DigitGroupSeparator", 20, [] { return std::optional(testsupport::NumpunctLocale('.', '5', "\3")); }},
+    {"MarkAsGroupSeparator", 20, [] { return std::optional(testsupport::NumpunctLocale(',', ',', "\3")); }},
+    {"DigitDecimalMark", 20, [] { return std::optional(testsupport::NumpunctLocale('5', ',', "\3")); }},
+    {"MinusGroupSeparator", 20, [] { return std::optional(testsupport::NumpunctLocale('.', '-', "\3")); }},
+    {"NulGroupSeparator", 20, [] { return std::optional(testsupport::NumpunctLocale(',', '\0', "\3")); }},
+    {"ZeroGroupSize", 20, [] { return std::optional(testsupport::NumpunctLocale(',', '.', std::string("\3\0", 2))); }},
     // glibc's own user locales, as a host installs them.
     {"de_DE", 40, [] { return testsupport::SystemLocale("de_DE"); }},
     {"en_US", 40, [] { return testsupport::SystemLocale("en_US"); }},
@@ -430,6 +438,17 @@ TEST_P(Differential, MatchesTheReference)
                      << " that the reference takes as they are; its round trips are tested instead";
     if (locale)
         guard.emplace(*locale);
+    // The reference takes the marks as they are: it runs under the locale
+    // the library reads this one as, installed for its calls alone.
+    const std::optional<std::locale> modeled = locale && testsupport::ServingMarksLocale(*locale) != *locale
+                                                   ? std::optional(testsupport::ServingMarksLocale(*locale))
+                                                   : std::nullopt;
+    const auto asModeled = [&](const auto& call) {
+        if (!modeled)
+            return call();
+        const testsupport::GlobalLocaleGuard reference(*modeled);
+        return call();
+    };
 
     Generator generate(0x9e3779b97f4a7c15ULL ^ std::hash<std::string>{}(shard.locale->name) ^
                        (static_cast<std::uint64_t>(shard.index) << 32));
@@ -456,7 +475,7 @@ TEST_P(Differential, MatchesTheReference)
             const testsupport::Outcome formatted =
                 testsupport::Capture([&] { return settings.library.FormatValue(value); });
             const testsupport::Outcome expected =
-                testsupport::Capture([&] { return settings.reference.FormatValue(value); });
+                testsupport::Capture([&] { return asModeled([&] { return settings.reference.FormatValue(value); }); });
             // The engine's bound may refuse a text longer than it always
             // searches, whether the value was that long or its scale made it
             // so; the joined text is at least as long as the one searched.
@@ -477,8 +496,10 @@ TEST_P(Differential, MatchesTheReference)
                 };
                 const testsupport::Outcome parsed =
                     testsupport::Capture([&] { return settings.library.Parse(text, kind); });
-                expectSame(parsed, testsupport::Capture([&] { return settings.reference.Parse(text, kind); }), settings,
-                           parseCall);
+                expectSame(parsed, testsupport::Capture([&] {
+                               return asModeled([&] { return settings.reference.Parse(text, kind); });
+                           }),
+                           settings, parseCall);
                 expectSame(parsed, testsupport::Capture([&] { return settings.staged.Parse(text, kind); }), settings,
                            [&] { return "staged " + parseCall(); });
             }

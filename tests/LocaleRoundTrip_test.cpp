@@ -342,6 +342,230 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShownUnderLocale,
                                              param.param.shown);
                          });
 
+// Adds a fault, described after `where`, unless `formatter` reads the text it
+// shows for `value` back as `value`: an Int64 exactly, a Double within the
+// six digits shown. Returns that text.
+std::string ExpectReadsBack(const UIValueFormatter& formatter, const Property& value, const std::string& where,
+                            Faults& faults)
+{
+    const std::string text = formatter.FormatValue(value);
+    const std::string shown = where + ": " + testsupport::Describe(value) + " shown as \"" + text + "\" ";
+    try {
+        const Property back = formatter.Parse(text, value.Type());
+        const bool same = value.Type() == kInt64
+                              ? back.GetInt64() == value.GetInt64()
+                              : std::abs(back.GetDouble() - value.GetDouble()) <= std::abs(value.GetDouble()) * 5.2e-6;
+        if (!same)
+            faults.Add(shown + "reads back as " + testsupport::Describe(back));
+    } catch (const boost::bad_lexical_cast&) {
+        faults.Add(shown + "does not read back");
+    }
+    return text;
+}
+
+// A host that installs locale after locale (a new one each time a user
+// changes a setting, or a test harness) goes past what the library keeps of
+// locales seen: every shown text still reads back, the first locales again
+// after the later ones pushed them out, the same on every platform.
+TEST(ManyLocales, EveryLocaleOfThreeHundredReadsBack)
+{
+    std::vector<std::pair<std::string, std::locale>> locales;
+    for (const std::string_view name : testsupport::kUserLocales)
+        if (const auto real = testsupport::SystemLocale(name)) {
+            locales.emplace_back(std::string(name), *real);
+            // An unnamed copy is a locale of its own.
+            locales.emplace_back(std::string(name) + " copy", std::locale(*real, new std::num_get<char>));
+        }
+    const char marks[] = {',', '.'};
+    const char separators[] = {'.', ',', '\'', ' ', '_'};
+    const std::string groupings[] = {"\3", "\3\2", "\2", "\4", ""};
+    for (std::size_t i = 0; locales.size() < 300; ++i) {
+        const char mark = marks[i % 2];
+        const char separator = separators[(i / 2) % 5];
+        if (separator == mark)
+            continue;
+        const std::string& grouping = groupings[(i / 10) % 5];
+        locales.emplace_back("custom '" + std::string(1, mark) + "' '" + std::string(1, separator) + "' groups " +
+                                 std::to_string(grouping.empty() ? 0 : grouping.front()) + " #" + std::to_string(i),
+                             NumpunctLocale(mark, separator, grouping));
+    }
+    const std::unique_ptr<UIValueFormatter> bitrate(CreateBitrateUIValueFormatter());
+    const std::unique_ptr<UIValueFormatter> sampleRate(CreateSampleRateUIValueFormatter());
+    UIValueFormatter regional;
+    regional.UseRegionalSettings(true);
+    const UIValueFormatter plain;
+    const StagedFormatter stagedBitrate(*bitrate);
+    const StagedFormatter stagedSampleRate(*sampleRate);
+    const std::pair<const char*, const UIValueFormatter*> formatters[] = {{"bit rate", bitrate.get()},
+                                                                          {"sample rate", sampleRate.get()},
+                                                                          {"staged bit rate", &stagedBitrate},
+                                                                          {"staged sample rate", &stagedSampleRate},
+                                                                          {"plain", &plain},
+                                                                          {"regional", &regional}};
+    const std::int64_t int64Values[] = {0,
+                                        -100,
+                                        999,
+                                        -1000,
+                                        128500,
+                                        44100,
+                                        -1234567,
+                                        std::numeric_limits<std::int64_t>::max(),
+                                        std::numeric_limits<std::int64_t>::min()};
+    const double doubleValues[] = {0.0, -100.0, 1.5, -0.25, 44100.0, 128500.0, 1234.5, 1e-5, -9.87654e12};
+    Faults faults;
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& [name, locale] : locales) {
+            const GlobalLocaleGuard installed(locale);
+            for (const auto& [formatterName, formatter] : formatters) {
+                const std::string where = name + ", " + formatterName + ", round " + std::to_string(round);
+                for (const std::int64_t value : int64Values)
+                    ExpectReadsBack(*formatter, Property(value), where, faults);
+                for (const double value : doubleValues)
+                    ExpectReadsBack(*formatter, Property(value), where, faults);
+            }
+        }
+    }
+    EXPECT_EQ(faults.Count(), 0u) << "the first:\n" << faults.Shown();
+}
+
+// A host's num_put that writes every integer in groups of three with a
+// blank, whatever the numpunct says.
+class GroupingIntegerPut : public std::num_put<char> {
+protected:
+    iter_type do_put(iter_type out, std::ios_base& stream, char fill, long value) const override
+    {
+        return Grouped(out, stream, fill, static_cast<long long>(value));
+    }
+    iter_type do_put(iter_type out, std::ios_base& stream, char fill, long long value) const override
+    {
+        return Grouped(out, stream, fill, value);
+    }
+
+private:
+    iter_type Grouped(iter_type out, std::ios_base&, char, long long value) const
+    {
+        const std::string digits = std::to_string(value);
+        const std::size_t sign = value < 0 ? 1 : 0;
+        std::string text = digits.substr(0, sign);
+        for (std::size_t i = sign; i < digits.size(); ++i) {
+            if (i != sign && (digits.size() - i) % 3 == 0)
+                text += ' ';
+            text += digits[i];
+        }
+        for (const char c : text)
+            *out++ = c;
+        return out;
+    }
+};
+
+// A ctype of a host's own that changes nothing.
+class OwnCtype : public std::ctype<char> {};
+
+struct HostFacetCase {
+    std::string name;
+    std::function<std::optional<std::locale>()> make;
+};
+
+void PrintTo(const HostFacetCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class HostFacets : public ::testing::TestWithParam<HostFacetCase> {};
+
+// Under facets a host installs, marks that cannot serve as what they are
+// meant for included, every text a preset, a plain and a regional formatter
+// show reads back, and a derived formatter that overrides nothing shows and
+// reads what the plain one does.
+TEST_P(HostFacets, ShownTextsReadBackOnBothPaths)
+{
+    const auto locale = GetParam().make();
+    if (!locale && !testsupport::kSystemLocalesExpected)
+        GTEST_SKIP() << "no locale for " << GetParam().name << " on this platform";
+    ASSERT_TRUE(locale) << GetParam().name << ": a locale is missing: scripts/setup-deps.sh test makes it";
+    const GlobalLocaleGuard installed(*locale);
+    const std::unique_ptr<UIValueFormatter> bitrate(CreateBitrateUIValueFormatter());
+    const std::unique_ptr<UIValueFormatter> sampleRate(CreateSampleRateUIValueFormatter());
+    UIValueFormatter regional;
+    regional.UseRegionalSettings(true);
+    const UIValueFormatter plain;
+    const std::pair<const char*, const UIValueFormatter*> formatters[] = {
+        {"bit rate", bitrate.get()}, {"sample rate", sampleRate.get()}, {"plain", &plain}, {"regional", &regional}};
+    const std::int64_t int64Values[] = {0,
+                                        1,
+                                        -1,
+                                        25,
+                                        -100,
+                                        500,
+                                        1234,
+                                        44100,
+                                        128500,
+                                        1411200,
+                                        -1234567,
+                                        std::numeric_limits<std::int64_t>::max(),
+                                        std::numeric_limits<std::int64_t>::min()};
+    const double doubleValues[] = {0.0, 25.0, -100.0, 1.5, 44100.0, 128500.0, 1234.567, -0.25, 1e-5, 1e21};
+    Faults faults;
+    for (const auto& [formatterName, formatter] : formatters) {
+        const StagedFormatter staged(*formatter);
+        const auto check = [&, &formatterName = formatterName, &formatter = formatter](const Property& value) {
+            const std::string text = ExpectReadsBack(*formatter, value, formatterName, faults);
+            const std::string where = std::string(formatterName) + ": " + testsupport::Describe(value) +
+                                      " shown as \"" + text + "\" ";
+            if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
+                faults.Add(where + "holds a control character");
+            if (const std::string stagedText = staged.FormatValue(value); stagedText != text)
+                faults.Add(where + "but as \"" + stagedText + "\" by a derived formatter");
+            try {
+                if (testsupport::Describe(staged.Parse(text, value.Type())) !=
+                    testsupport::Describe(formatter->Parse(text, value.Type())))
+                    faults.Add(where + "reads back otherwise through a derived formatter");
+            } catch (const boost::bad_lexical_cast&) {
+                faults.Add(where + "does not read back on both paths");
+            }
+        };
+        for (const std::int64_t value : int64Values)
+            check(Property(value));
+        for (const double value : doubleValues)
+            check(Property(value));
+    }
+    EXPECT_EQ(faults.Count(), 0u) << "the first:\n" << faults.Shown();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Facets, HostFacets,
+    ::testing::Values(
+        HostFacetCase{"a digit as group separator", [] { return std::optional(NumpunctLocale('.', '5', "\3")); }},
+        HostFacetCase{"the decimal mark as group separator",
+                      [] { return std::optional(NumpunctLocale(',', ',', "\3")); }},
+        HostFacetCase{"a digit as decimal mark", [] { return std::optional(NumpunctLocale('5', ',', "\3")); }},
+        HostFacetCase{"a sign as decimal mark", [] { return std::optional(NumpunctLocale('-', ' ', "\3")); }},
+        HostFacetCase{"NUL as group separator", [] { return std::optional(NumpunctLocale('.', '\0', "\3")); }},
+        HostFacetCase{"a control character as group separator",
+                      [] { return std::optional(NumpunctLocale(',', '\t', "\3")); }},
+        HostFacetCase{"minus as group separator", [] { return std::optional(NumpunctLocale('.', '-', "\3")); }},
+        HostFacetCase{"an exponent letter as group separator",
+                      [] { return std::optional(NumpunctLocale('.', 'e', "\3")); }},
+        HostFacetCase{"a zero group size",
+                      [] { return std::optional(NumpunctLocale('.', ',', std::string("\3\0", 2))); }},
+        HostFacetCase{"ps_AF's numpunct under the classic ctype, unnamed",
+                      []() -> std::optional<std::locale> {
+                          const auto pashto = testsupport::SystemLocale("ps_AF");
+                          if (!pashto)
+                              return std::nullopt;
+                          return std::locale(std::locale::classic(), &std::use_facet<std::numpunct<char>>(*pashto));
+                      }},
+        HostFacetCase{"a num_put that groups integers",
+                      [] { return std::optional(std::locale(std::locale::classic(), new GroupingIntegerPut)); }},
+        HostFacetCase{
+            "a num_put that groups integers, German marks",
+            [] { return std::optional(std::locale(NumpunctLocale(',', '.', "\3"), new GroupingIntegerPut)); }},
+        HostFacetCase{"a ctype of its own",
+                      [] { return std::optional(std::locale(std::locale::classic(), new OwnCtype)); }},
+        HostFacetCase{"a ctype of its own, German marks",
+                      [] { return std::optional(std::locale(NumpunctLocale(',', '.', "\3"), new OwnCtype)); }}),
+    [](const ::testing::TestParamInfo<HostFacetCase>& param) { return TestName(param.param.name); });
+
 std::vector<LocaleCase> Locales()
 {
     std::vector<LocaleCase> locales = {{"C", [] { return std::optional(std::locale::classic()); }}};

@@ -10,9 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <locale>
+#include <regex>
 #include <string>
 
 namespace {
@@ -130,6 +133,55 @@ TEST(PlatformDifferences, UnderflowReadsAsZeroOfItsSign)
         }
         EXPECT_EQ(formatter.Parse("1e-400", PropertyTypes::Int64).GetInt64(), 0);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The separator's expressions are compiled inside the library, which throws
+// their errors through the C++ runtime's std::_Xregex_error (in the MSVC-ABI
+// cross build the STL's own definition, linked into each module: Wine's
+// msvcp140 lacks it). The caller gets the regex_error that definition throws:
+// the pattern's code and, with Microsoft's STL, its text for that code.
+TEST(PlatformDifferences, RegexErrorsAreTheRuntimesOwn)
+{
+    struct Case {
+        const char* pattern;
+        std::regex_constants::error_type code;
+    };
+    const Case cases[] = {
+        {R"((\d)", std::regex_constants::error_paren},
+        {"[0-9", std::regex_constants::error_brack},
+        {"a{2,1}", std::regex_constants::error_badbrace},
+    };
+    for (const Case& c : cases) {
+        UIValueFormatter formatter;
+        formatter.SetSeparator(c.pattern, " ");
+        try {
+            (void)formatter.FormatValue(Property(std::int64_t{1234}));
+            ADD_FAILURE() << c.pattern << ": no regex_error";
+        } catch (const std::regex_error& error) {
+            EXPECT_EQ(error.code(), c.code) << c.pattern;
+#ifdef _MSVC_STL_VERSION
+            // Microsoft's STL throws regex_error(code), the text the code's;
+            // libstdc++ writes texts of its own.
+            EXPECT_STREQ(error.what(), std::regex_error(c.code).what()) << c.pattern;
+#endif
+        }
+    }
+}
+
+// std::ctype<char>::classic_table() (in the MSVC-ABI cross build a stand-in
+// of the same kind) is the classic locale's own table, and a ctype<char> made
+// without a table of its own classes every character as that table does.
+TEST(PlatformDifferences, ClassicTableIsTheClassicLocalesTable)
+{
+    const std::ctype_base::mask* classic = std::use_facet<std::ctype<char>>(std::locale::classic()).table();
+    EXPECT_EQ(std::ctype<char>::classic_table(), classic);
+    const std::locale tableless(std::locale::classic(), new std::ctype<char>());
+    const std::ctype_base::mask* table = std::use_facet<std::ctype<char>>(tableless).table();
+    EXPECT_TRUE(std::equal(table, table + std::ctype<char>::table_size, classic));
 }
 
 } // namespace

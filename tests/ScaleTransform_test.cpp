@@ -475,6 +475,37 @@ TEST(UndoScale, DoubleBeyondTheRangeReadsBack)
     }
 }
 
+// At a scale below -308 DoScale shows an Int64 as more digits than a double
+// holds; what it shows reads back all the same, on the plain and the staged
+// pipeline, and a value beyond the Int64 range still fails loudly.
+TEST(UndoScale, Int64TextBeyondTheRangeOfADoubleReadsBack)
+{
+    const std::int64_t values[] = {1, -1, 7, std::numeric_limits<std::int64_t>::max(),
+                                   std::numeric_limits<std::int64_t>::min()};
+    const GlobalLocaleGuard german(NumpunctLocale(',', '.', "\3"));
+    for (const std::int32_t scale : {-100, -308, -309, -400, -1000, -100000}) {
+        const auto formatter = Scaled(scale, ".");
+        for (const std::int64_t value : values) {
+            const std::string text = formatter.FormatValue(Quillon::Core::Property(value));
+            ASSERT_EQ(text.size(), std::to_string(value).size() + static_cast<std::size_t>(-scale)) << scale;
+            try {
+                EXPECT_EQ(formatter.Parse(text, kInt64).GetInt64(), value) << value << " at " << scale;
+            } catch (const boost::bad_lexical_cast&) {
+                ADD_FAILURE() << value << " at " << scale << " does not read back";
+            }
+        }
+        EXPECT_THROW(formatter.UndoScale("1" + std::string(static_cast<std::size_t>(-scale) + 19, '0'), kInt64),
+                     boost::bad_lexical_cast)
+            << scale;
+        EXPECT_THROW(formatter.UndoScale("1" + std::string(static_cast<std::size_t>(-scale), '0') + "x", kInt64),
+                     boost::bad_lexical_cast)
+            << scale;
+    }
+    // A number beyond the range with a fraction and an exponent, in the
+    // locale's notation.
+    EXPECT_EQ(Scaled(-400, ".").UndoScale("25,5e399", kInt64), "2");
+}
+
 // An Int64 at a scale of millions would be a text of millions of zeros:
 // refused as an allocation failure, at once, past 16 MiB of them.
 TEST(DoScale, Int64TextOfTooManyZerosIsAnAllocationFailure)
@@ -577,14 +608,17 @@ TEST(UndoScale, CommaLocaleReadsTheShownPointOnTheSecondReading)
 // A locale may group with the very character of the sign. The sign is kept;
 // the stream then refuses to read it as a sign, so the text fails to parse
 // rather than reading back as the positive value.
+// A locale that would group with "-" groups nothing: the sign stays the
+// sign, and what is shown reads back.
 TEST(DoScale, SignSurvivesALocaleThatGroupsWithMinus)
 {
     GlobalLocaleGuard guard(NumpunctLocale('.', '-', "\3"));
     const std::unique_ptr<Quillon::Gui::UIValueFormatter> bitrate(Quillon::Gui::CreateBitrateUIValueFormatter());
     EXPECT_EQ(bitrate->FormatValue(Quillon::Core::Property(-128500)), "-128.5");
     EXPECT_EQ(bitrate->FormatValue(Quillon::Core::Property(-1234567)), "-1234.567");
-    EXPECT_THROW(bitrate->Parse("-128.5", kInt64), boost::bad_lexical_cast);
+    EXPECT_EQ(bitrate->Parse("-128.5", kInt64).GetInt64(), -128500);
     EXPECT_EQ(bitrate->Parse("128.5", kInt64).GetInt64(), 128500);
+    EXPECT_EQ(Scaled(0, "").FormatValue(Quillon::Core::Property(std::int64_t{-1234567})), "-1234567");
 }
 
 TEST(UndoScale, GroupingLocaleReadsAndWritesGroups)

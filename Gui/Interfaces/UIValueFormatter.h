@@ -33,21 +33,41 @@ namespace Quillon::Gui {
 /// changes the next call, not half of this one. A transform called on its own
 /// reads the global locale as it is then. The C library's numeric locale does
 /// not enter: the full-precision form of a double carries the decimal mark of
-/// the global std::locale, which Parse reads it with. A decimal mark that the
-/// narrow numpunct holds only the first byte of (a mark of several bytes in
-/// the locale's encoding) is written and read as ".", and a group separator
-/// of that kind means no digit groups. The formatter never changes the
-/// locale settings.
+/// the global std::locale, which Parse reads it with. The formatter never
+/// changes the locale settings.
+///
+/// Deliberate departures from what the streams and boost::lexical_cast alone
+/// would give, each so that what is shown reads back:
+/// - Marks of the locale's numpunct that cannot serve are replaced, for the
+///   written and the read texts alike: a decimal mark that is a digit, a sign
+///   or NUL is "."; a group separator that is a digit, a sign, "e" or "E", a
+///   control character (NUL included) or the decimal mark means no digit
+///   groups; a grouping with a zero size ends there, the size before it
+///   repeating, as the streams write it.
+/// - A mark that the narrow numpunct holds only the first byte of (a mark of
+///   several bytes in the locale's encoding, such as a lead byte of UTF-8,
+///   whatever the locale is named) is replaced the same way: a decimal mark
+///   by ".", a group separator by no digit groups.
+/// - A num_put facet of the host's own does not write the numbers: the
+///   standard one does, with the locale's numpunct, so that the standard
+///   readers read them back.
+/// - UndoScale multiplies a Double by 10^scale rounded to a float and widened,
+///   but beyond |scale| 38, where that factor would be infinite or zero, by
+///   the double nearest to 10^scale ("1" at scale 39 reads as 1e+39, at -40 as
+///   1e-40).
 ///
 /// Thread safety: the const operations only read the formatter, so any number
 /// of threads may call them on one formatter at once while no thread changes
 /// it. Setters, Add*, assignment and destruction need exclusive use.
 ///
-/// Failures: the formatter throws nothing of its own. boost::bad_lexical_cast
-/// (text that is not a number), std::regex_error (an invalid separator pattern,
-/// or a text the pattern engine cannot search safely) and std::bad_alloc pass
-/// through to the caller, as does anything an override throws. Values and kinds
-/// it does not handle are logged through glog and give a neutral result.
+/// Failures: boost::bad_lexical_cast (text that is not a number, or an Int64
+/// out of range), std::regex_error (an invalid separator pattern, or, with
+/// error_complexity, a pattern or text the pattern engine cannot search
+/// safely) and std::bad_alloc (also for an Int64 text that would need more
+/// than 16 MiB of zeros), whether the libraries the formatter calls raise them
+/// or the formatter itself; anything an override throws passes through too.
+/// Values and kinds it does not handle are logged through glog and give a
+/// neutral result.
 class GUIINT_EXPORT UIValueFormatter {
 public:
     /// No markers, no preparsed values, scale 0 with an empty point, the
@@ -118,8 +138,10 @@ public:
 protected:
     /// @name Transforms, in the order of their virtual slots
     /// Each returns a new text and changes nothing in the formatter. A derived
-    /// class may replace any of them; FormatValue and Parse always call them
-    /// virtually.
+    /// class may replace any of them: on an object of a derived class,
+    /// FormatValue and Parse call each virtually, on the text the one before
+    /// returned. On a plain UIValueFormatter, where nothing can replace them,
+    /// they run the same stages directly, with the same results.
     /// @{
 
     /// Appends a suffix to the shown text; returns `text` unchanged here.
@@ -155,8 +177,8 @@ protected:
     /// locale groups digits with the one character of the point, a text
     /// without the locale's decimal mark has that character read as the
     /// point, at a scale above 0 only. A Double text whose number has no
-    /// normal double but whose value times 10^scale has one is read with the
-    /// power put on its exponent. Throws
+    /// normal double but whose value times 10^scale is a nonzero double,
+    /// normal or subnormal, is read with the power put on its exponent. Throws
     /// boost::bad_lexical_cast when the text is no number, or, for Int64, when
     /// the result lies outside the 64-bit range.
     virtual std::string UndoScale(const std::string& text, PropertyTypes kind) const;

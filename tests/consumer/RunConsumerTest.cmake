@@ -31,10 +31,11 @@ endif()
 list(JOIN SANITIZE_COMPILE_OPTIONS " " compile_flags)
 list(JOIN SANITIZE_LINK_OPTIONS " " link_flags)
 
-# A cross build uses the same toolchain, which searches only its own roots:
-# the prefix becomes one of them.
+# A cross build uses the same toolchain, which searches only its own roots
+# and the prefixes of CMAKE_PREFIX_PATH: a consumer names the package there
+# alone, as on Windows.
 if(TOOLCHAIN_FILE)
-  set(compiler_options "-DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN_FILE}" "-DCMAKE_FIND_ROOT_PATH=${prefix}")
+  set(compiler_options "-DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN_FILE}")
 else()
   set(compiler_options "-DCMAKE_CXX_COMPILER=${CXX_COMPILER}")
 endif()

@@ -141,7 +141,8 @@ void ExpectReadings(std::span<const ShownText> cases, const NumberLocale& number
 
 TEST(ScaledReading, ShownTextsUnderTheClassicLocale)
 {
-    const NumberLocale numbers = NumberLocale::Of(std::locale::classic());
+    const HeldNumberLocale view(std::locale::classic());
+    const NumberLocale& numbers = view.Numbers();
     const ShownText cases[] = {
         {"44100", 0, '.', 44100},
         {"128.5", 3, '.', 128500},
@@ -166,7 +167,8 @@ TEST(ScaledReading, ShownTextsUnderTheClassicLocale)
 
 TEST(ScaledReading, DigitGroupsOnlyWhereTheStreamWritesThem)
 {
-    const NumberLocale numbers = NumberLocale::Of(testsupport::NumberLocales()[1].locale);
+    const HeldNumberLocale view(testsupport::NumberLocales()[1].locale);
+    const NumberLocale& numbers = view.Numbers();
     ASSERT_EQ(numbers.GetForm(), NumberLocale::Form::Numpunct);
     const ShownText cases[] = {
         {"44.100", 0, ',', 44100},

@@ -65,5 +65,35 @@ TEST(JoinGroups, KnownPatternsEqualTheEngine)
     }
 }
 
+// Patterns in rotation, as the fields of a settings page use them: a
+// rotation the cache holds is compiled in its first turn only, and one of
+// more patterns than it keeps compiles each at most once a turn, under
+// every locale.
+TEST(JoinMatchedGroups, RotatingPatternsCompileEachOncePerTurnAtMost)
+{
+    const auto patterns = [](std::size_t count) {
+        std::vector<std::string> made;
+        for (std::size_t k = 0; k < count; ++k)
+            made.push_back(R"(\d{1,3}|z)" + std::to_string(k));
+        return made;
+    };
+    for (const auto& [name, locale] : NumberLocales()) {
+        const HeldNumberLocale view(locale);
+        const auto turn = [&](const std::vector<std::string>& rotation) {
+            const std::size_t before = PatternCompilations();
+            for (const std::string& pattern : rotation)
+                EXPECT_EQ(JoinMatchedGroups("1234567", pattern, "-", &view.Numbers()), "123-456-7") << pattern;
+            return PatternCompilations() - before;
+        };
+        const auto few = patterns(16);
+        EXPECT_LE(turn(few), few.size()) << name;
+        for (int round = 0; round < 3; ++round)
+            EXPECT_EQ(turn(few), 0u) << name << ", round " << round;
+        const auto many = patterns(300);
+        for (int round = 0; round < 3; ++round)
+            EXPECT_LE(turn(many), many.size()) << name << ", round " << round;
+    }
+}
+
 } // namespace
 } // namespace Quillon::Gui::detail

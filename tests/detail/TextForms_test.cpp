@@ -51,8 +51,9 @@ std::vector<std::int64_t> Int64Values()
 
 TEST(NumberLocaleView, FormsOfLocales)
 {
-    EXPECT_EQ(NumberLocale::Of(std::locale::classic()).GetForm(), NumberLocale::Form::Classic);
-    const NumberLocale german = NumberLocale::Of(testsupport::NumpunctLocale(',', '.', "\3"));
+    EXPECT_EQ(HeldNumberLocale(std::locale::classic()).Numbers().GetForm(), NumberLocale::Form::Classic);
+    const HeldNumberLocale germanView(testsupport::NumpunctLocale(',', '.', "\3"));
+    const NumberLocale& german = germanView.Numbers();
     const LocaleMarks& marks = german.Marks();
     EXPECT_EQ(marks.decimalMark, ',');
     EXPECT_EQ(marks.groupSeparator, '.');
@@ -61,20 +62,22 @@ TEST(NumberLocaleView, FormsOfLocales)
     // groups the stream treats specially, leave the texts to the streams.
     for (const auto& [decimal, group, grouping] :
          {std::tuple{',', '5', std::string("\3")}, std::tuple{'-', '.', std::string("\3")},
-          std::tuple{'.', '.', std::string("\3")}, std::tuple{',', '.', std::string("\3\0", 2)},
-          std::tuple{',', '.', std::string("\x7f")}})
-        EXPECT_EQ(NumberLocale::Of(testsupport::NumpunctLocale(decimal, group, grouping)).GetForm(),
+          std::tuple{'.', '.', std::string("\3")}, std::tuple{',', '.', std::string("\x7f")}})
+        EXPECT_EQ(HeldNumberLocale(testsupport::NumpunctLocale(decimal, group, grouping)).Numbers().GetForm(),
                   NumberLocale::Form::Streams)
             << "marks '" << decimal << "' and '" << group << "'";
 #if defined(__GLIBCXX__)
     EXPECT_EQ(german.GetForm(), NumberLocale::Form::Numpunct);
+    // A zero size ends the grouping, as the streams read it.
+    EXPECT_EQ(HeldNumberLocale(testsupport::NumpunctLocale(',', '.', std::string("\3\0", 2))).Numbers().GetForm(),
+              NumberLocale::Form::Numpunct);
     // glibc's user locales are plain but for those that group with a blank
     // (fr_FR ... pl_PL), which lexical_cast reads differently.
     for (const auto name : testsupport::kUserLocales) {
         if (const auto locale = testsupport::SystemLocale(name)) {
             const bool blank = std::isspace(static_cast<unsigned char>(
                                    std::use_facet<std::numpunct<char>>(*locale).thousands_sep())) != 0;
-            EXPECT_EQ(NumberLocale::Of(*locale).GetForm(),
+            EXPECT_EQ(HeldNumberLocale(*locale).Numbers().GetForm(),
                       blank ? NumberLocale::Form::Streams : NumberLocale::Form::Numpunct)
                 << name;
         }
@@ -82,22 +85,34 @@ TEST(NumberLocaleView, FormsOfLocales)
 #endif
 }
 
-// A host that rotates among more locales than the view keeps in its slots
-// finds each again: it never reaches the cap of kept locales, past which
-// every locale would be left to the streams.
-TEST(NumberLocaleView, RotatingLocalesStayKept)
+// A host that rotates among more locales than the view keeps finds each
+// again as it was: pushed out and read anew, or found, the view is the same.
+// A view taken before others pushed its locale out stays what it was.
+TEST(NumberLocaleView, LocalesPushedOutComeBackTheSame)
 {
+    const std::locale german = testsupport::NumpunctLocale(',', '.', "\3");
+    const HeldNumberLocale first(german);
     std::vector<std::locale> locales;
-    for (int i = 0; i < 12; ++i)
-        locales.push_back(testsupport::NumpunctLocale(',', '.', "\3"));
-    for (int round = 0; round < 100; ++round)
-        for (const std::locale& locale : locales)
-            ASSERT_EQ(NumberLocale::Of(locale).GetForm(), NumberLocale::Form::Numpunct) << "round " << round;
+    for (int i = 0; i < 1500; ++i)
+        locales.push_back(i % 2 == 0 ? testsupport::NumpunctLocale('.', ',', "\3\2")
+                                     : testsupport::NumpunctLocale(',', ' ', "\3"));
+    for (int round = 0; round < 2; ++round) {
+        for (std::size_t i = 0; i < locales.size(); ++i) {
+            const HeldNumberLocale view(locales[i]);
+            const LocaleMarks& marks = view.Numbers().Marks();
+            ASSERT_EQ(marks.decimalMark, i % 2 == 0 ? '.' : ',') << "locale " << i << ", round " << round;
+            ASSERT_EQ(marks.groupSeparator, i % 2 == 0 ? ',' : ' ') << "locale " << i << ", round " << round;
+            ASSERT_EQ(StreamForm(std::int64_t{-1234567}, view.Numbers()), i % 2 == 0 ? "-12,34,567" : "-1 234 567")
+                << "locale " << i << ", round " << round;
+        }
+    }
+    EXPECT_EQ(first.Numbers().Marks().decimalMark, ',');
+    EXPECT_EQ(std::use_facet<std::numpunct<char>>(first.Numbers().Locale()).thousands_sep(), '.');
+    EXPECT_EQ(StreamForm(std::int64_t{-1234567}, first.Numbers()), "-1.234.567");
 }
 
 // A decimal mark the narrow numpunct cuts (ps_AF's U+066B) is written and
-// read as ".", also past the cap of kept locales, where the view holds a copy
-// with whole marks for the call.
+// read as ".", also when the locale comes back after others pushed it out.
 TEST(NumberLocaleView, CutDecimalMarkBecomesAPoint)
 {
     const auto pashto = testsupport::SystemLocale(testsupport::kCutMarkLocales.front());
@@ -117,18 +132,11 @@ TEST(NumberLocaleView, CutDecimalMarkBecomesAPoint)
                      boost::bad_lexical_cast)
             << where;
     };
-    check(NumberLocale::Of(*pashto), "kept");
-    // Unnamed copies are locales of their own: enough of them fill the cap.
-    std::vector<std::locale> filling;
-    for (int i = 0; i < 300; ++i) {
-        filling.emplace_back(*pashto, new std::num_get<char>);
-        (void)NumberLocale::Of(filling.back());
-    }
-    const std::locale past(*pashto, new std::num_get<char>);
-    std::optional<std::locale> replacement;
-    const NumberLocale numbers = NumberLocale::Of(past, &replacement);
-    EXPECT_EQ(numbers.GetForm(), NumberLocale::Form::Streams);
-    check(numbers, "past the cap");
+    check(HeldNumberLocale(*pashto).Numbers(), "kept");
+    // Unnamed copies are locales of their own: enough of them push it out.
+    for (int i = 0; i < 1000; ++i)
+        (void)HeldNumberLocale(std::locale(*pashto, new std::num_get<char>));
+    check(HeldNumberLocale(*pashto).Numbers(), "pushed out and read again");
 }
 
 TEST(TextForms, Int64TextEqualsTheStreamsText)
@@ -188,7 +196,8 @@ TEST(TextForms, DoubleTextEqualsTheStreamsText)
 
 TEST(TextForms, LexicalFormOfADoubleInTheClassicCLocale)
 {
-    const NumberLocale classic = NumberLocale::Of(std::locale::classic());
+    const HeldNumberLocale classicView(std::locale::classic());
+    const NumberLocale& classic = classicView.Numbers();
     for (const double value : {0.1, -2.5, 1e300, 5e-324, 123456789.125, 0.30000000000000004})
         EXPECT_EQ(LexicalForm(value, classic), boost::lexical_cast<std::string>(value));
     EXPECT_EQ(LexicalForm(std::nan(""), classic), "nan");

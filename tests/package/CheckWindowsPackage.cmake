@@ -8,9 +8,10 @@
 # - every binary in bin/ is built with DYNAMICBASE, HIGH_ENTROPY_VA and
 #   NXCOMPAT; with MSVC=ON each has a load configuration with a /GS cookie,
 #   and with CFG=ON the own ones are built with Control Flow Guard;
-# - none of them exports a test hook (a name of Quillon::Testing);
+# - none of them exports a test hook (a name of Quillon::Testing), and each
+#   program embeds a manifest that runs it asInvoker;
 # - every other DLL in bin/ has its licence in share/doc/guiint/third-party/
-#   as <DLL>.txt;
+#   as <DLL>.txt, and valuefmt.exe, which contains CLI11, has CLI11.txt there;
 # - no file of the package holds one of BUILD_PATHS (folders of the build
 #   machine, separated by "|"), in any spelling Windows tools give them.
 #
@@ -123,6 +124,12 @@ foreach(name IN LISTS binaries)
   if(NOT resources MATCHES "Type: kRT_VERSION|VERSIONINFO|Type: \\(ID 16\\)")
     string(APPEND failures "bin/${name} has no version resource\n")
   endif()
+  if(name MATCHES "\\.exe$")
+    file(STRINGS "${file}" manifest REGEX "requestedExecutionLevel")
+    if(NOT resources MATCHES "RT_MANIFEST|\\(ID 24\\)" OR NOT manifest MATCHES "level=\"asInvoker\"")
+      string(APPEND failures "bin/${name} embeds no manifest with the execution level asInvoker\n")
+    endif()
+  endif()
   file(READ "${file}" hex HEX)
   string(FIND "${hex}" "${fixed_info}" at)
   if(at EQUAL -1)
@@ -134,6 +141,10 @@ foreach(name IN LISTS binaries)
     string(APPEND failures "bin/${name}: its version resource gives another original file name\n")
   endif()
 endforeach()
+
+if("valuefmt.exe" IN_LIST binaries AND NOT EXISTS "${PREFIX}/share/doc/guiint/third-party/CLI11.txt")
+  string(APPEND failures "bin/valuefmt.exe contains CLI11, whose licence share/doc/guiint/third-party/CLI11.txt is missing\n")
+endif()
 
 # Folders of the build machine: as given, with backslashes, and as Wine's
 # drive Z: names them.

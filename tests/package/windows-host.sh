@@ -117,7 +117,7 @@ mkdir -p "$work/cmake-log"
 cp "$here/log-host/CMakeLists.txt" "$work/cmake-log/"
 cp "$log_program.cpp" "$work/cmake-log/main.cpp"
 if cmake -S "$work/cmake-log" -B "$work/cmake-log/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-  -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$package" -DCMAKE_FIND_ROOT_PATH="$package" \
+  -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$package" \
   -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF >"$work/cmake-log/build.log" 2>&1 &&
   cmake --build "$work/cmake-log/build" >>"$work/cmake-log/build.log" 2>&1; then
   copied=$(find "$work/cmake-log/build" -maxdepth 1 -name '*.dll' -printf '%f\n' | sort | tr '\n' ' ')

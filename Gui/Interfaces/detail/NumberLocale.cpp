@@ -3,10 +3,7 @@
 #include "DigitGroups.h"
 #include "NumberLexer.h"
 #include "Platform.h"
-#include "PublishedCache.h"
 
-#include <cctype>
-#include <cwchar>
 #include <optional>
 #include <string_view>
 #include <typeinfo>
@@ -22,45 +19,60 @@ bool IsOrdinaryMark(char c, const std::ctype<char>& ctype)
     return !IsAsciiDigit(c) && c != '+' && c != '-' && c != 'e' && c != 'E' && !ctype.is(std::ctype_base::space, c);
 }
 
-// True when `narrow`, a mark of the locale's numpunct<char>, cannot be the
-// character its numpunct<wchar_t> has, because that character takes several
-// bytes in the locale's encoding: libstdc++ keeps the first byte of such a
-// decimal mark (U+066B in UTF-8 is "\xD9\xAB"), Microsoft's library, under a
-// UTF-8 locale, the byte of another code page (0xA0 for U+00A0). Such a
-// byte alone is no character of that encoding: a text holding it shows as a
-// broken character, and nothing a user types holds it.
-bool IsCutCharacter(char narrow, wchar_t wide, const std::locale& locale)
+// True when `narrow`, a mark of the locale's numpunct<char>, is a byte that
+// stands for a character of several bytes: a text holding it alone shows as a
+// broken character, and nothing a user types holds it. libstdc++ keeps the
+// first byte of such a mark (U+066B in UTF-8 is "\xD9\xAB"), a lead byte of
+// UTF-8, which is never a character alone; the byte says so whatever the
+// locale is named and whatever its ctype converts. Microsoft's library keeps
+// a byte of a code page instead (see platform::NarrowMarksOfACodePage).
+bool IsCutCharacter(char narrow, const std::locale& locale)
 {
-    if (static_cast<unsigned char>(narrow) < 0x80)
+    const auto byte = static_cast<unsigned char>(narrow);
+    if (byte < 0x80)
         return false;
-    // A UTF-8 locale by its name: Wine's runtime converts its characters in
-    // the code page of the language even there.
-    std::string name = locale.name();
-    for (char& c : name)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (name.find("utf-8") != std::string::npos || name.find("utf8") != std::string::npos)
+    constexpr unsigned char kFirstLeadByte = 0xc2;
+    constexpr unsigned char kLastLeadByte = 0xf4;
+    if (byte >= kFirstLeadByte && byte <= kLastLeadByte)
         return true;
-    using Conversion = std::codecvt<wchar_t, char, std::mbstate_t>;
-    if (!std::has_facet<Conversion>(locale))
-        return false;
-    const auto& conversion = std::use_facet<Conversion>(locale);
-    std::mbstate_t state{};
-    const wchar_t* fromNext = nullptr;
-    char encoded[16];
-    char* toNext = nullptr;
-    const auto result = conversion.out(state, &wide, &wide + 1, fromNext, encoded, encoded + sizeof encoded, toNext);
-    return result == std::codecvt_base::ok && toNext - encoded > 1;
+    return platform::NarrowMarksOfACodePage(locale);
 }
 
-// A locale's numpunct with a cut decimal mark replaced by "." and a cut group
-// separator by no grouping: the texts the library writes then read back, and
-// are what a user can type on any keyboard.
-class WholeMarksNumpunct : public std::numpunct<char> {
+bool IsSign(char c)
+{
+    return c == '+' || c == '-';
+}
+
+// A decimal mark that a reader could take for a digit, a sign or the end of
+// a C string cannot serve as one.
+bool CanServeAsDecimalMark(char mark, const std::locale& locale)
+{
+    return !IsAsciiDigit(mark) && !IsSign(mark) && mark != '\0' && !IsCutCharacter(mark, locale);
+}
+
+// Nor can a group separator that is part of a number's own syntax, the
+// decimal mark, or a control character (NUL among them), which no control
+// shows.
+bool CanServeAsGroupSeparator(char separator, char mark, const std::locale& locale)
+{
+    const auto byte = static_cast<unsigned char>(separator);
+    constexpr unsigned char kFirstPrintable = 0x20;
+    constexpr unsigned char kDelete = 0x7f;
+    return !IsAsciiDigit(separator) && !IsSign(separator) && separator != 'e' && separator != 'E' &&
+           byte >= kFirstPrintable && byte != kDelete && separator != mark && !IsCutCharacter(separator, locale);
+}
+
+// A locale's numpunct with the marks that cannot serve replaced: such a
+// decimal mark by ".", such a group separator by no grouping, and a grouping
+// cut at its first zero size, which the streams read as the end of it (the
+// last size before it repeats, as the library writes it). The texts the
+// library writes then read back, and are what a user can type.
+class ServingMarksNumpunct : public std::numpunct<char> {
 public:
-    WholeMarksNumpunct(const std::numpunct<char>& original, bool cutDecimalMark, bool cutGroupSeparator)
-        : decimalMark_(cutDecimalMark ? '.' : original.decimal_point())
+    ServingMarksNumpunct(const std::numpunct<char>& original, char decimalMark, std::string grouping)
+        : decimalMark_(decimalMark)
         , groupSeparator_(original.thousands_sep())
-        , grouping_(cutGroupSeparator || groupSeparator_ == decimalMark_ ? std::string() : original.grouping())
+        , grouping_(std::move(grouping))
         , trueName_(original.truename())
         , falseName_(original.falsename())
     {
@@ -81,81 +93,66 @@ private:
     std::string falseName_;
 };
 
-// `locale`, or a copy with whole marks where its numpunct cuts one.
-std::locale WithWholeMarks(const std::locale& locale)
-{
-    const auto& punct = std::use_facet<std::numpunct<char>>(locale);
-    if (!std::has_facet<std::numpunct<wchar_t>>(locale))
-        return locale;
-    const auto& wide = std::use_facet<std::numpunct<wchar_t>>(locale);
-    const bool cutDecimalMark = IsCutCharacter(punct.decimal_point(), wide.decimal_point(), locale);
-    const bool cutGroupSeparator = IsCutCharacter(punct.thousands_sep(), wide.thousands_sep(), locale);
-    if (!cutDecimalMark && !cutGroupSeparator)
-        return locale;
-    return std::locale(locale, new WholeMarksNumpunct(punct, cutDecimalMark, cutGroupSeparator));
-}
-
-LocaleMarks MarksOf(const std::numpunct<char>& punct)
-{
-    const std::string grouping = punct.grouping();
-    return LocaleMarks{punct.decimal_point(), punct.thousands_sep(), !grouping.empty(),
-                       !grouping.empty() && grouping.front() > 0};
-}
-
-// The punctuation of a locale whose integer texts follow from it, or none.
-std::optional<Punctuation> ReadingPunctOf(const std::locale& locale)
+// Whether the integer texts of `locale` follow from `punct`, read off it
+// (its num_put is the standard one).
+bool IsReadingPunct(const std::locale& locale, const Punctuation& punct)
 {
     // The rules the library's own readers and writers follow are libstdc++'s
     // num_put and lexical_cast's reading of what it writes (see
     // platform::OwnIntegerGrouping). Elsewhere the streams decide.
     if (!platform::OwnIntegerGrouping())
-        return std::nullopt;
-    const auto& ctype = std::use_facet<std::ctype<char>>(locale);
-    const auto& put = std::use_facet<std::num_put<char>>(locale);
+        return false;
+    const std::ctype<char>& ctype = *punct.ctype;
     const auto& get = std::use_facet<std::num_get<char>>(locale);
-    if (typeid(ctype) != typeid(std::ctype<char>) || typeid(put) != typeid(std::num_put<char>) ||
-        typeid(get) != typeid(std::num_get<char>))
-        return std::nullopt;
-    const Punctuation result = PunctuationOf(locale);
-    if (!IsOrdinaryMark(result.decimalMark, ctype) || !IsOrdinaryMark(result.groupSeparator, ctype) ||
-        result.decimalMark == result.groupSeparator)
-        return std::nullopt;
+    if (typeid(ctype) != typeid(std::ctype<char>) || typeid(get) != typeid(std::num_get<char>))
+        return false;
+    if (!IsOrdinaryMark(punct.decimalMark, ctype) || !IsOrdinaryMark(punct.groupSeparator, ctype) ||
+        punct.decimalMark == punct.groupSeparator)
+        return false;
     constexpr char kLargestGroup = 18;
-    for (const char size : result.grouping)
+    for (const char size : punct.grouping)
         if (size < 1 || size > kLargestGroup)
-            return std::nullopt;
+            return false;
     // The stream's digits and sign are ctype's widened ones.
     for (const char c : std::string_view("0123456789-"))
         if (ctype.widen(c) != c)
-            return std::nullopt;
-    return result;
+            return false;
+    return true;
 }
 
-// What is kept of each locale seen (see PublishedCache): a copy of the
-// locale, which compares equal to a later copy of the same global locale,
-// and the locale the stages use in its place, with its punctuation.
-struct KeptLocale {
-    std::locale key;
-    std::locale locale;
-    LocaleMarks marks;
-    std::optional<Punctuation> reading;
-    std::optional<Punctuation> writing;
-};
-
+// What is kept of `key`: its locale with the marks that cannot serve replaced
+// (a copy with a ServingMarksNumpunct) and the standard num_put in place of a
+// host's own, whose texts (digit groups its numpunct does not have, say) the
+// readers, the standard num_get and lexical_cast, need not read and the
+// library's own writer would not write. Each facet is looked up once: a
+// host that goes through more locales than are kept reads one at every call.
 KeptLocale ReadLocale(const std::locale& key)
 {
-    std::locale locale = WithWholeMarks(key);
-    KeptLocale kept{key, locale, MarksOf(std::use_facet<std::numpunct<char>>(locale)), {}, {}};
-    kept.reading = ReadingPunctOf(kept.locale);
+    const auto& numpunct = std::use_facet<std::numpunct<char>>(key);
+    const auto& put = std::use_facet<std::num_put<char>>(key);
+    const char original = numpunct.decimal_point();
+    const char separator = numpunct.thousands_sep();
+    const std::string grouping = numpunct.grouping();
+    const char mark = CanServeAsDecimalMark(original, key) ? original : '.';
+    std::string serving = grouping.substr(0, grouping.find('\0'));
+    if (!CanServeAsGroupSeparator(separator, mark, key))
+        serving.clear();
+    std::locale locale = key;
+    if (mark != original || serving != grouping)
+        locale = std::locale(locale, new ServingMarksNumpunct(numpunct, mark, serving));
+    if (typeid(put) != typeid(std::num_put<char>))
+        locale = std::locale(locale, new std::num_put<char>);
+    Punctuation punct{mark, separator, serving, &std::use_facet<std::ctype<char>>(locale)};
+    punct.uniformGroup = UniformGroupSize(punct.grouping);
+    const LocaleMarks marks{mark, separator, !serving.empty(), !serving.empty() && serving.front() > 0};
+    KeptLocale kept{key, locale, marks, {}, {}};
+    if (IsReadingPunct(kept.locale, punct))
+        kept.reading.emplace(std::move(punct));
     kept.writing = platform::OwnStreamPunct(kept.locale);
-    if (!kept.writing)
-        kept.writing = kept.reading;
     return kept;
 }
 
-// A host installs one user locale; a few slots cover changing it, and the
-// cap a host that makes locales anew again and again.
-constinit PublishedCache<KeptLocale, 4, 256> keptLocales;
+constinit KeptLocales keptLocales;
 
 constinit thread_local const PipelineLocale* currentCall = nullptr;
 
@@ -187,24 +184,20 @@ Punctuation PunctuationOf(const std::locale& locale)
     return result;
 }
 
-NumberLocale NumberLocale::OfOther(const std::locale& locale, std::optional<std::locale>* replacement)
+KeptLocaleHold NumberLocale::KeepOther(const std::locale& locale)
 {
-    const KeptLocale* kept = keptLocales.FindOrPublish([&](const KeptLocale& entry) { return entry.key == locale; },
-                                                       [&] { return ReadLocale(locale); });
-    // Past the cap the streams decide, as for a locale with derived facets,
-    // with whole marks in a copy that `replacement` holds for the call.
-    if (kept == nullptr) {
-        const std::locale* used = &locale;
-        if (replacement != nullptr) {
-            *replacement = WithWholeMarks(locale);
-            used = &**replacement;
-        }
-        return NumberLocale(Form::Streams, MarksOf(std::use_facet<std::numpunct<char>>(*used)), nullptr, nullptr, used);
-    }
-    const Punctuation* writing = kept->writing ? &*kept->writing : nullptr;
-    if (kept->reading)
-        return NumberLocale(Form::Numpunct, kept->marks, &*kept->reading, writing, &kept->locale);
-    return NumberLocale(Form::Streams, kept->marks, nullptr, writing, &kept->locale);
+    return keptLocales.FindOrPublish(
+        RepresentationHash(locale),
+        [&](const KeptLocale& entry) { return SameRepresentation(entry.key, locale) || entry.key == locale; },
+        [&] { return ReadLocale(locale); });
+}
+
+NumberLocale NumberLocale::OfKept(const KeptLocale& kept)
+{
+    const Punctuation* writing = kept.writing ? &*kept.writing : kept.reading ? &*kept.reading : nullptr;
+    if (kept.reading)
+        return NumberLocale(Form::Numpunct, kept.marks, &*kept.reading, writing, &kept.locale);
+    return NumberLocale(Form::Streams, kept.marks, nullptr, writing, &kept.locale);
 }
 
 } // namespace Quillon::Gui::detail

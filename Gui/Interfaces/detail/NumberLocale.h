@@ -4,16 +4,20 @@
 // FormatValue, Parse or a transform and handed to every stage that writes or
 // reads a number, with the locale itself for the stages that leave the text
 // to a stream: one call reads one locale, whatever another thread installs
-// meanwhile. Each stage keeps its fast path next to its general one and
-// chooses between them by this view alone:
+// meanwhile. The view decides once, for every path, which of the locale's
+// marks can serve (see ReadLocale in NumberLocale.cpp): those that cannot are
+// replaced in the locale it hands out. Each stage keeps its fast path next to
+// its general one and chooses between them by this view alone:
 //
 //   classic   the classic locale: digits, "-" and "." only;
 //   numpunct  a locale whose number texts follow from its numpunct values
 //             (decimal mark, group separator, grouping), written and read by
 //             the standard facets;
-//   streams   anything else (derived ctype, num_put or num_get facets, marks
-//             that are digits or signs, groupings the streams treat
-//             specially): the streams and boost::lexical_cast decide.
+//   streams   anything else (derived ctype or num_get facets, a blank group
+//             separator, groupings the streams treat specially): the streams
+//             and boost::lexical_cast decide.
+
+#include "PublishedCache.h"
 
 #include <locale>
 #include <optional>
@@ -53,25 +57,52 @@ struct Punctuation {
 // The punctuation of `locale`'s numpunct and ctype, not yet checked.
 Punctuation PunctuationOf(const std::locale& locale);
 
+// What is kept of each locale seen: a copy of the locale, which compares
+// equal to a later copy of the same global locale, and the locale the stages
+// use in its place, with its punctuation.
+struct KeptLocale {
+    std::locale key;
+    std::locale locale;
+    LocaleMarks marks;
+    std::optional<Punctuation> reading;
+    // Where it is not `reading` (see platform::OwnStreamPunct).
+    std::optional<Punctuation> writing;
+};
+
+// A host installs one user locale; a host that makes locales anew again and
+// again has the least recently published pushed out.
+using KeptLocales = PublishedCache<KeptLocale, 64, 8>;
+// Keeps what a view points into from being built over while the view is used.
+using KeptLocaleHold = KeptLocales::Held;
+
 class NumberLocale {
 public:
     enum class Form { Classic, Numpunct, Streams };
 
-    // The view of `locale`, valid while `locale` and `replacement` live. The
-    // punctuation of each locale seen is read once and kept for the
-    // library's lifetime, with a copy of the locale that keeps its facets
-    // alive; past the cap of kept locales, `replacement`, where given, holds
-    // the locale with whole marks for the view.
-    static NumberLocale Of(const std::locale& locale, std::optional<std::locale>* replacement = nullptr)
+    // What is kept of `locale` for a view, held; empty for the classic
+    // locale. The punctuation of each locale seen is read once and kept, with
+    // a copy of the locale that keeps its facets alive, until locales seen
+    // later push it out.
+    static KeptLocaleHold Keep(const std::locale& locale)
     {
         if (IsClassicLocale(locale))
+            return KeptLocaleHold();
+        return KeepOther(locale);
+    }
+
+    // The view of the locale `hold` was kept of (Keep), valid while `hold`
+    // lives.
+    static NumberLocale Of(const KeptLocaleHold& hold)
+    {
+        if (!hold)
             return NumberLocale(Form::Classic, LocaleMarks{}, nullptr, nullptr, &kClassic);
-        return OfOther(locale, replacement);
+        return OfKept(*hold.Get());
     }
 
     // The locale the stages read and write with where the streams decide:
-    // the one the view was taken of, except that a mark its narrow numpunct
-    // cannot hold whole is replaced (see NumberLocale.cpp).
+    // the one the view was taken of, with the marks that cannot serve
+    // replaced and the standard num_put in place of a host's own (see
+    // NumberLocale.cpp).
     const std::locale& Locale() const { return *locale_; }
 
     Form GetForm() const { return form_; }
@@ -88,13 +119,16 @@ public:
     const LocaleMarks& Marks() const { return marks_; }
 
 private:
-    // Of for a locale other than the classic one.
-    static NumberLocale OfOther(const std::locale& locale, std::optional<std::locale>* replacement);
+    // Keep and Of for a locale other than the classic one.
+    static KeptLocaleHold KeepOther(const std::locale& locale);
+    static NumberLocale OfKept(const KeptLocale& kept);
 
     // libstdc++ and the MSVC library copy the classic global locale without
-    // a lock and compare locales by their implementation pointer first; a
-    // copy made once spares classic()'s initialisation check on every call.
-    static bool IsClassicLocale(const std::locale& locale) { return locale == kClassic; }
+    // a lock, and a copy shares the classic locale's state, which a copy made
+    // once compares with inline, sparing classic()'s initialisation check and
+    // the library's operator==. A locale equal to it by name only (one made
+    // of "C" again) is kept as any other, whose view gives the same texts.
+    static bool IsClassicLocale(const std::locale& locale) { return SameRepresentation(locale, kClassic); }
     static const std::locale kClassic;
 
     NumberLocale(Form form, const LocaleMarks& marks, const Punctuation* reading, const Punctuation* writing,
@@ -110,21 +144,37 @@ private:
     const std::locale* locale_;
 };
 
-// The locale of one call of FormatValue, Parse or a transform: the global
-// locale copied once, when the call starts, and its view. Not copyable, as
-// the view may point into it.
-class CallLocale {
+// The view of a locale with what it points into held: valid while the
+// locale lives. Not copyable, as the view may point into the locale.
+class HeldNumberLocale {
 public:
-    CallLocale() : numbers_(NumberLocale::Of(locale_, &replacement_)) {}
-    CallLocale(const CallLocale&) = delete;
-    CallLocale& operator=(const CallLocale&) = delete;
+    explicit HeldNumberLocale(const std::locale& locale)
+        : hold_(NumberLocale::Keep(locale)), numbers_(NumberLocale::Of(hold_))
+    {
+    }
+    HeldNumberLocale(const HeldNumberLocale&) = delete;
+    HeldNumberLocale& operator=(const HeldNumberLocale&) = delete;
 
     const NumberLocale& Numbers() const { return numbers_; }
 
 private:
-    const std::locale locale_;
-    std::optional<std::locale> replacement_;
+    KeptLocaleHold hold_;
     const NumberLocale numbers_;
+};
+
+// The locale of one call of FormatValue, Parse or a transform: the global
+// locale copied once, when the call starts, and its view.
+class CallLocale {
+public:
+    CallLocale() : view_(locale_) {}
+    CallLocale(const CallLocale&) = delete;
+    CallLocale& operator=(const CallLocale&) = delete;
+
+    const NumberLocale& Numbers() const { return view_.Numbers(); }
+
+private:
+    const std::locale locale_;
+    const HeldNumberLocale view_;
 };
 
 // The locale of a FormatValue or Parse whose transforms a derived class may

@@ -42,12 +42,9 @@ std::optional<Punctuation> OwnStreamPunct(const std::locale& locale)
     const auto& put = std::use_facet<std::num_put<char>>(locale);
     if (typeid(put) != typeid(std::num_put<char>))
         return std::nullopt;
+    // The view has replaced the marks that cannot serve: no sign is the
+    // decimal mark, and a sign as the group separator comes without groups.
     const Punctuation result = PunctuationOf(locale);
-    // A sign as a mark is left to the stream, whose text lexical_cast then
-    // reads or refuses as it does the user's.
-    if (result.groupSeparator == '-' || result.groupSeparator == '+' || result.decimalMark == '-' ||
-        result.decimalMark == '+')
-        return std::nullopt;
     for (const char size : result.grouping)
         if (size < 1)
             return std::nullopt;
@@ -55,6 +52,19 @@ std::optional<Punctuation> OwnStreamPunct(const std::locale& locale)
 #else
     (void)locale;
     return std::nullopt;
+#endif
+}
+
+bool NarrowMarksOfACodePage(const std::locale& locale)
+{
+#if defined(_MSVC_STL_VERSION)
+    std::string name = locale.name();
+    for (char& c : name)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return name.find("utf-8") != std::string::npos || name.find("utf8") != std::string::npos;
+#else
+    (void)locale;
+    return false;
 #endif
 }
 

@@ -42,6 +42,14 @@ bool OwnDoubleStreamForm();
 // the standard one. None on libstdc++, whose streams write those texts.
 std::optional<Punctuation> OwnStreamPunct(const std::locale& locale);
 
+// Whether a byte above 0x7f that `locale`'s narrow numpunct has as a mark
+// stands for a character of several bytes even where it is no lead byte of
+// UTF-8. libstdc++ keeps a lead byte of such a mark, which says so itself:
+// false. Microsoft's library, under a UTF-8 locale, keeps the byte of the
+// language's code page (0xA0 for U+00A0): true for a locale whose name says
+// UTF-8, as Wine's runtime converts in that code page even there.
+bool NarrowMarksOfACodePage(const std::locale& locale);
+
 // The stream form of a double other than a NaN under `punct`, by the rules
 // of libstdc++'s num_put: the digits of %g with precision 6, the leading run
 // of integer digits grouped, the decimal mark the locale's.

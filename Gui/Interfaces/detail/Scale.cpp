@@ -3,6 +3,7 @@
 #include "Scale.h"
 
 #include "NumberReading.h"
+#include "Platform.h"
 #include "ScaleTexts.h"
 
 #include <boost/lexical_cast.hpp>
@@ -229,6 +230,27 @@ double ReadShownNumber(std::string& number, const std::string& point, std::int32
     return SecondReading(number, point, numbers);
 }
 
+// True when `text` is a decimal number in the locale's notation without
+// digit groups (sign, digits, mark, fraction, exponent) whose magnitude is too
+// large for a double, which lexical_cast refuses to read.
+bool IsDecimalBeyondTheRange(const std::string& text, const NumberLocale& numbers)
+{
+    if (!MayLieBeyondTheRange(text))
+        return false;
+    const LexedNumber lexed = LexNumber<kLexExponent>(text, NumberSyntax{numbers.Marks().decimalMark});
+    if (lexed.end != text.data() + text.size() || lexed.Digits() == 0)
+        return false;
+    std::string plain("0");
+    plain += lexed.integer;
+    plain += '.';
+    plain += lexed.fraction;
+    plain += 'e';
+    plain += std::to_string(lexed.exponent);
+    double value = 0;
+    const auto result = std::from_chars(plain.data(), plain.data() + plain.size(), value);
+    return result.ec == std::errc::result_out_of_range && !platform::ReadUnderflowAsZero(plain, value);
+}
+
 // The number of a text ScaledInt64 reads, lexed as it lexes it.
 LexedNumber LexScaledNumber(const std::string& text, const LocaleMarks& marks)
 {
@@ -370,6 +392,11 @@ std::int64_t UnscaleInt64Exactly(std::string_view text, std::int32_t scale, cons
                                  const NumberLocale& numbers)
 {
     std::string number(text);
+    // A double only vouches that the text is a number; one beyond a
+    // double's range (DoScale shows 1 at scale -1000 as "1" and a thousand
+    // zeros) has none, and its value times 10^scale decides alone.
+    if (IsDecimalBeyondTheRange(number, numbers))
+        return ScaledInt64(number, scale, numbers);
     if (!std::isfinite(ReadShownNumber(number, point, scale, numbers)))
         boost::throw_exception(boost::bad_lexical_cast(typeid(std::string), typeid(std::int64_t)));
     return ScaledInt64(number, scale, numbers);

@@ -10,6 +10,7 @@
 #include "PublishedCache.h"
 
 #include <algorithm>
+#include <functional>
 #include <atomic>
 #include <locale>
 #include <optional>
@@ -18,53 +19,6 @@
 
 namespace Quillon::Gui::detail {
 namespace {
-
-// Compiling a std::regex costs tens of microseconds, far more than a search
-// over a number text, so compiled expressions are kept for reuse, keyed on the
-// pattern text and on the locale the expression was built with (it copies the
-// global one for its character classes): a hit gives what a freshly built
-// expression gives. Invalid patterns are never kept: they throw again at every
-// call.
-//
-// The cache belongs to the library (see PublishedCache): a hit takes no lock,
-// and past its cap, in number and in the pattern bytes held, a miss compiles
-// an expression for the call alone, as if there were no cache.
-class ExpressionCache {
-public:
-    const std::regex* Find(const std::string& pattern, const std::locale& locale) const
-    {
-        const Entry* entry =
-            entries_.Find([&](const Entry& kept) { return kept.pattern == pattern && kept.locale == locale; });
-        return entry != nullptr ? &entry->expression : nullptr;
-    }
-
-    // Takes `expression` over and returns the kept copy, or returns null and
-    // leaves `expression` alone once the cap is reached.
-    const std::regex* Keep(const std::string& pattern, std::regex& expression)
-    {
-        if (patternBytes_.fetch_add(pattern.size(), std::memory_order_relaxed) + pattern.size() > kMostPatternBytes)
-            return nullptr;
-        const Entry* entry = entries_.Publish(pattern, expression.getloc(), std::move(expression));
-        return entry != nullptr ? &entry->expression : nullptr;
-    }
-
-private:
-    struct Entry {
-        std::string pattern;
-        std::locale locale;
-        std::regex expression;
-    };
-
-    // A formatter uses one pattern; a page holds a few kinds of formatter.
-    static constexpr std::size_t kSlots = 8;
-    static constexpr std::size_t kMostEntries = 64;
-    static constexpr std::size_t kMostPatternBytes = 64 * 1024;
-
-    PublishedCache<Entry, kSlots, kMostEntries> entries_;
-    std::atomic<std::size_t> patternBytes_{0};
-};
-
-constinit ExpressionCache expressionCache;
 
 // The standard matchers recurse for every character one attempt at a match
 // or an assertion consumes, and more deeply for every group and alternative
@@ -141,14 +95,48 @@ std::string JoinMatches(std::string_view text, const std::regex& expression, con
     return result;
 }
 
+std::atomic<std::size_t> compilations{0};
+
 // `pattern` compiled in the ECMAScript grammar with the character classes of
 // `locale`, not of whatever the global locale is by then.
 std::regex Compiled(const std::string& pattern, const std::locale& locale)
 {
+    compilations.fetch_add(1, std::memory_order_relaxed);
     std::regex expression;
     expression.imbue(locale);
     expression.assign(pattern, std::regex::ECMAScript);
     return expression;
+}
+
+// Compiling a std::regex costs tens of microseconds, far more than a search
+// over a number text, so compiled expressions are kept for reuse, keyed on the
+// pattern text and on the locale the expression was built with (it copies the
+// global one for its character classes): a hit gives what a freshly built
+// expression gives. Invalid patterns are never kept: they throw again at every
+// call. The cache belongs to the library (see PublishedCache): a hit takes no
+// lock, and a settings page of many formatters, or a host that makes
+// formatters anew, has the oldest expressions pushed out.
+struct CompiledPattern {
+    std::string pattern;
+    std::locale locale;
+    std::regex expression;
+    // For a match at the start of the text (see platform::AnchoredAtStart).
+    std::optional<std::regex> atStart;
+};
+
+constinit PublishedCache<CompiledPattern, 16, 16> compiledPatterns;
+
+PublishedCache<CompiledPattern, 16, 16>::Held CompiledFor(const std::string& pattern, const std::locale& locale)
+{
+    return compiledPatterns.FindOrPublish(
+        RepresentationHash(locale, std::hash<std::string>{}(pattern)),
+        [&](const CompiledPattern& kept) { return kept.pattern == pattern && kept.locale == locale; },
+        [&] {
+            CompiledPattern made{pattern, locale, Compiled(platform::StandardAnchors(pattern), locale), std::nullopt};
+            if (const auto anchored = platform::AnchoredAtStart(pattern))
+                made.atStart.emplace(Compiled(*anchored, locale));
+            return made;
+        });
 }
 
 // JoinMatchedGroups under `locale`, whose character classes the expression
@@ -156,14 +144,8 @@ std::regex Compiled(const std::string& pattern, const std::locale& locale)
 std::string JoinMatchedGroupsIn(std::string_view text, const std::string& pattern, const std::string& separator,
                                 const std::locale& locale)
 {
-    const std::regex* expression = expressionCache.Find(pattern, locale);
-    std::optional<std::regex> compiled;
-    if (expression == nullptr) {
-        compiled.emplace(Compiled(platform::StandardAnchors(pattern), locale));
-        expression = expressionCache.Keep(pattern, *compiled);
-        if (expression == nullptr)
-            expression = &*compiled;
-    }
+    const auto held = CompiledFor(pattern, locale);
+    const CompiledPattern& compiled = *held.Get();
     // A text longer than that is searched only where no attempt can grow
     // with it ("(\d)\d" takes two characters at a time); otherwise it gets
     // the engine's own error for a search too complex to run.
@@ -172,14 +154,15 @@ std::string JoinMatchedGroupsIn(std::string_view text, const std::string& patter
         if (!longest || *longest > safe)
             throw std::regex_error(std::regex_constants::error_complexity);
     }
-    if (const auto anchored = platform::AnchoredAtStart(pattern)) {
-        const std::regex atStart = Compiled(*anchored, locale);
-        return JoinMatches(text, *expression, separator, &atStart);
-    }
-    return JoinMatches(text, *expression, separator);
+    return JoinMatches(text, compiled.expression, separator, compiled.atStart ? &*compiled.atStart : nullptr);
 }
 
 } // namespace
+
+std::size_t PatternCompilations()
+{
+    return compilations.load(std::memory_order_relaxed);
+}
 
 std::size_t LocaleDigitRunStart(std::string_view text, const NumberLocale& numbers)
 {

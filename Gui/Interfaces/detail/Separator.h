@@ -33,6 +33,10 @@ GUIINT_HOT_INLINE std::string JoinGroups(Text& text, const std::string& pattern,
 std::string JoinMatchedGroups(std::string_view text, const std::string& pattern, const std::string& separator,
                               const NumberLocale* numbers);
 
+// How many times the general path has compiled a pattern in this process,
+// for the tests of its cache.
+std::size_t PatternCompilations();
+
 // What the regex engine gives under the sample-rate pattern, without it: the
 // run of digits that ends `text` cut into one to three digits and groups of
 // three. Digits are what the locale's ctype calls digits, as for "\d".
