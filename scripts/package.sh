@@ -248,7 +248,10 @@ done
 depends "$runtime" 'libgoogle-glog[0-9a-z]+ .*' 'libstdc\+\+6 .*'
 depends libguiint-dev "$runtime \(= $version\)" 'libboost-dev .*'
 depends_not libguiint-dev 'libgoogle-glog-dev.*'
-depends guiint-tools "$runtime \(>= $version\)"
+# The symbols file makes the tool depend on the oldest library version that
+# has every symbol it uses, which is older than this release when the tool
+# uses none of the symbols the release added.
+depends guiint-tools "$runtime \(>= [0-9]+\.[0-9]+\.[0-9]+\)"
 dpkg-deb -f "$(deb "$runtime")" Section | grep -qx libs || fail "$runtime is not in section libs"
 dpkg-deb -f "$(deb "$runtime")" Multi-Arch | grep -qx same || fail "$runtime is not Multi-Arch: same"
 # What debhelper adds to the runtime package: the symbols file, which is
