@@ -234,7 +234,7 @@ expect libguiint-dev only \
   usr/include/Quillon/Core/Property.h "$libdir/libGuiInt.so" \
   "$libdir/cmake/GuiInt/GuiIntConfig.cmake" "$libdir/pkgconfig/guiint.pc"
 expect libguiint-doc only \
-  'usr/share/doc/libguiint-doc/html/(search/)?[A-Za-z0-9_.-]+' "${docs/PACKAGE/libguiint-doc}" \
+  'usr/share/doc/libguiint-doc/html/(search/)?[A-Za-z0-9_.~-]+' "${docs/PACKAGE/libguiint-doc}" \
   usr/share/doc-base/libguiint-doc.libguiint-doc \
   usr/share/doc/libguiint-doc/html/index.html \
   usr/share/doc/libguiint-doc/html/classQuillon_1_1Gui_1_1UIValueFormatter.html \
