@@ -104,11 +104,27 @@ StraightforwardFormatter ReferencePreset(Preset preset, bool regional)
 }
 
 // The sample-rate pattern spelt with a capturing group: the same groups,
-// found by the expression engine.
+// which the library recognises as a shape it groups without the engine.
 template <typename Formatter>
 Formatter WithCustomPattern(Formatter formatter)
 {
     formatter.SetSeparator(R"(\d{1,3}(?=(\d{3})*$))", " ");
+    return formatter;
+}
+
+// The Indian 3;2 grouping, another shape the library recognises.
+template <typename Formatter>
+Formatter WithIndianPattern(Formatter formatter)
+{
+    formatter.SetSeparator(R"(\d{1,2}(?=(?:\d{2})*\d{3}$)|\d{1,3}$)", ",");
+    return formatter;
+}
+
+// The sample-rate pattern spelt so that the expression engine finds it.
+template <typename Formatter>
+Formatter WithEnginePattern(Formatter formatter)
+{
+    formatter.SetSeparator(testsupport::kDigitTriplesThroughTheEngine, " ");
     return formatter;
 }
 
@@ -128,6 +144,10 @@ struct Formatters {
     WithUnit unitSampleRate{library[1][0]};
     UIValueFormatter customPattern = WithCustomPattern(library[1][0]);
     StraightforwardFormatter customPatternReference = WithCustomPattern(straightforward[1][0]);
+    UIValueFormatter indianPattern = WithIndianPattern(library[1][0]);
+    StraightforwardFormatter indianPatternReference = WithIndianPattern(straightforward[1][0]);
+    UIValueFormatter enginePattern = WithEnginePattern(library[1][0]);
+    StraightforwardFormatter enginePatternReference = WithEnginePattern(straightforward[1][0]);
 };
 
 const Formatters& Shared()
@@ -655,6 +675,10 @@ std::vector<Row> Jobs()
          .formatter = {&f.unitSampleRate, preset(kS, kOff).reference, WithUnit::kUnit}, .call = Parses("44 100 Hz", kInt64),
          .straightforward = Straightforward::Checked, .threads = false},
         {.job = "CustomPattern.FormatValue.Int64.off", .formatter = {&f.customPattern, &f.customPatternReference, {}},
+         .call = Formats(std::int64_t{44100}), .straightforward = Straightforward::Checked},
+        {.job = "IndianPattern.FormatValue.Int64.off", .formatter = {&f.indianPattern, &f.indianPatternReference, {}},
+         .call = Formats(std::int64_t{44100}), .straightforward = Straightforward::Checked},
+        {.job = "EnginePattern.FormatValue.Int64.off", .formatter = {&f.enginePattern, &f.enginePatternReference, {}},
          .call = Formats(std::int64_t{44100}), .straightforward = Straightforward::Checked},
 
         // The floor of every call under a user's locale. Under a locale other

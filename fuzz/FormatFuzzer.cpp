@@ -71,7 +71,8 @@ void CheckValue(const Settings& settings, Formatters& formatters, const Property
     // for texts it accepts.
     if (settings.pattern == "(.+)" || settings.pattern == R"(\d{1,3}(?=(?:\d{3})*$))") {
         UIValueFormatter respelled = formatters.fuzzed;
-        respelled.SetSeparator(settings.pattern == "(.+)" ? ".+" : R"(\d{1,3}(?=(\d{3})*$))", settings.separator);
+        respelled.SetSeparator(settings.pattern == "(.+)" ? ".+" : testsupport::kDigitTriplesThroughTheEngine,
+                               settings.separator);
         const Outcome general = Run("FormatValue", [&] { return respelled.FormatValue(value); });
         if (general.kind != Outcome::Kind::RegexError)
             ExpectSame("FormatValue under the same pattern spelled differently", general, classic);

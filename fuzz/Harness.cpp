@@ -22,10 +22,12 @@ constexpr int kLongTextBits = 18;
 constexpr int kLaterLongTextBits = 12;
 
 // The patterns settings choose from: the two the presets use, the same two
-// spelled so that they miss the library's shortcuts and go through the regex
-// engine, look-aheads, anchors, patterns that match the empty text, and
-// invalid ones. Patterns whose backtracking explodes are left out: the
-// engine has no step limit, so they only hang.
+// spelled so that they miss the library's shortcuts (some of them
+// digit-grouping shapes the library recognises, some through the regex
+// engine), look-aheads, anchors, patterns that match the empty text, and
+// invalid ones; behind them, so that the corpus keeps its settings, more
+// shapes the library recognises. Patterns whose backtracking explodes are left out: the
+// library's bound ends them, but the straightforward formatter has none.
 const std::vector<std::string> kPatterns = {
     "(.+)",
     R"(\d{1,3}(?=(?:\d{3})*$))",
@@ -76,6 +78,10 @@ const std::vector<std::string> kPatterns = {
     ")",
     R"((a)\2)",
     "[[:nonsense:]]",
+    R"(\d{1,2}(?=(?:\d{2})*\d{3}$)|\d{1,3}$)",
+    R"(\d{1,3}(?=(?:\d{3})*(?!\d)))",
+    R"(\B(?=(\d{3})+(?!\d)))",
+    R"(\d{1,3}(?=(?:\d{3}){0,}$))",
 };
 
 const std::vector<std::string> kPoints = {

@@ -158,18 +158,25 @@ Outcome Run(const char* what, Call&& call)
     return outcome;
 }
 
-// Run for the straightforward formatter, under ReferenceLocale for the call
-// alone where there is one.
+// Run for the straightforward formatter while the locale `installed` is in
+// force, under its ReferenceLocale for the call alone where there is one.
 template <typename Call>
-Outcome RunReference(const Settings& settings, const char* what, Call&& call)
+Outcome RunReferenceUnder(std::size_t installed, const char* what, Call&& call)
 {
-    const std::locale* reference = ReferenceLocale(settings.locale);
+    const std::locale* reference = ReferenceLocale(installed);
     if (reference == nullptr)
         return Run(what, std::forward<Call>(call));
     std::locale::global(*reference);
     Outcome outcome = Run(what, std::forward<Call>(call));
-    InstallLocale(settings.locale);
+    InstallLocale(installed);
     return outcome;
+}
+
+// RunReferenceUnder the settings' own locale.
+template <typename Call>
+Outcome RunReference(const Settings& settings, const char* what, Call&& call)
+{
+    return RunReferenceUnder(settings.locale, what, std::forward<Call>(call));
 }
 
 void ExpectSame(const char* what, const Outcome& expected, const Outcome& actual);

@@ -63,7 +63,8 @@ void CheckText(const Settings& settings, Formatters& formatters, const std::stri
     if (settings.regional && formatters.decorated.TransformCalls() != callsBefore)
         Fail("Parse of a derived formatter", "a transform ran under regional settings");
 
-    // What a text parses to shows and reads back like any other value.
+    // What a text parses to shows and reads back like any other value, under
+    // the classic locale installed above.
     const Outcome classicParsed = Run("Parse", [&] { return formatters.fuzzed.Parse(text, kind); });
     if (classicParsed.kind != Outcome::Kind::Value)
         return;
@@ -73,7 +74,7 @@ void CheckText(const Settings& settings, Formatters& formatters, const std::stri
     if (textLength <= 2048 && !testsupport::IsLengthRefusal(shown, settings.pattern, textLength))
         ExpectSame(
             "FormatValue of a parsed value against the straightforward formatter",
-            RunReference(settings, "reference FormatValue", [&] { return formatters.reference.FormatValue(value); }),
+            RunReferenceUnder(0, "reference FormatValue", [&] { return formatters.reference.FormatValue(value); }),
             shown);
     CheckRoundTrips(settings, value);
 }

@@ -52,14 +52,18 @@
 
 namespace testsupport {
 
-// The library's DoSeparator refuses texts too long for the regex engine to
-// search within a bounded stack, under patterns other than those two, with
-// std::regex_error (error_complexity); the straightforward formatter searches
-// whatever it is given. Texts of up to this many bytes are never refused.
+// Where the library runs the regex engine, it refuses with std::regex_error
+// (error_complexity) texts too long to search within a bounded stack and
+// searches that run past its work budget; the straightforward formatter
+// searches whatever it is given, without a bound. Texts of up to this many
+// bytes are never refused for their length, and under a pattern whose work
+// does not explode, as the tests' patterns are chosen, they stay within the
+// budget: a refusal of such a text is a disagreement.
 inline constexpr std::size_t kAlwaysSearchedText = 64;
 
 // True when `library`, what the library gave for a text of `length` bytes
-// under `pattern`, is such a refusal, and so no disagreement.
+// under `pattern`, is such a refusal, and so no disagreement. The shapes the
+// library recognises are never refused, so the refusal is never seen there.
 inline bool IsLengthRefusal(const Outcome& library, const std::string& pattern, std::size_t length)
 {
     return library.IsComplexityError() && length > kAlwaysSearchedText && pattern != kDigitTriples &&

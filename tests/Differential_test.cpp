@@ -90,7 +90,9 @@ public:
                                                 "a{2,1}",
                                                 "[[:digit:]]{2}",
                                                 "x?",
-                                                "(.+)$"};
+                                                "(.+)$",
+                                                R"(\d{1,2}(?=(?:\d{2})*\d{3}$)|\d{1,3}$)",
+                                                R"([0-9]{1,3}(?=([0-9]{3})*(?![0-9])))"};
         static const char* const kSeparators[] = {"", " ", " ", "-", ", ", "..", "ab", ".", "\xc2\xa0", ",", "0"};
 
         std::unique_ptr<UIValueFormatter> library;

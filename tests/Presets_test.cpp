@@ -221,7 +221,7 @@ TEST(Presets, SampleRateUnderGroupingsOfSeveralSizesEqualsTheEngine)
 {
     const std::unique_ptr<UIValueFormatter> sampleRate(CreateSampleRateUIValueFormatter());
     UIValueFormatter engine(*sampleRate);
-    engine.SetSeparator(R"(\d{1,3}(?=(\d{3})*$))", " ");
+    engine.SetSeparator(testsupport::kDigitTriplesThroughTheEngine, " ");
     for (const std::string grouping : {"\4\2", "\2\4", "\3\2"}) {
         for (const char separator : {',', '.', ' '}) {
             const testsupport::GlobalLocaleGuard guard(

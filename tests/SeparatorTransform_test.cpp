@@ -362,6 +362,17 @@ constexpr std::size_t kSmallStack = std::size_t{1} << 20;
 constexpr std::size_t kSmallStack = std::size_t{1} << 20;
 #endif
 
+// Microsoft's engine has a depth limit of its own, which it reports as
+// error_stack; it may be reached before the library's guard refuses a text.
+bool IsEngineRefusal(std::regex_constants::error_type code)
+{
+#if defined(_MSVC_STL_VERSION)
+    if (code == std::regex_constants::error_stack)
+        return true;
+#endif
+    return code == std::regex_constants::error_complexity;
+}
+
 // The longest text of `filler` that DoSeparator searches instead of refusing
 // it with error_complexity; the refusal depends on the length alone.
 std::size_t LongestSearchedText(const ExposedFormatter& formatter, char filler)
@@ -371,7 +382,7 @@ std::size_t LongestSearchedText(const ExposedFormatter& formatter, char filler)
             formatter.DoSeparator(std::string(length, filler));
             return true;
         } catch (const std::regex_error& error) {
-            EXPECT_EQ(error.code(), std::regex_constants::error_complexity);
+            EXPECT_TRUE(IsEngineRefusal(error.code())) << error.code();
             return false;
         }
     };
@@ -394,9 +405,17 @@ std::size_t LongestSearchedText(const ExposedFormatter& formatter, char filler)
 // every text up to kAlwaysSearchedText bytes, is searched.
 TEST(DoSeparator, TextsTheEngineTakesFitASmallStack)
 {
-    const std::string patterns[] = {
-        "[a-z0-9]+", R"(\d*)",        "(.+) ",     R"(((a|b|c|\d)+))", R"(\d{1,3}(?=(\d{3})*$))", R"((?:(?:(\d))+)+)",
-        R"((\d)\1)", R"(\d{1,4000})", "a{5000}|b", "b|a{5000}",        R"(\d{1,10000}|x)"};
+    const std::string patterns[] = {"[a-z0-9]+",
+                                    R"(\d*)",
+                                    "(.+) ",
+                                    R"(((a|b|c|\d)+))",
+                                    testsupport::kDigitTriplesThroughTheEngine,
+                                    R"((?:(?:(\d))+)+)",
+                                    R"((\d)\1)",
+                                    R"(\d{1,4000})",
+                                    "a{5000}|b",
+                                    "b|a{5000}",
+                                    R"(\d{1,10000}|x)"};
     const char fillers[] = {'7', 'a', ' '};
     for (const std::string& pattern : patterns) {
         const auto formatter = Separated(pattern, "-");
@@ -431,6 +450,68 @@ TEST(DoSeparator, TextsTheEngineTakesFitASmallStack)
     EXPECT_TRUE(results[1] == digits);
     // The refusal reaches the caller of FormatValue.
     EXPECT_THROW(Separated(R"((\d)+)", "-").FormatValue(Property(std::string(1 << 20, '1'))), std::regex_error);
+}
+
+// Patterns whose backtracking grows exponentially with the text, on short
+// texts a user may type: each call ends with the engine's complexity error,
+// also on the stack of a Windows thread, whether the text is a String or
+// one the scale stage wrote. Compiling is bounded the same way.
+TEST(DoSeparator, EveryPatternsWorkIsBounded)
+{
+    const std::string digits29 = std::string(29, '1') + "x";
+    const std::string digits39 = std::string(39, '1') + "x";
+    const std::string digits100(100, '1');
+    const struct {
+        std::string pattern;
+        std::string text;
+    } cases[] = {
+        {R"((\d+)+$)", digits29},           {R"((\d+)+$)", digits39},
+        {"(a|a)*b", std::string(100, 'a')}, {R"((\d|\d)*x)", digits100},
+        {R"((\d|\d\d){1,40}x)", digits100}, {R"((\d{1,9}){1,9}x)", digits100},
+        {R"(\d(?:){45000})", "1"},          {R"((?:(?:(?:){20}){20}){20})", ""},
+    };
+    std::vector<std::string> outcomes(std::size(cases));
+    std::string scaledOutcome;
+    RunOnStackOf(kSmallStack, [&] {
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+            try {
+                Separated(cases[i].pattern, "-").FormatValue(Property(cases[i].text));
+                outcomes[i] = "a text";
+            } catch (const std::regex_error& error) {
+                outcomes[i] = error.code() == std::regex_constants::error_complexity ? "error_complexity" : "other";
+            }
+        }
+        // A scale that writes sixteen million zeros behind the digit.
+        ExposedFormatter scaled = Separated(R"((?=(\d{1,5}){1,5}x)\d)", "-");
+        scaled.SetScale(-16777216, ".");
+        try {
+            scaled.FormatValue(Property(std::int64_t{1}));
+            scaledOutcome = "a text";
+        } catch (const std::regex_error& error) {
+            scaledOutcome = error.code() == std::regex_constants::error_complexity ? "error_complexity" : "other";
+        }
+    });
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(outcomes[i], "error_complexity") << cases[i].pattern << " on " << cases[i].text.size() << " bytes";
+    EXPECT_EQ(scaledOutcome, "error_complexity");
+}
+
+// The bound leaves the length alone where the stack is not at risk: a
+// String of a few hundred characters under "(.*)" is joined. Microsoft's
+// engine refuses some of them itself (error_stack), the reference alike.
+TEST(DoSeparator, TextsOfAFewHundredCharactersAreSearched)
+{
+    for (const std::string pattern : {"(.*)", "[a-z]+", "(a|7)+", "(?:a*7)+"}) {
+        const std::string text = std::string(150, 'a') + std::string(150, '7');
+        std::string shown;
+        RunOnStackOf(kSmallStack, [&] {
+            shown = testsupport::DescribeOutcome([&] { return Separated(pattern, "-").FormatValue(Property(text)); });
+        });
+        EXPECT_EQ(shown, testsupport::DescribeOutcome([&] { return ReferenceJoin(text, pattern, "-"); })) << pattern;
+#if !defined(_MSVC_STL_VERSION)
+        EXPECT_EQ(shown.find("regex_error"), std::string::npos) << pattern << ": " << shown;
+#endif
+    }
 }
 
 // Where no single attempt can consume more than a few characters, the
@@ -524,9 +605,14 @@ TEST(DoSeparator, PresetPatternsAgreeWithTheEngine)
 
 TEST(DoSeparator, GeneralPatternsAgreeWithTheReference)
 {
-    const std::string patterns[] = {
-        R"((\d)\d)", R"(\d*)", R"(^\d|\d\d)", "[a-z]+", R"(\d{1,3}(?=(\d{3})*$))", R"(\d{1,3}(?=(?:\d{3})*\b))",
-        R"(\s|\d)",  ".?"};
+    const std::string patterns[] = {R"((\d)\d)",
+                                    R"(\d*)",
+                                    R"(^\d|\d\d)",
+                                    "[a-z]+",
+                                    testsupport::kDigitTriplesThroughTheEngine,
+                                    R"(\d{1,3}(?=(?:\d{3})*\b))",
+                                    R"(\s|\d)",
+                                    ".?"};
     std::vector<std::regex> expressions;
     for (const auto& pattern : patterns)
         expressions.push_back(testsupport::ContractRegex(pattern));

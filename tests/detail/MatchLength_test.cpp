@@ -47,5 +47,35 @@ TEST(MatchLength, BoundOfEachKindOfPattern)
     }
 }
 
+// What compiling costs grows with the square of the copies of groups that
+// match nothing; each case says at least how many a pattern makes.
+TEST(MatchLength, CopiesOfGroupsThatMatchNothing)
+{
+    const struct {
+        std::string_view pattern;
+        std::size_t fewest;
+        std::size_t most;
+    } cases[] = {
+        {R"(\d(?:){45000})", 45000, 45000},
+        {"(?:){2,7}", 7, 7},
+        {"(?:(?:){20}){30}", 600, 600},
+        {"(?:(?:(?:){20}){20}){20}", 8000, 8000},
+        {"(?:^){10}", 10, 10},
+        {"(?=a){10}", 10, 10},
+        {"(?:(?:)a){10}", 0, 10},
+        // Groups that consume, and groups that match nothing without a count.
+        {R"(\d{1,10000}|x)", 0, 0},
+        {"(?:a){20000}", 0, 0},
+        {"(?:)(?:)*(?:)+", 0, 0},
+        {"[(?:){9}]{3}", 0, 0},
+        {R"(\((?:){9}\))", 9, 9},
+    };
+    for (const auto& c : cases) {
+        const std::size_t copies = EmptyGroupCopies(c.pattern);
+        EXPECT_GE(copies, c.fewest) << c.pattern;
+        EXPECT_LE(copies, c.most) << c.pattern;
+    }
+}
+
 } // namespace
 } // namespace Quillon::Gui::detail

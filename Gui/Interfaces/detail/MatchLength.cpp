@@ -66,7 +66,104 @@ bool ReadBraces(std::string_view pattern, std::size_t& at, std::size_t& most)
     return true;
 }
 
+// One group being read for EmptyGroupCopies: the copies made inside it so
+// far, whether it consumes anything, and the same of its last term, which a
+// quantifier repeats.
+struct CopyFrame {
+    std::size_t copies = 0;
+    bool consumes = false;
+    std::size_t lastCopies = 0;
+    bool lastConsumes = true;
+    bool assertion = false;
+};
+
 } // namespace
+
+std::size_t EmptyGroupCopies(std::string_view pattern)
+{
+    std::vector<CopyFrame> frames(1);
+    const auto term = [&frames](std::size_t copies, bool consumes) {
+        CopyFrame& frame = frames.back();
+        frame.copies = Plus(frame.copies, copies);
+        frame.consumes = frame.consumes || consumes;
+        frame.lastCopies = copies;
+        frame.lastConsumes = consumes;
+    };
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const char c = pattern[i];
+        switch (c) {
+        case '{': {
+            std::size_t at = i;
+            std::size_t most = 0;
+            std::size_t fewest = 0;
+            for (std::size_t j = i + 1; j < pattern.size() && IsAsciiDigit(pattern[j]); ++j)
+                fewest = std::min(kUnbounded, fewest * 10 + static_cast<std::size_t>(pattern[j] - '0'));
+            if (!ReadBraces(pattern, at, most)) {
+                term(0, true);
+                break;
+            }
+            i = at;
+            const std::size_t count = most >= kUnbounded ? fewest : most;
+            CopyFrame& frame = frames.back();
+            // The term's own copies, made `count` times; a group that consumes
+            // nothing is itself one copy each time.
+            const std::size_t each = frame.lastConsumes ? frame.lastCopies : std::max<std::size_t>(1, frame.lastCopies);
+            frame.copies = Plus(frame.copies - frame.lastCopies, Times(each, count));
+            frame.lastCopies = 0;
+            break;
+        }
+        case '(': {
+            const bool assertion = pattern.compare(i + 1, 2, "?=") == 0 || pattern.compare(i + 1, 2, "?!") == 0;
+            if (pattern.compare(i + 1, 1, "?") == 0)
+                i += 2;
+            frames.emplace_back();
+            frames.back().assertion = assertion;
+            break;
+        }
+        case ')': {
+            if (frames.size() == 1)
+                break;
+            const CopyFrame group = frames.back();
+            frames.pop_back();
+            // A look-ahead consumes nothing, whatever it holds.
+            term(group.copies, group.consumes && !group.assertion);
+            break;
+        }
+        case '[': {
+            std::size_t j = i + 1;
+            if (j < pattern.size() && pattern[j] == '^')
+                ++j;
+            if (j < pattern.size() && pattern[j] == ']')
+                ++j;
+            while (j < pattern.size() && pattern[j] != ']')
+                j += pattern[j] == '\\' ? std::size_t{2} : std::size_t{1};
+            i = std::min(j, pattern.size());
+            term(0, true);
+            break;
+        }
+        case '\\':
+            ++i;
+            term(0, i >= pattern.size() || (pattern[i] != 'b' && pattern[i] != 'B'));
+            break;
+        case '^':
+        case '$':
+            term(0, false);
+            break;
+        case '|':
+        case '*':
+        case '+':
+        case '?':
+            break;
+        default:
+            term(0, true);
+            break;
+        }
+    }
+    std::size_t copies = 0;
+    for (const CopyFrame& frame : frames)
+        copies = Plus(copies, frame.copies);
+    return copies;
+}
 
 std::optional<std::size_t> LongestMatch(std::string_view pattern)
 {

@@ -14,4 +14,10 @@ namespace Quillon::Gui::detail {
 // what one attempt consumes, not with the length of the text searched.
 std::optional<std::size_t> LongestMatch(std::string_view pattern);
 
+// How many copies of groups that match nothing ("(?:)", "(?:^)") compiling
+// `pattern` makes, one for each count of the "{n}", "{n,m}" and "{n,}" they
+// stand under: "(?:(?:){20}){30}" makes 600. Conservative: counts the larger
+// bound of a range, and every group that consumes no character.
+std::size_t EmptyGroupCopies(std::string_view pattern);
+
 } // namespace Quillon::Gui::detail

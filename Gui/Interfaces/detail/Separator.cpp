@@ -4,6 +4,7 @@
 
 #include "Separator.h"
 
+#include "GroupShapes.h"
 #include "MatchLength.h"
 #include "Patterns.h"
 #include "Platform.h"
@@ -12,6 +13,8 @@
 #include <algorithm>
 #include <functional>
 #include <atomic>
+#include <cstddef>
+#include <iterator>
 #include <locale>
 #include <optional>
 #include <regex>
@@ -21,21 +24,30 @@ namespace Quillon::Gui::detail {
 namespace {
 
 // The standard matchers recurse for every character one attempt at a match
-// or an assertion consumes, and more deeply for every group and alternative
-// it passes through (docs/architecture.md has the depths). Each search
-// starts afresh, so the depth follows the longest single attempt, not the
-// text. An attempt long enough to exhaust the stack crashes the host, and a
-// Windows thread has only 1 MiB. So the general engine may consume up to the
-// length at which a pessimistic 512 bytes for each character, times one more
-// than the number of groups and alternatives in the pattern, stays within a
-// quarter of that stack.
+// or an assertion consumes, and more deeply for every capturing group and
+// alternative it passes through (docs/architecture.md has the depths). Each
+// search starts afresh, so the depth follows the longest single attempt, not
+// the text. An attempt long enough to exhaust the stack crashes the host, and
+// a Windows thread has only 1 MiB. So the general engine may consume up to
+// the length at which a pessimistic estimate of the bytes each character
+// takes stays within a quarter of that stack.
 std::size_t LongestSafeAttempt(const std::string& pattern)
 {
     constexpr std::size_t kStackBudget = 256 * 1024;
-    constexpr std::size_t kBytesPerCharacter = 512;
-    const auto branches = static_cast<std::size_t>(std::count(pattern.begin(), pattern.end(), '(') +
-                                                   std::count(pattern.begin(), pattern.end(), '|'));
-    return kStackBudget / (kBytesPerCharacter * (1 + branches));
+    constexpr std::size_t kBytesPerCharacter = 384;
+    constexpr std::size_t kBytesPerGroup = 320;
+    constexpr std::size_t kBytesPerAlternative = 160;
+    std::size_t groups = 0;
+    std::size_t alternatives = 0;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '\\')
+            ++i;
+        else if (pattern[i] == '(' && pattern.compare(i + 1, 2, "?:") != 0)
+            ++groups;
+        else if (pattern[i] == '|')
+            ++alternatives;
+    }
+    return kStackBudget / (kBytesPerCharacter + kBytesPerGroup * groups + kBytesPerAlternative * alternatives);
 }
 
 // Compiling recurses as well: for every term of a sequence and, more deeply,
@@ -45,6 +57,118 @@ std::size_t LongestSafeAttempt(const std::string& pattern)
 // stack, get the engine's error for an expression too complex, and are never
 // compiled. Separator patterns are a few dozen characters.
 constexpr std::size_t kLongestSafePattern = 1024;
+
+// libstdc++ copies a group once for every count of "{n}", and copying a
+// group that matches nothing takes time that grows with the square of the
+// copies made: "\d(?:){45000}" compiles for seconds. Patterns with more
+// copies than this get the error for an expression too complex.
+constexpr std::size_t kMostEmptyGroupCopies = 2000;
+
+// The engine's work, bounded: every search of one call runs over a
+// CountedIterator, and past this many of its steps the call gets the
+// engine's error for a match too complex, as Microsoft's engine gives one
+// after a number of steps. The fixed part keeps a call on a short text to
+// about a tenth of a second at the slowest rate the engines step at; the
+// part that grows with the text lets the patterns whose work is linear in it
+// (tens of steps a character) search long texts.
+constexpr std::size_t kWorkBudget = 20'000'000;
+constexpr std::size_t kWorkPerCharacter = 32;
+
+class WorkBudget {
+public:
+    explicit WorkBudget(std::size_t textSize) : left_(kWorkBudget + kWorkPerCharacter * textSize) {}
+
+    // Counts a step that can be repeated: a move or a comparison.
+    void Step()
+    {
+        if (left_ == 0)
+            throw std::regex_error(std::regex_constants::error_complexity);
+        --left_;
+    }
+
+    // Counts a copy without throwing: copies happen where the standard
+    // libraries do not expect an exception, and every copy is followed by
+    // moves or comparisons that count.
+    void Copy() { left_ -= left_ != 0 ? 1 : 0; }
+
+private:
+    std::size_t left_;
+};
+
+// A pointer into the text that counts, on the budget of its call, every
+// step the engine takes with it. Both standard libraries' matchers take any
+// bidirectional iterator, and every step forward, every backtrack and every
+// test for the end of the text passes through it.
+class CountedIterator {
+public:
+    using iterator_category = std::bidirectional_iterator_tag;
+    using value_type = char;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const char*;
+    using reference = const char&;
+
+    CountedIterator() = default;
+    CountedIterator(const char* at, WorkBudget& budget) : at_(at), budget_(&budget) {}
+    CountedIterator(const CountedIterator& other) : at_(other.at_), budget_(other.budget_) { CountCopy(); }
+    CountedIterator& operator=(const CountedIterator& other)
+    {
+        at_ = other.at_;
+        budget_ = other.budget_;
+        CountCopy();
+        return *this;
+    }
+    ~CountedIterator() = default;
+
+    reference operator*() const { return *at_; }
+    pointer operator->() const { return at_; }
+    CountedIterator& operator++()
+    {
+        CountStep();
+        ++at_;
+        return *this;
+    }
+    CountedIterator operator++(int)
+    {
+        CountedIterator before = *this;
+        ++*this;
+        return before;
+    }
+    CountedIterator& operator--()
+    {
+        CountStep();
+        --at_;
+        return *this;
+    }
+    CountedIterator operator--(int)
+    {
+        CountedIterator before = *this;
+        --*this;
+        return before;
+    }
+    friend bool operator==(const CountedIterator& a, const CountedIterator& b)
+    {
+        a.CountStep();
+        return a.at_ == b.at_;
+    }
+    friend bool operator!=(const CountedIterator& a, const CountedIterator& b) { return !(a == b); }
+
+    const char* Position() const { return at_; }
+
+private:
+    void CountStep() const
+    {
+        if (budget_ != nullptr)
+            budget_->Step();
+    }
+    void CountCopy() const
+    {
+        if (budget_ != nullptr)
+            budget_->Copy();
+    }
+
+    const char* at_ = nullptr;
+    WorkBudget* budget_ = nullptr;
+};
 
 // The general path: search after search from the end of the last match.
 // Characters outside every match stay in place; the separator goes only
@@ -58,20 +182,23 @@ std::string JoinMatches(std::string_view text, const std::regex& expression, con
 {
     std::string result;
     result.reserve(text.size());
+    WorkBudget budget(text.size());
     const char* position = text.data();
     const char* const end = position + text.size();
     auto flags = std::regex_constants::match_default;
     std::optional<const char*> lastGroupEnd;
-    std::cmatch match;
+    std::match_results<CountedIterator> match;
     const auto search = [&] {
+        const CountedIterator from(position, budget);
+        const CountedIterator to(end, budget);
         if (atStart != nullptr && position == text.data() &&
-            std::regex_search(position, end, match, *atStart, std::regex_constants::match_continuous))
+            std::regex_search(from, to, match, *atStart, std::regex_constants::match_continuous))
             return true;
-        return std::regex_search(position, end, match, expression, flags);
+        return std::regex_search(from, to, match, expression, flags);
     };
     while (search()) {
-        const auto first = match[0].first;
-        const auto last = match[0].second;
+        const char* const first = match[0].first.Position();
+        const char* const last = match[0].second.Position();
         if (first == last) {
             result.append(position, first);
             if (first == end) {
@@ -175,10 +302,18 @@ std::size_t LocaleDigitRunStart(std::string_view text, const NumberLocale& numbe
     return runStart;
 }
 
+std::string JoinOtherPattern(std::string_view text, const std::string& pattern, const std::string& separator,
+                             const NumberLocale* numbers)
+{
+    if (const DigitGroupShape* shape = RecogniseDigitGroups(pattern))
+        return JoinShapedGroups(text, *shape, separator, numbers);
+    return JoinMatchedGroups(text, pattern, separator, numbers);
+}
+
 std::string JoinMatchedGroups(std::string_view text, const std::string& pattern, const std::string& separator,
                               const NumberLocale* numbers)
 {
-    if (pattern.size() > kLongestSafePattern)
+    if (pattern.size() > kLongestSafePattern || EmptyGroupCopies(pattern) > kMostEmptyGroupCopies)
         throw std::regex_error(std::regex_constants::error_complexity);
     return WithNumbers(numbers, [&](const NumberLocale& call) {
         return JoinMatchedGroupsIn(text, pattern, separator, call.Locale());

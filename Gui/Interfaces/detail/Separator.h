@@ -20,13 +20,19 @@
 namespace Quillon::Gui::detail {
 
 // DoSeparator: the groups `pattern` finds in `text` joined by `separator`,
-// without the engine for the two patterns the library knows. `text` is the
+// without the engine for the two patterns the library knows and for the
+// digit-grouping shapes it recognises (GroupShapes.h). `text` is the
 // previous stage's StageText, which is changed, or a caller's text as a
 // BorrowedText. `numbers`, where not given, is taken only where the digit
 // class is needed.
 template <typename Text>
 GUIINT_HOT_INLINE std::string JoinGroups(Text& text, const std::string& pattern, const std::string& separator,
                                          const NumberLocale* numbers);
+// DoSeparator for a pattern other than the two the library knows: a
+// recognised digit-grouping shape without the engine, any other pattern
+// through it.
+std::string JoinOtherPattern(std::string_view text, const std::string& pattern, const std::string& separator,
+                             const NumberLocale* numbers);
 // DoSeparator's general path, through the regex engine, for any pattern:
 // its character classes those of the locale `numbers` holds (where not
 // given, the current call's or the global one).
@@ -122,7 +128,7 @@ GUIINT_HOT_INLINE std::string JoinGroups(Text& text, const std::string& pattern,
         JoinDigitTriples(text, separator, numbers);
         return text.Take();
     }
-    return JoinMatchedGroups(text.View(), pattern, separator, numbers);
+    return JoinOtherPattern(text.View(), pattern, separator, numbers);
 }
 
 } // namespace Quillon::Gui::detail
