@@ -5,6 +5,9 @@
 #   find_package(GuiInt CONFIG REQUIRED)
 #   target_link_libraries(app PRIVATE GuiInt::GuiInt)
 #
+# and a test program that sweeps its formatters over the machine's locales
+# links GuiInt::Sweep as well.
+#
 # The private headers under Gui/Interfaces/detail are not part of any header
 # file set and are never installed.
 include(CMakePackageConfigHelpers)
@@ -29,12 +32,17 @@ install(TARGETS ${_guiint_install_targets}
   FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT Development
   FILE_SET generated_headers DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT Development)
 
+# The header-only locale sweep, GuiInt::Sweep, for the application's tests.
+install(TARGETS GuiIntSweep
+  EXPORT GuiIntTargets
+  FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT Development)
+
 foreach(_target IN LISTS _guiint_install_targets)
   guiint_install_pdb(${_target} Runtime)
 endforeach()
 
-# The targets are imported as GuiInt::CoreInt and GuiInt::GuiInt, the same
-# names as the ALIAS targets of the build tree.
+# The targets are imported as GuiInt::CoreInt, GuiInt::GuiInt and
+# GuiInt::Sweep, the same names as the ALIAS targets of the build tree.
 install(EXPORT GuiIntTargets
   NAMESPACE GuiInt::
   DESTINATION ${GUIINT_INSTALL_CMAKEDIR}

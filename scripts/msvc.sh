@@ -92,7 +92,7 @@ cross_build_and_test msvc "$@"
 unpack_zip msvc
 for file in bin/GuiInt.dll bin/CoreInt.dll bin/valuefmt.exe bin/glog.dll bin/GuiInt.pdb bin/CoreInt.pdb bin/valuefmt.pdb bin/glog.pdb \
   share/doc/guiint/third-party/glog.dll.txt lib/GuiInt.lib lib/CoreInt.lib \
-  include/Gui/Interfaces/UIValueFormatter.h lib/cmake/GuiInt/GuiIntConfig.cmake \
+  include/Gui/Interfaces/UIValueFormatter.h include/Gui/Sweep/LocaleSweep.h lib/cmake/GuiInt/GuiIntConfig.cmake \
   include/boost/lexical_cast/bad_lexical_cast.hpp share/doc/guiint/third-party/Boost.txt \
   include/glog/logging.h lib/glog.lib lib/cmake/glog/glog-config.cmake; do
   [[ -f $top/$file ]] || { echo "msvc: $zip holds no $file" >&2; exit 1; }

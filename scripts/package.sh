@@ -230,10 +230,11 @@ expect libguiint-dev only \
   "$libdir/lib(GuiInt|CoreInt)\.so" "$libdir/cmake/GuiInt/GuiInt[A-Za-z-]*\.cmake" \
   "$libdir/pkgconfig/(guiint|coreint)\.pc" "${docs/PACKAGE/libguiint-dev}" \
   usr/include/Gui/Interfaces/UIValueFormatter.h usr/include/Gui/Interfaces/Version.h \
+  usr/include/Gui/Sweep/LocaleSweep.h \
   usr/include/Quillon/Core/Property.h "$libdir/libGuiInt.so" \
   "$libdir/cmake/GuiInt/GuiIntConfig.cmake" "$libdir/pkgconfig/guiint.pc"
 expect libguiint-doc only \
-  'usr/share/doc/libguiint-doc/html/(search/)?[A-Za-z0-9_.-]+' "${docs/PACKAGE/libguiint-doc}" \
+  'usr/share/doc/libguiint-doc/html/(search/)?[A-Za-z0-9_.~-]+' "${docs/PACKAGE/libguiint-doc}" \
   usr/share/doc-base/libguiint-doc.libguiint-doc \
   usr/share/doc/libguiint-doc/html/index.html \
   usr/share/doc/libguiint-doc/html/classQuillon_1_1Gui_1_1UIValueFormatter.html \

@@ -20,6 +20,8 @@
 #   is the project's first add_executable. A project that adds the
 #   subdirectory GuiInt gets this source tree there, and the stand-in core
 #   library's sources as its own core library in core/.
+# - A GoogleTest program runs with GTEST_BRIEF=1 GTEST_PRINT_TIME=0: it
+#   prints failures and its summary only.
 # - Every other block (sh, console, text, cmake fragments, diagrams without a
 #   language) is not compiled.
 # CXXFLAGS and LDFLAGS, when set, reach every build (a sanitized package needs
@@ -204,7 +206,8 @@ configure_and_build() {
 # check NAME EXECUTABLE: runs it and compares its output.
 check() {
   local name=$1 executable=$2 actual status errors
-  actual=$("$executable" 2>"$work/$name.stderr")
+  # A GoogleTest program prints its summary alone, without times.
+  actual=$(GTEST_BRIEF=1 GTEST_PRINT_TIME=0 "$executable" 2>"$work/$name.stderr")
   status=$?
   errors=$(<"$work/$name.stderr")
   if ((status != 0)); then

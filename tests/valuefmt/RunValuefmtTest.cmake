@@ -118,6 +118,10 @@ if(CASE STREQUAL "format")
   expect(ARGS format --point= --scale 1 5 STDOUT ".5\n")
   expect(ARGS format --scale 1 --point= 5 STDOUT ".5\n")
   expect(ARGS format --kind double -- -inf STDOUT "-inf\n")
+  # The ready-made formatters, made from the configured one.
+  expect(ARGS format --scale 6 --decimals 2 --unit " MB" 1500000 1234567 STDOUT "1.50 MB\n1.23 MB\n")
+  expect(ARGS format --preset bitrate --unit " kbit/s" 128500 STDOUT "128.5 kbit/s\n")
+  expect(ARGS format --preset bitrate --decimals 1 128000 STDOUT "128.0\n")
   # VALUE is the tool's own notation: a bad one is an item failure.
   expect(ARGS format 1.5 STATUS 1 STDOUT ""
          STDERR_HAS "valuefmt: cannot read \"1.5\" as int64: not an integer")
@@ -138,21 +142,46 @@ elseif(CASE STREQUAL "parse")
   expect(ARGS parse --preset samplerate INPUT "\n" STDOUT "int64 0\n")
   expect(ARGS parse abc STATUS 1 STDOUT ""
          STDERR_HAS "valuefmt: cannot read \"abc\" as int64: not a number")
+  expect(ARGS parse --scale 6 --decimals 2 --unit " MB" "1.5 MB" 2MB STDOUT "int64 1500000\nint64 2000000\n")
+  expect(ARGS parse --preset samplerate --unit " Hz" "44 100 Hz" STDOUT "int64 44100\n")
+  # --strict refuses what the field would store otherwise than typed, and
+  # says why; the rest reads as without it.
+  expect(ARGS parse --strict 44.100 44 STATUS 1 STDOUT "int64 44\n"
+         STDERR_HAS "valuefmt: cannot read \"44.100\" as int64: a whole number is expected")
+  expect(ARGS parse --preset samplerate --unit " Hz" --strict "44.1 Hz" "44 100 Hz" STATUS 1 STDOUT "int64 44100\n"
+         STDERR_HAS "valuefmt: cannot read \"44.1 Hz\" as int64: a whole number is expected")
+  expect(ARGS parse --kind double --decimals 1 --unit " dB" --strict "nan dB" "-3.5 dB" STATUS 1 STDOUT "double -3.5\n"
+         STDERR_HAS "valuefmt: cannot read \"nan dB\" as double: a finite number is expected")
   expect(ARGS parse --preset bitrate 9300000000000000 STATUS 1 STDOUT ""
          STDERR_HAS "as int64: outside the int64 range")
   # The other items are still read.
   expect(ARGS parse --preset bitrate 128 abc 320 STATUS 1 STDOUT "int64 128000\nint64 320000\n"
-         STDERR_HAS "valuefmt: cannot read \"abc\" as int64: not a number")
+         STDERR_HAS "valuefmt: cannot read \"abc\" as int64: not a number" STDERR_LACKS "line ")
 
-# One line out for each line in, also for a line that fails.
+# One line out for each line in, also for a line that fails, whose message
+# names its line.
 elseif(CASE STREQUAL "batch")
   expect(ARGS format --preset bitrate INPUT "128000\nabc\n320000\n" STATUS 1 STDOUT "128\n\n320\n"
-         STDERR_HAS "valuefmt: cannot read \"abc\" as int64: not a number")
+         STDERR_HAS "valuefmt: line 2: cannot read \"abc\" as int64: not a number")
   expect(ARGS parse --preset samplerate INPUT "44 100\r\nx\r\n\r\n48 000\r\n" STATUS 1
          STDOUT "int64 44100\n\nint64 0\nint64 48000\n"
-         STDERR_HAS "valuefmt: cannot read \"x\" as int64: not a number")
+         STDERR_HAS "valuefmt: line 2: cannot read \"x\" as int64: not a number")
   expect(ARGS parse --preset bitrate INPUT "128\n192" STDOUT "int64 128000\nint64 192000\n")
   expect(ARGS parse INPUT "" STDOUT "")
+  # A long item is echoed cut, whole characters kept (the euro sign is three
+  # bytes, the 47th to the 49th).
+  string(REPEAT "9" 46 nines)
+  string(REPEAT "x" 100000 long)
+  expect(ARGS parse INPUT "1\n${nines}€${long}\n3\n" STATUS 1 STDOUT "int64 1\n\nint64 3\n"
+         STDERR_HAS "valuefmt: line 2: cannot read \"${nines}...\" (100049 bytes) as int64: not a number"
+         STDERR_LACKS "xxxxxxxx")
+  expect(ARGS format --kind string --check --preset samplerate INPUT "${long}\n" STDOUT "${long}\n")
+  # More lines than one block of output, and a line longer than a block of
+  # input, come out whole and in order.
+  string(REPEAT "128000\n129000\n" 20000 many)
+  string(REPEAT "128\n129\n" 20000 shown)
+  expect(ARGS format --preset bitrate INPUT "${many}" STDOUT "${shown}")
+  expect(ARGS format --kind string INPUT "a\n${long}\nb" STDOUT "a\n${long}\nb\n")
 
 # Usage errors: exit status 2, nothing on standard output, a hint, and the
 # tool's own words naming the option and what it expects, never the
@@ -197,6 +226,11 @@ elseif(CASE STREQUAL "usage")
   expect(ARGS format --scale -16777217 1 STATUS 2 STDOUT STDERR_HAS "an int64 cannot be shown")
   expect(ARGS format --kind double --scale 20000000 1 STDOUT "1e-20000000\n")
   expect(ARGS format --scale 16777216 0 STDOUT "0\n")
+  expect(ARGS format --decimals x 1 STATUS 2 STDOUT
+         STDERR_HAS "valuefmt: --decimals \"x\": expected N, the number of decimals shown, a whole number from 0 to 1000"
+         "${hint}")
+  expect(ARGS format --decimals 1001 1 STATUS 2 STDOUT STDERR_HAS "valuefmt: --decimals \"1001\": expected N")
+  expect(ARGS format --decimals -1 1 STATUS 2 STDOUT STDERR_HAS "valuefmt: --decimals \"-1\": expected N")
   expect(ARGS sweep --scale 20000000 STATUS 2 STDOUT STDERR_HAS "an int64 cannot be shown")
   expect(ARGS sweep --values many STATUS 2 STDOUT
          STDERR_HAS "valuefmt: --values \"many\": expected N, the number of values to generate, a whole number from 0")
@@ -310,6 +344,24 @@ C:
 
 Total: 2 round trips, 1 read back, 1 failed loudly, 0 came back changed, 0 texts invalid.
 ")
+  # The ready-made formatters: a unit read off again, and a number shown
+  # rounded at its last digit reads back as the value rounded there.
+  expect(ARGS sweep --locale C --preset samplerate --unit " Hz"
+         STDOUT_HAS "Swept --preset samplerate --unit ' Hz' over 1 locale, " "In 1 locale every value read back.")
+  expect(ARGS sweep --locale C --scale 6 --decimals 2 --unit " MB" --values-from - INPUT "1234567\n1235000\n-1500000\n"
+         STDOUT_HAS "In 1 locale every value read back." "3 round trips, 3 read back")
+  expect(ARGS sweep --locale C --scale 3 --decimals 0 --values-from - INPUT "1499\n1500\n" STATUS 0
+         STDOUT_HAS "2 round trips, 2 read back")
+  # A Double's text with more digits than its reading keeps comes back
+  # changed, although the value had them.
+  expect(ARGS sweep --locale C --kind double --decimals 1 --values-from - INPUT "1000001\n-3.5\n" STATUS 1
+         STDOUT_HAS "1 value came back changed: the text is not the value rounded at its last digit"
+         "double 1000001 shows as \"1000001.0\", reads back as double 1e+06" "2 round trips, 1 read back")
+  # A strict Double field cannot take back what it shows for the special
+  # doubles: loud, with the refusal's reason.
+  expect(ARGS sweep --locale C --kind double --strict --values 0 STATUS 3
+         STDOUT_HAS "Swept --kind double --strict over 1 locale, "
+         "double nan shows as \"nan\", error: a finite number is expected: 'nan'")
   # A marker with no preparsed value fails loudly; with one it reads back.
   expect(ARGS sweep --locale C --marker 0=auto --values 0 STATUS 3
          STDOUT_HAS "int64 0 shows as \"auto\", error: not a number")

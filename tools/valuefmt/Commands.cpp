@@ -1,8 +1,11 @@
 #include "Commands.h"
 
+#include "Batch.h"
 #include "Options.h"
 #include "Sweep.h"
 #include "ValueText.h"
+
+#include <Gui/Interfaces/StrictReading.h>
 
 #include <boost/lexical_cast.hpp>
 #include <glog/logging.h>
@@ -18,6 +21,7 @@
 #include <locale>
 #include <optional>
 #include <regex>
+#include <utility>
 
 #if defined(_WIN32)
 #  include <io.h>
@@ -37,45 +41,60 @@ void Report(const std::string& message)
     std::cerr << "valuefmt: " << message << '\n';
 }
 
-// What one item gives: the line to print, or nothing when the item failed
-// (the reason is already on standard error), and a note for standard error
-// that belongs after the line.
+// What one item gives: the line to print, or nothing when the item failed,
+// with the reason for standard error; and a note for standard error that
+// belongs after the line.
 struct Outcome {
     std::optional<std::string> line;
+    std::string error;
     std::string note;
 };
+
+Outcome Failed(std::string error)
+{
+    return {std::nullopt, std::move(error), {}};
+}
 
 // Runs `one` on every item, from the arguments or else from the lines of
 // standard input, and prints each result on a line of its own. In batch mode
 // a failed item still gets its (empty) line, so that output line N belongs
-// to input line N.
+// to input line N, and its message names line N.
 int ForEachItem(const std::vector<std::string>& arguments, const std::function<Outcome(const std::string&)>& one)
 {
     int status = 0;
-    auto handle = [&](const std::string& item, bool batch) {
+    // A program that feeds valuefmt one line at a time gets each answer as
+    // soon as valuefmt would wait for the next line; where results and
+    // messages share one file, each line goes out at once so that they stay
+    // in order. Elsewhere the results leave in blocks.
+    LineWriter out(ResultsLineByLine());
+    auto handle = [&](const std::string& item, std::size_t line) {
         const Outcome outcome = one(item);
-        if (!outcome.line)
+        const std::string where = line > 0 ? "line " + std::to_string(line) + ": " : std::string();
+        if (!outcome.line) {
             status = 1;
-        // Each line goes out at once: a program that feeds valuefmt one line
-        // at a time gets its answer, and the formatter's log records, which
-        // glog writes straight to stderr, stay next to their item.
-        if (outcome.line || batch)
-            std::cout << outcome.line.value_or(std::string()) << '\n' << std::flush;
+            Report(where + outcome.error);
+        }
+        if (outcome.line || line > 0)
+            out.Line(outcome.line ? *outcome.line : std::string_view());
         if (!outcome.note.empty())
-            Report(outcome.note);
+            Report(where + outcome.note);
     };
     if (!arguments.empty()) {
         for (const auto& item : arguments)
-            handle(item, false);
+            handle(item, 0);
     } else {
+        LineReader in;
         std::string line;
-        while (std::getline(std::cin, line)) {
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            handle(line, true);
+        std::size_t number = 0;
+        for (;;) {
+            if (!out.EachLine() && in.WouldWait())
+                out.Flush();
+            if (!in.Next(line))
+                break;
+            handle(line, ++number);
         }
     }
-    std::cout.flush();
+    out.Flush();
     return status;
 }
 
@@ -111,6 +130,8 @@ Property ParseItem(const UIValueFormatter& formatter, const std::string& text, P
 {
     try {
         return formatter.Parse(text, kind);
+    } catch (const Quillon::Gui::RefusedText& error) {
+        throw ItemError(error.Reason());
     } catch (const boost::bad_lexical_cast&) {
         throw ItemError(kind == PropertyTypes::Int64 ? Int64FailureReason(formatter, text) : "not a number");
     } catch (const std::regex_error& error) {
@@ -164,27 +185,25 @@ int RunFormat(const UIValueFormatter& formatter, PropertyTypes kind, const std::
         try {
             value = ReadValue(item, kind);
         } catch (const ItemError& error) {
-            Report(CannotRead(item, kind, error.what()));
-            return {};
+            return Failed(CannotRead(item, kind, error.what()));
         }
         try {
             shown = formatter.FormatValue(*value);
         } catch (const std::exception& error) {
-            Report("cannot format " + Quote(item) + " as " + KindName(kind) + ": " + error.what());
-            return {};
+            return Failed("cannot format " + Echo(item) + " as " + KindName(kind) + ": " + error.what());
         }
         if (!check)
-            return {shown, {}};
-        const std::string what = "check: " + DescribeValue(*value) + " shows as " + Quote(shown);
+            return {shown, {}, {}};
+        const std::string what = "check: " + EchoValue(*value) + " shows as " + Echo(shown);
         try {
             const Property back = ParseItem(formatter, shown, kind);
             if (SameValue(back, *value))
-                return {shown, {}};
+                return {shown, {}, {}};
             flagged = true;
-            return {shown, what + " and reads back as " + DescribeValue(back)};
+            return {shown, {}, what + " and reads back as " + EchoValue(back)};
         } catch (const ItemError& error) {
             flagged = true;
-            return {shown, what + " and does not read back: " + error.what()};
+            return {shown, {}, what + " and does not read back: " + error.what()};
         }
     });
     return flagged ? 1 : status;
@@ -194,10 +213,9 @@ int RunParse(const UIValueFormatter& formatter, PropertyTypes kind, const std::v
 {
     return ForEachItem(texts, [&](const std::string& text) -> Outcome {
         try {
-            return {DescribeValue(ParseItem(formatter, text, kind)), {}};
+            return {DescribeValue(ParseItem(formatter, text, kind)), {}, {}};
         } catch (const ItemError& error) {
-            Report(CannotRead(text, kind, error.what()));
-            return {};
+            return Failed(CannotRead(text, kind, error.what()));
         }
     });
 }
@@ -309,29 +327,33 @@ std::vector<Property> ReadValues(std::istream& in, PropertyTypes kind, const std
 
 int RunSweep(const UIValueFormatter& formatter, PropertyTypes kind, const SweepCommand& command)
 {
-    std::vector<Property> values;
+    namespace Sweep = Quillon::Gui::Sweep;
+    Sweep::Options options;
+    options.kind = kind;
+    options.cLocale = command.cLocale;
     if (command.valuesFrom) {
         if (*command.valuesFrom == "-") {
-            values = ReadValues(std::cin, kind, "standard input");
+            options.values = ReadValues(std::cin, kind, "standard input");
         } else {
             std::ifstream file(*command.valuesFrom);
             if (!file)
                 throw UsageError("--values-from " + QuoteAsTyped(*command.valuesFrom) + ": cannot open the file");
-            values = ReadValues(file, kind, QuoteAsTyped(*command.valuesFrom));
+            options.values = ReadValues(file, kind, QuoteAsTyped(*command.valuesFrom));
         }
     } else {
+        // The markers' values between the edge cases and the generated ones.
         std::int32_t scale = 0;
         formatter.GetScale(&scale);
-        values = EdgeValues(kind, scale);
+        std::vector<Property> values = Sweep::EdgeValues(kind, scale);
         values.insert(values.end(), command.extraValues.begin(), command.extraValues.end());
-        const auto generated = GeneratedValues(kind, command.generated, command.seed);
+        const auto generated = Sweep::GeneratedValues(kind, command.generated, command.seed);
         values.insert(values.end(), generated.begin(), generated.end());
+        options.values = std::move(values);
     }
 
     // Names given on the command line must all be there; of the system's
     // list, those that do not load are counted in the report.
-    std::vector<std::string> names = command.locales;
-    for (const auto& name : names) {
+    for (const auto& name : command.locales) {
         try {
             std::locale{name};
         } catch (const std::runtime_error&) {
@@ -344,40 +366,32 @@ int RunSweep(const UIValueFormatter& formatter, PropertyTypes kind, const SweepC
                              ": the C library does not have this locale on this machine");
         std::setlocale(LC_NUMERIC, "C");
     }
-    if (names.empty())
-        names = SystemLocaleNames();
-
-    SweepConfiguration configuration;
-    configuration.kind = kind;
-    configuration.cLocale = command.cLocale;
+    options.locales = command.locales.empty() ? Sweep::SystemLocaleNames() : command.locales;
 
     // The formatter's records of failed readings would only repeat, thousands
     // of times, what the report counts.
     const int minLogLevel = FLAGS_minloglevel;
     FLAGS_minloglevel = std::max(minLogLevel, static_cast<int>(google::GLOG_ERROR));
     const auto start = std::chrono::steady_clock::now();
-    Progress progress(names.size(), StderrIsTerminal());
-    std::vector<LocaleSweep> results;
+    Progress progress(options.locales.size(), StderrIsTerminal());
     std::size_t swept = 0;
-    for (const auto& name : names) {
-        results.push_back(SweepLocale(formatter, name, values, configuration));
-        swept += results.back().values;
-        progress.Update(results.size(), swept);
-    }
+    options.progress = [&](const Sweep::LocaleResult& result, std::size_t done, std::size_t) {
+        swept += result.values;
+        progress.Update(done, swept);
+    };
+    const Sweep::Report report = Sweep::SweepLocales(formatter, options);
     progress.Done();
     FLAGS_minloglevel = minLogLevel;
 
     SweepRun run;
     run.configuration = command.configuration;
-    run.settings = &configuration;
-    run.valuesPerLocale = values.size();
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (command.json)
-        PrintSweepJson(std::cout, results, run);
+        PrintSweepJson(std::cout, report, run);
     else
-        PrintSweepTable(std::cout, results, run);
+        Sweep::PrintReport(std::cout, report, run.configuration);
     std::cout.flush();
-    return SweepStatus(results);
+    return report.Status();
 }
 
 } // namespace Valuefmt

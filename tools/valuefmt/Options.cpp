@@ -2,6 +2,10 @@
 
 #include "ValueText.h"
 
+#include <Gui/Interfaces/FixedDecimalsFormatter.h>
+#include <Gui/Interfaces/StrictReading.h>
+#include <Gui/Interfaces/UnitFormatter.h>
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -86,6 +90,18 @@ void AddFormatterOptions(CLI::App& command, FormatterOptions& options, const std
         ->group(group);
     command.add_flag("--regional", options.regional, "Use regional settings: full-precision numbers, no transforms")
         ->group(group);
+    options.unitOption = command.add_option("--unit", options.unit, "Show TEXT behind the number (UnitFormatter)")
+                             ->type_name("TEXT")
+                             ->multi_option_policy(last)
+                             ->group(group);
+    options.decimalsOption =
+        command.add_option("--decimals", options.decimalsText, "Show N decimals (FixedDecimalsFormatter)")
+            ->type_name("N")
+            ->multi_option_policy(last)
+            ->group(group);
+    command
+        .add_flag("--strict", options.strict, "Refuse a fraction in an int64, nan and inf in a double (StrictReading)")
+        ->group(group);
 }
 
 void AddLocaleOption(CLI::App& command, std::string& locale)
@@ -111,6 +127,8 @@ std::string OptionExpects(const std::string& option)
         {"--values", "N, the number of values to generate, a whole number from 0"},
         {"--seed", "S, the seed of the generated values, a whole number from 0"},
         {"--values-from", "FILE, a file of values one a line, or - for standard input"},
+        {"--unit", "TEXT, the unit shown behind the number, such as ' dB'"},
+        {"--decimals", "N, the number of decimals shown, a whole number from 0 to " + std::to_string(kLargestDecimals)},
     };
     const auto found = expects.find(option);
     return found == expects.end() ? std::string() : found->second;
@@ -141,6 +159,16 @@ void ResolveFormatterOptions(FormatterOptions& options)
                              std::to_string(std::numeric_limits<std::int32_t>::min()) + " to " +
                              std::to_string(std::numeric_limits<std::int32_t>::max()));
         options.scale = static_cast<std::int32_t>(value);
+    }
+    if (options.decimalsOption->count() > 0) {
+        std::uint64_t decimals = 0;
+        const char* const end = options.decimalsText.data() + options.decimalsText.size();
+        const auto [stop, ec] = std::from_chars(options.decimalsText.data(), end, decimals);
+        if (options.decimalsText.empty() || ec != std::errc() || stop != end ||
+            decimals > static_cast<std::uint64_t>(kLargestDecimals))
+            throw UsageError("--decimals " + QuoteAsTyped(options.decimalsText) + ": expected " +
+                             OptionExpects("--decimals"));
+        options.decimals = static_cast<std::int32_t>(decimals);
     }
 }
 
@@ -211,6 +239,12 @@ std::string DescribeFormatterOptions(const FormatterOptions& options)
         add("--preparsed", preparsed);
     if (options.regional)
         text += text.empty() ? "--regional" : " --regional";
+    if (options.unitOption->count() > 0)
+        add("--unit", options.unit);
+    if (options.decimalsOption->count() > 0)
+        add("--decimals", options.decimalsText);
+    if (options.strict)
+        text += text.empty() ? "--strict" : " --strict";
     return text.empty() ? "the default formatter" : text;
 }
 
@@ -266,6 +300,25 @@ std::unique_ptr<UIValueFormatter> BuildFormatter(const FormatterOptions& options
     }
 
     formatter->UseRegionalSettings(options.regional);
+    // Derived formatters copy the settings made so far; the tool then holds
+    // them through the base class, as a settings backend does.
+    using Quillon::Gui::FixedDecimalsFormatter;
+    using Quillon::Gui::StrictReading;
+    using Quillon::Gui::UnitFormatter;
+    if (options.decimalsOption->count() > 0) {
+        const FixedDecimalsFormatter fixed(*formatter, options.decimals, options.unit);
+        if (options.strict)
+            return std::make_unique<StrictReading<FixedDecimalsFormatter>>(fixed);
+        return std::make_unique<FixedDecimalsFormatter>(fixed);
+    }
+    if (options.unitOption->count() > 0) {
+        const UnitFormatter unit(*formatter, options.unit);
+        if (options.strict)
+            return std::make_unique<StrictReading<UnitFormatter>>(unit);
+        return std::make_unique<UnitFormatter>(unit);
+    }
+    if (options.strict)
+        return std::make_unique<StrictReading<UIValueFormatter>>(*formatter);
     return formatter;
 }
 

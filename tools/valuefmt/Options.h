@@ -36,10 +36,14 @@ struct FormatterOptions {
     std::vector<std::string> markers;
     std::vector<std::string> preparsed;
     bool regional = false;
+    std::string unit;
+    std::string decimalsText;
+    bool strict = false;
 
     // Read from the texts above by ResolveFormatterOptions.
     Quillon::PropertyTypes kind = Quillon::PropertyTypes::Int64;
     std::int32_t scale = 0;
+    std::int32_t decimals = 0;
 
     // Set when the option was given, so that a preset's setting is only
     // replaced on request.
@@ -48,10 +52,12 @@ struct FormatterOptions {
     const CLI::Option* pointOption = nullptr;
     const CLI::Option* patternOption = nullptr;
     const CLI::Option* separatorOption = nullptr;
+    const CLI::Option* unitOption = nullptr;
+    const CLI::Option* decimalsOption = nullptr;
 };
 
 // --preset, --kind, --scale, --point, --pattern, --separator, --marker,
-// --preparsed, --regional. `kindHelp` says what --kind means for the command.
+// --preparsed, --regional, --unit, --decimals, --strict. `kindHelp` says what --kind means for the command.
 void AddFormatterOptions(CLI::App& command, FormatterOptions& options, const std::string& kindHelp);
 
 // --locale NAME.
@@ -62,7 +68,7 @@ void AddLocaleOption(CLI::App& command, std::string& locale);
 // Empty for an option the tool does not know.
 std::string OptionExpects(const std::string& option);
 
-// Reads --preset, --kind and --scale. Throws UsageError.
+// Reads --preset, --kind, --scale and --decimals. Throws UsageError.
 void ResolveFormatterOptions(FormatterOptions& options);
 
 // Refuses an --scale at which an int64 cannot be shown. Throws UsageError.
@@ -83,8 +89,14 @@ std::string DescribeFormatterOptions(const FormatterOptions& options);
 // shown: beyond it the text would be millions of zeros.
 inline constexpr std::int32_t kLargestTextScale = 16'777'216;
 
+// The largest --decimals: more decimals than a double has digits only pad.
+inline constexpr std::int32_t kLargestDecimals = 1000;
+
 // The preset, then the scale, the separator, the markers and preparsed
-// values in the order given, then the regional flag. Throws UsageError.
+// values in the order given, then the regional flag; with --decimals a
+// FixedDecimalsFormatter made from that, with --unit alone a UnitFormatter;
+// with --strict that formatter reading strictly (StrictReading). Throws
+// UsageError.
 std::unique_ptr<Quillon::Gui::UIValueFormatter> BuildFormatter(const FormatterOptions& options);
 
 // A new formatter of one of the presets "default", "bitrate", "samplerate".

@@ -1,6 +1,5 @@
 #include "ValueText.h"
 
-#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -31,28 +30,7 @@ std::errc ReadWhole(std::string_view text, Number& number)
     return stop == end ? std::errc() : std::errc::invalid_argument;
 }
 
-std::string DoubleText(double value)
-{
-    std::array<char, 32> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    return std::string(buffer.data(), result.ptr);
-}
-
 } // namespace
-
-std::string KindName(PropertyTypes kind)
-{
-    switch (kind) {
-    case PropertyTypes::Double:
-        return "double";
-    case PropertyTypes::Int64:
-        return "int64";
-    case PropertyTypes::String:
-        return "string";
-    default:
-        return "kind " + std::to_string(static_cast<int>(kind));
-    }
-}
 
 Property ReadValue(const std::string& text, PropertyTypes kind)
 {
@@ -79,58 +57,6 @@ Property ReadValue(const std::string& text, PropertyTypes kind)
     return Property(text);
 }
 
-std::string DescribeValue(const Property& value)
-{
-    switch (value.Type()) {
-    case PropertyTypes::Double:
-        return "double " + DoubleText(value.GetDouble());
-    case PropertyTypes::Int64:
-        return "int64 " + std::to_string(value.GetInt64());
-    case PropertyTypes::String:
-        return "string " + Quote(value.GetString());
-    default:
-        return KindName(value.Type());
-    }
-}
-
-std::string Quote(std::string_view text)
-{
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string quoted;
-    quoted.reserve(text.size() + 2);
-    quoted.push_back('"');
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        switch (c) {
-        case '"':
-            quoted += "\\\"";
-            break;
-        case '\\':
-            quoted += "\\\\";
-            break;
-        case '\n':
-            quoted += "\\n";
-            break;
-        case '\r':
-            quoted += "\\r";
-            break;
-        case '\t':
-            quoted += "\\t";
-            break;
-        default:
-            if (byte < 0x20 || byte == 0x7f) {
-                quoted += "\\x";
-                quoted.push_back(kHex[byte >> 4]);
-                quoted.push_back(kHex[byte & 0xf]);
-            } else {
-                quoted.push_back(c);
-            }
-        }
-    }
-    quoted.push_back('"');
-    return quoted;
-}
-
 std::string QuoteAsTyped(std::string_view text)
 {
     std::string quoted = "\"";
@@ -145,23 +71,28 @@ std::string QuoteAsTyped(std::string_view text)
     return quoted + '"';
 }
 
-bool SameValue(const Property& a, const Property& b)
+std::string Echo(std::string_view text)
 {
-    if (a.Type() != b.Type())
-        return false;
-    if (a.Type() == PropertyTypes::Double) {
-        const double x = a.GetDouble();
-        const double y = b.GetDouble();
-        if (std::isnan(x) || std::isnan(y))
-            return std::isnan(x) && std::isnan(y) && std::signbit(x) == std::signbit(y);
-        return x == y && std::signbit(x) == std::signbit(y);
-    }
-    return a == b;
+    constexpr std::size_t kLongest = 64;
+    constexpr std::size_t kKept = 48;
+    if (text.size() <= kLongest)
+        return Quote(text);
+    std::size_t cut = kKept;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xc0) == 0x80)
+        --cut;
+    std::string echo = Quote(text.substr(0, cut));
+    echo.insert(echo.size() - 1, "...");
+    return echo + " (" + std::to_string(text.size()) + " bytes)";
+}
+
+std::string EchoValue(const Property& value)
+{
+    return value.Type() == PropertyTypes::String ? "string " + Echo(value.GetString()) : DescribeValue(value);
 }
 
 std::string CannotRead(const std::string& text, PropertyTypes kind, const std::string& reason)
 {
-    return "cannot read " + Quote(text) + " as " + KindName(kind) + ": " + reason;
+    return "cannot read " + Echo(text) + " as " + KindName(kind) + ": " + reason;
 }
 
 } // namespace Valuefmt

@@ -38,10 +38,15 @@ const char* const kItemsFooter = R"(
 With no arguments, items are read from standard input, one a line (a
 trailing CR is dropped), and one result is written a line. An item that
 fails is reported on standard error, for example
-  valuefmt: cannot read "abc" as int64: not a number
-and prints nothing on standard output, except an empty line in batch mode,
-so that output line N always belongs to input line N. The other items are
-still processed; the exit status is then 1. Put -- before items that start
+  valuefmt: line 2: cannot read "abc" as int64: not a number
+(the line number in batch mode; an item longer than 64 bytes cut to its
+first 48 and its length) and prints nothing on standard output, except an
+empty line in batch mode, so that output line N always belongs to input
+line N. The other items are still processed; the exit status is then 1.
+The results of a batch leave in blocks; each line goes out at once where
+standard output is a terminal or the file standard error writes to, and
+whenever the next input line is not there yet, so that a program that
+writes a line and waits gets its answer. Put -- before items that start
 with '-' but are not plain numbers (valuefmt format --kind double -- -inf).
 
 The formatter's own log records go to standard error; a text it reads only
@@ -52,7 +57,12 @@ GLOG_minloglevel=1 in the environment hides those.
 --preparsed TEXT=VALUE at the last one (TEXT may contain '=' but VALUE may
 not). Their VALUEs are read as --kind, like the VALUEs of format.
 --scale and --point, and --pattern and --separator, change only the half of
-the preset's pair that is given.)";
+the preset's pair that is given. --unit shows TEXT behind the number and
+takes it off again (UnitFormatter); --decimals shows N decimals
+(FixedDecimalsFormatter, with --unit as its unit); either is made from the
+formatter the other options configure. --strict makes that formatter read
+strictly (StrictReading): an int64 text with a fraction and a double "nan"
+or "inf" are refused, with the reason.)";
 
 const char* const kFormatFooter = R"(
 VALUE is read as --kind in the C locale's notation, whatever --locale says:
@@ -93,13 +103,15 @@ Shows every value under each locale with the formatter, reads the text back
 and counts what read back, what failed loudly (the text cannot be typed
 back: Parse refuses it), what came back changed (silently lost) and the
 shown texts that are not valid in the locale's character set, with a few
-examples of each and the reason where it is known. A double with regional
-settings off keeps six significant digits and counts as read back within
-them. The locales are every locale of the machine (locale -a and the
-directories of LOCPATH on glibc, the system's list on Windows), or those
-of --locale. Each is installed as the global C++ locale and as the C
-library's numeric locale, or with --c-locale, the C library's numeric
-locale is kept at NAME.
+examples of each and the reason where it is known. A number shown with
+fewer digits than it has reads back when the text reads as the value
+rounded at its last digit; a text with a digit the value does not have
+("12345.70" for 12345.678) comes back changed. With --regional, a value
+must come back exactly. The locales are every locale of the machine
+(locale -a and the directories of LOCPATH on glibc, the system's list on
+Windows), or those of --locale. Each is installed as the global C++ locale
+and as the C library's numeric locale, or with --c-locale, the C library's
+numeric locale is kept at NAME.
 
 The values are the edge cases of --kind (0, +-1, the limits, powers of ten
 and their neighbours, values with as many digits as the scale and one
@@ -119,7 +131,9 @@ Examples:
   valuefmt sweep --locale C --scale 2 --point ,      3: "57,64" fails loudly
   valuefmt sweep --locale C --kind double --separator .
                                                      1: 2.5 reads back as 25
-  valuefmt sweep --preset bitrate --json > report.json)";
+  valuefmt sweep --preset bitrate --json > report.json
+  valuefmt sweep --kind double --decimals 1 --unit " dB"
+                                                     a gain field's formatter)";
 
 const char* const kDemoFooter = R"(
 Shows real bit rates and sample rates under their presets, with regional
