@@ -191,8 +191,11 @@ TEST(JoinGroups, RecognisedShapesEqualTheEngine)
     std::vector<testsupport::NamedLocale> locales = NumberLocales();
     locales.push_back({"'a' a digit", LetterADigitLocale()});
     const std::vector<std::string> texts = ShapeTexts(random);
-    for (const auto& [name, locale] : locales) {
-        const testsupport::GlobalLocaleGuard global(locale);
+    for (const testsupport::NamedLocale& named : locales) {
+        // A plain reference, not a structured binding: clang 14 cannot capture
+        // one in the lambda below.
+        const std::string& name = named.name;
+        const testsupport::GlobalLocaleGuard global(named.locale);
         const CallLocale call;
         const NumberLocale& numbers = call.Numbers();
         std::vector<std::string> numberTexts;
