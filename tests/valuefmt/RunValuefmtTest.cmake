@@ -290,6 +290,10 @@ elseif(CASE STREQUAL "pattern")
   expect(ARGS format --pattern "(" 1 STATUS 2 STDOUT
          STDERR_HAS "valuefmt: --pattern \"(\": not a valid regular expression: " "${hint}")
   expect(ARGS parse --pattern "*x" 1 STATUS 2 STDOUT STDERR_HAS "valuefmt: --pattern \"*x\": not a valid")
+  # A pattern the separator stage refuses to compile is refused at once, by
+  # the library's bound rather than after an unbounded compile of the tool's.
+  expect(ARGS format --kind string --pattern [[\d(?:){45000}]] 1 STATUS 2 STDOUT
+         STDERR_HAS "beyond the bounds of the separator stage")
   # Echoed as typed: a backslash stays one.
   expect(ARGS format --pattern [[(\d]] 1 STATUS 2 STDOUT STDERR_HAS [[valuefmt: --pattern "(\d": not a valid]])
 

@@ -279,13 +279,19 @@ std::unique_ptr<UIValueFormatter> BuildFormatter(const FormatterOptions& options
         if (options.separatorOption->count() > 0)
             separator = options.separator;
         // The formatter only compiles its pattern when it first shows a
-        // value; a bad pattern is the command line's fault, so say so here,
-        // with the grammar and the global locale the formatter uses.
+        // value; a bad pattern is the command line's fault, so say so here.
+        // A probe shows one text with it, so that the library's own bounds
+        // on compiling apply, not an unbounded compile of the tool's.
         try {
-            std::regex(pattern, std::regex::ECMAScript);
+            UIValueFormatter probe;
+            probe.SetSeparator(pattern, separator);
+            static_cast<void>(probe.FormatValue(Quillon::Core::Property(std::string("0"))));
         } catch (const std::regex_error& error) {
-            throw UsageError("--pattern " + QuoteAsTyped(pattern) +
-                             ": not a valid regular expression: " + error.what());
+            const bool tooCostly = error.code() == std::regex_constants::error_complexity;
+            throw UsageError(
+                "--pattern " + QuoteAsTyped(pattern) +
+                (tooCostly ? ": beyond the bounds of the separator stage: " : ": not a valid regular expression: ") +
+                error.what());
         }
         formatter->SetSeparator(pattern, separator);
     }
