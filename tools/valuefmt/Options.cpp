@@ -53,33 +53,22 @@ Quillon::Core::Property ReadOptionValue(const std::string& value, PropertyTypes 
 void AddFormatterOptions(CLI::App& command, FormatterOptions& options, const std::string& kindHelp)
 {
     const std::string group = "Formatter";
-    const auto last = CLI::MultiOptionPolicy::TakeLast;
-    command.add_option("--preset", options.preset, "The formatter to start from: default, bitrate or samplerate")
-        ->type_name("NAME")
-        ->multi_option_policy(last)
-        ->group(group);
+    // An option that takes one value, the last one given winning.
+    const auto single = [&](const char* name, std::string& target, const std::string& description,
+                            const char* typeName) {
+        return command.add_option(name, target, description)
+            ->type_name(typeName)
+            ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast)
+            ->group(group);
+    };
+    single("--preset", options.preset, "The formatter to start from: default, bitrate or samplerate", "NAME");
     options.kindOption =
-        command.add_option("--kind", options.kindName, kindHelp + ": double, int64 (the default) or string")
-            ->type_name("KIND")
-            ->multi_option_policy(last)
-            ->group(group);
-    options.scaleOption = command.add_option("--scale", options.scaleText, "Show numbers divided by 10^N")
-                              ->type_name("N")
-                              ->multi_option_policy(last)
-                              ->group(group);
-    options.pointOption = command.add_option("--point", options.point, "The decimal mark of --scale")
-                              ->type_name("TEXT")
-                              ->multi_option_policy(last)
-                              ->group(group);
+        single("--kind", options.kindName, kindHelp + ": double, int64 (the default) or string", "KIND");
+    options.scaleOption = single("--scale", options.scaleText, "Show numbers divided by 10^N", "N");
+    options.pointOption = single("--point", options.point, "The decimal mark of --scale", "TEXT");
     options.patternOption =
-        command.add_option("--pattern", options.pattern, "The digit groups to join (ECMAScript regular expression)")
-            ->type_name("REGEX")
-            ->multi_option_policy(last)
-            ->group(group);
-    options.separatorOption = command.add_option("--separator", options.separator, "The text between digit groups")
-                                  ->type_name("TEXT")
-                                  ->multi_option_policy(last)
-                                  ->group(group);
+        single("--pattern", options.pattern, "The digit groups to join (ECMAScript regular expression)", "REGEX");
+    options.separatorOption = single("--separator", options.separator, "The text between digit groups", "TEXT");
     command.add_option("--marker", options.markers, "Show VALUE as TEXT (repeatable; first match wins)")
         ->type_name("VALUE=TEXT")
         ->allow_extra_args(false)
@@ -90,15 +79,9 @@ void AddFormatterOptions(CLI::App& command, FormatterOptions& options, const std
         ->group(group);
     command.add_flag("--regional", options.regional, "Use regional settings: full-precision numbers, no transforms")
         ->group(group);
-    options.unitOption = command.add_option("--unit", options.unit, "Show TEXT behind the number (UnitFormatter)")
-                             ->type_name("TEXT")
-                             ->multi_option_policy(last)
-                             ->group(group);
+    options.unitOption = single("--unit", options.unit, "Show TEXT behind the number (UnitFormatter)", "TEXT");
     options.decimalsOption =
-        command.add_option("--decimals", options.decimalsText, "Show N decimals (FixedDecimalsFormatter)")
-            ->type_name("N")
-            ->multi_option_policy(last)
-            ->group(group);
+        single("--decimals", options.decimalsText, "Show N decimals (FixedDecimalsFormatter)", "N");
     command
         .add_flag("--strict", options.strict, "Refuse a fraction in an int64, nan and inf in a double (StrictReading)")
         ->group(group);
