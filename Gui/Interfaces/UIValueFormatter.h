@@ -40,14 +40,14 @@ namespace Quillon::Gui {
 /// would give, each so that what is shown reads back:
 /// - Marks of the locale's numpunct that cannot serve are replaced, for the
 ///   written and the read texts alike: a decimal mark that is a digit, a sign
-///   or NUL is "."; a group separator that is a digit, a sign, "e" or "E", a
+///   or NUL is "."; a digit group mark that is a digit, a sign, "e" or "E", a
 ///   control character (NUL included) or the decimal mark means no digit
 ///   groups; a grouping with a zero size ends there, the size before it
 ///   repeating, as the streams write it.
 /// - A mark that the narrow numpunct holds only the first byte of (a mark of
 ///   several bytes in the locale's encoding, such as a lead byte of UTF-8,
 ///   whatever the locale is named) is replaced the same way: a decimal mark
-///   by ".", a group separator by no digit groups.
+///   by ".", a digit group mark by no digit groups.
 /// - A num_put facet of the host's own does not write the numbers: the
 ///   standard one does, with the locale's numpunct, so that the standard
 ///   readers read them back.

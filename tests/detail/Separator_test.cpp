@@ -4,9 +4,9 @@
 
 #include "testing/Locales.h"
 #include "testing/StraightforwardFormatter.h"
-#include "detail/GroupShapes.h"
-#include "detail/NumberLocale.h"
-#include "detail/Patterns.h"
+#include "detail/PatternShapes.h"
+#include "TestCall.h"
+#include "detail/Call.h"
 #include "detail/Separator.h"
 #include "detail/StageText.h"
 #include "detail/TextForms.h"
@@ -39,20 +39,20 @@ std::vector<std::string> SeparatorTexts(std::mt19937_64& random)
     return texts;
 }
 
-TEST(JoinGroups, KnownPatternsEqualTheEngine)
+TEST(SeparateMatches, KnownPatternsEqualTheEngine)
 {
     std::mt19937_64 random(48000);
     const std::string patterns[] = {std::string(kWholeLinePattern), std::string(kDigitTriplesPattern)};
     for (const auto& [name, locale] : NumberLocales()) {
         const testsupport::GlobalLocaleGuard global(locale);
-        const CallLocale call;
-        const NumberLocale& numbers = call.Numbers();
+        const TestCall view(0);
+        const NumberLocale& numbers = view.Numbers();
         for (const std::string& pattern : patterns) {
             for (const std::string separator : {"", " ", ".", "ab"}) {
+                const TestCall call(0, {}, pattern, separator);
                 for (const std::string& text : SeparatorTexts(random)) {
                     BorrowedText borrowed(text);
-                    EXPECT_EQ(JoinGroups(borrowed, pattern, separator, &numbers),
-                              JoinMatchedGroups(text, pattern, separator, &numbers))
+                    EXPECT_EQ(SeparateMatches(borrowed, call), SeparateByEngine(text, call))
                         << "\"" << text << "\" with \"" << separator << "\" under " << pattern << " and " << name;
                 }
                 // A number's stage text, which knows where its digits start.
@@ -61,8 +61,7 @@ TEST(JoinGroups, KnownPatternsEqualTheEngine)
                     StageText written;
                     StreamForm(value, numbers, written);
                     const std::string text(written.View());
-                    EXPECT_EQ(JoinGroups(written, pattern, separator, &numbers),
-                              JoinMatchedGroups(text, pattern, separator, &numbers))
+                    EXPECT_EQ(SeparateMatches(written, call), SeparateByEngine(text, call))
                         << value << " with \"" << separator << "\" under " << pattern << " and " << name;
                 }
             }
@@ -124,12 +123,12 @@ const char* const kNotRecognised[] = {
     R"(\d{1,3}(?=(\d{3})*$)|)",
 };
 
-TEST(RecogniseDigitGroups, TakesTheShapesAndLeavesTheRest)
+TEST(RecognisePatternShape, TakesTheShapesAndLeavesTheRest)
 {
     for (const char* pattern : kRecognised)
-        EXPECT_NE(RecogniseDigitGroups(pattern), nullptr) << pattern;
+        EXPECT_NE(RecognisePatternShape(pattern), nullptr) << pattern;
     for (const char* pattern : kNotRecognised)
-        EXPECT_EQ(RecogniseDigitGroups(pattern), nullptr) << pattern;
+        EXPECT_EQ(RecognisePatternShape(pattern), nullptr) << pattern;
 }
 
 // A ctype in which 'a' is a digit: "\d" takes it, "[0-9]" does not.
@@ -185,7 +184,7 @@ std::vector<std::string> ShapeTexts(std::mt19937_64& random)
 // straightforward formatter's, with one expression compiled for each locale),
 // on String texts and on the number texts of the Int64 and Double stages,
 // under every test locale and one in which a letter is a digit.
-TEST(JoinGroups, RecognisedShapesEqualTheEngine)
+TEST(SeparateMatches, RecognisedShapesEqualTheEngine)
 {
     std::mt19937_64 random(2205);
     std::vector<testsupport::NamedLocale> locales = NumberLocales();
@@ -196,8 +195,8 @@ TEST(JoinGroups, RecognisedShapesEqualTheEngine)
         // one in the lambda below.
         const std::string& name = named.name;
         const testsupport::GlobalLocaleGuard global(named.locale);
-        const CallLocale call;
-        const NumberLocale& numbers = call.Numbers();
+        const TestCall view(0);
+        const NumberLocale& numbers = view.Numbers();
         std::vector<std::string> numberTexts;
         for (const std::int64_t value : {std::int64_t{0}, std::int64_t{7}, std::int64_t{44100}, std::int64_t{-1234567},
                                          std::int64_t{9223372036854775807}, std::int64_t{-9223372036854775807} - 1})
@@ -205,13 +204,14 @@ TEST(JoinGroups, RecognisedShapesEqualTheEngine)
         for (const double value : {0.0, 44100.0, -1234567.0, 1234.5678, 1e300, -0.0001234})
             numberTexts.push_back(StreamForm(value, numbers));
         for (const std::string pattern : kRecognised) {
-            ASSERT_NE(RecogniseDigitGroups(pattern), nullptr) << pattern;
+            ASSERT_NE(RecognisePatternShape(pattern), nullptr) << pattern;
             for (const std::string separator : {"", ",", " ", "::", "1"}) {
                 testsupport::StraightforwardFormatter settings;
                 settings.SetSeparator(pattern, separator);
                 const testsupport::PrecompiledFormatter engine(settings);
+                const TestCall call(0, {}, pattern, separator);
                 const auto expectEngine = [&](auto& stageText, const std::string& text) {
-                    EXPECT_EQ(JoinGroups(stageText, pattern, separator, &numbers), engine.DoSeparator(text))
+                    EXPECT_EQ(SeparateMatches(stageText, call), engine.DoSeparator(text))
                         << testing::PrintToString(text) << " with \"" << separator << "\" under " << pattern << " and "
                         << name;
                 };
@@ -237,7 +237,7 @@ TEST(JoinGroups, RecognisedShapesEqualTheEngine)
 // rotation the cache holds is compiled in its first turn only, and one of
 // more patterns than it keeps compiles each at most once a turn, under
 // every locale.
-TEST(JoinMatchedGroups, RotatingPatternsCompileEachOncePerTurnAtMost)
+TEST(SeparateByEngine, RotatingPatternsCompileEachOncePerTurnAtMost)
 {
     const auto patterns = [](std::size_t count) {
         std::vector<std::string> made;
@@ -246,11 +246,10 @@ TEST(JoinMatchedGroups, RotatingPatternsCompileEachOncePerTurnAtMost)
         return made;
     };
     for (const auto& [name, locale] : NumberLocales()) {
-        const HeldNumberLocale view(locale);
         const auto turn = [&](const std::vector<std::string>& rotation) {
             const std::size_t before = PatternCompilations();
             for (const std::string& pattern : rotation)
-                EXPECT_EQ(JoinMatchedGroups("1234567", pattern, "-", &view.Numbers()), "123-456-7") << pattern;
+                EXPECT_EQ(SeparateByEngine("1234567", TestCall(locale, 0, {}, pattern, "-")), "123-456-7") << pattern;
             return PatternCompilations() - before;
         };
         const auto few = patterns(16);

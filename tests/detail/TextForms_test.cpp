@@ -3,7 +3,7 @@
 // it must write byte for byte what std::ostringstream and lexical_cast write.
 
 #include "testing/Locales.h"
-#include "detail/NumberLocale.h"
+#include "detail/Call.h"
 #include "detail/NumberReading.h"
 #include "detail/TextForms.h"
 
@@ -51,25 +51,25 @@ std::vector<std::int64_t> Int64Values()
 
 TEST(NumberLocaleView, FormsOfLocales)
 {
-    EXPECT_EQ(HeldNumberLocale(std::locale::classic()).Numbers().GetForm(), NumberLocale::Form::Classic);
-    const HeldNumberLocale germanView(testsupport::NumpunctLocale(',', '.', "\3"));
+    EXPECT_EQ(Call(std::locale::classic()).Numbers().GetForm(), NumberLocale::Form::Classic);
+    const Call germanView(testsupport::NumpunctLocale(',', '.', "\3"));
     const NumberLocale& german = germanView.Numbers();
     const LocaleMarks& marks = german.Marks();
     EXPECT_EQ(marks.decimalMark, ',');
-    EXPECT_EQ(marks.groupSeparator, '.');
+    EXPECT_EQ(marks.digitGroupMark, '.');
     EXPECT_TRUE(marks.groupsDigits);
     // Marks the readers cannot tell from a number's own characters, and
     // groups the stream treats specially, leave the texts to the streams.
     for (const auto& [decimal, group, grouping] :
          {std::tuple{',', '5', std::string("\3")}, std::tuple{'-', '.', std::string("\3")},
           std::tuple{'.', '.', std::string("\3")}, std::tuple{',', '.', std::string("\x7f")}})
-        EXPECT_EQ(HeldNumberLocale(testsupport::NumpunctLocale(decimal, group, grouping)).Numbers().GetForm(),
+        EXPECT_EQ(Call(testsupport::NumpunctLocale(decimal, group, grouping)).Numbers().GetForm(),
                   NumberLocale::Form::Streams)
             << "marks '" << decimal << "' and '" << group << "'";
 #if defined(__GLIBCXX__)
     EXPECT_EQ(german.GetForm(), NumberLocale::Form::Numpunct);
     // A zero size ends the grouping, as the streams read it.
-    EXPECT_EQ(HeldNumberLocale(testsupport::NumpunctLocale(',', '.', std::string("\3\0", 2))).Numbers().GetForm(),
+    EXPECT_EQ(Call(testsupport::NumpunctLocale(',', '.', std::string("\3\0", 2))).Numbers().GetForm(),
               NumberLocale::Form::Numpunct);
     // glibc's user locales are plain but for those that group with a blank
     // (fr_FR ... pl_PL), which lexical_cast reads differently.
@@ -77,7 +77,7 @@ TEST(NumberLocaleView, FormsOfLocales)
         if (const auto locale = testsupport::SystemLocale(name)) {
             const bool blank = std::isspace(static_cast<unsigned char>(
                                    std::use_facet<std::numpunct<char>>(*locale).thousands_sep())) != 0;
-            EXPECT_EQ(HeldNumberLocale(*locale).Numbers().GetForm(),
+            EXPECT_EQ(Call(*locale).Numbers().GetForm(),
                       blank ? NumberLocale::Form::Streams : NumberLocale::Form::Numpunct)
                 << name;
         }
@@ -91,17 +91,17 @@ TEST(NumberLocaleView, FormsOfLocales)
 TEST(NumberLocaleView, LocalesPushedOutComeBackTheSame)
 {
     const std::locale german = testsupport::NumpunctLocale(',', '.', "\3");
-    const HeldNumberLocale first(german);
+    const Call first(german);
     std::vector<std::locale> locales;
     for (int i = 0; i < 1500; ++i)
         locales.push_back(i % 2 == 0 ? testsupport::NumpunctLocale('.', ',', "\3\2")
                                      : testsupport::NumpunctLocale(',', ' ', "\3"));
     for (int round = 0; round < 2; ++round) {
         for (std::size_t i = 0; i < locales.size(); ++i) {
-            const HeldNumberLocale view(locales[i]);
+            const Call view(locales[i]);
             const LocaleMarks& marks = view.Numbers().Marks();
             ASSERT_EQ(marks.decimalMark, i % 2 == 0 ? '.' : ',') << "locale " << i << ", round " << round;
-            ASSERT_EQ(marks.groupSeparator, i % 2 == 0 ? ',' : ' ') << "locale " << i << ", round " << round;
+            ASSERT_EQ(marks.digitGroupMark, i % 2 == 0 ? ',' : ' ') << "locale " << i << ", round " << round;
             ASSERT_EQ(StreamForm(std::int64_t{-1234567}, view.Numbers()), i % 2 == 0 ? "-12,34,567" : "-1 234 567")
                 << "locale " << i << ", round " << round;
         }
@@ -132,11 +132,11 @@ TEST(NumberLocaleView, CutDecimalMarkBecomesAPoint)
                      boost::bad_lexical_cast)
             << where;
     };
-    check(HeldNumberLocale(*pashto).Numbers(), "kept");
+    check(Call(*pashto).Numbers(), "kept");
     // Unnamed copies are locales of their own: enough of them push it out.
     for (int i = 0; i < 1000; ++i)
-        (void)HeldNumberLocale(std::locale(*pashto, new std::num_get<char>));
-    check(HeldNumberLocale(*pashto).Numbers(), "pushed out and read again");
+        (void)Call(std::locale(*pashto, new std::num_get<char>));
+    check(Call(*pashto).Numbers(), "pushed out and read again");
 }
 
 TEST(TextForms, Int64TextEqualsTheStreamsText)
@@ -147,7 +147,7 @@ TEST(TextForms, Int64TextEqualsTheStreamsText)
         if (testsupport::HasCutMarks(locale))
             continue;
         const testsupport::GlobalLocaleGuard global(locale);
-        const CallLocale call;
+        const Call call(Settings::Defaults());
         const NumberLocale& numbers = call.Numbers();
         for (const std::int64_t value : values) {
 #if defined(_MSVC_STL_VERSION)
@@ -186,7 +186,7 @@ TEST(TextForms, DoubleTextEqualsTheStreamsText)
         values.push_back((i % 2 == 0 ? 1 : -1) * std::pow(10.0, exponent(random)));
     for (const auto& [name, locale] : NumberLocales()) {
         const testsupport::GlobalLocaleGuard global(locale);
-        const CallLocale call;
+        const Call call(Settings::Defaults());
         const NumberLocale& numbers = call.Numbers();
         for (const double value : values)
             EXPECT_EQ(StreamForm(value, numbers), StreamText(value)) << value << " under " << name;
@@ -196,7 +196,7 @@ TEST(TextForms, DoubleTextEqualsTheStreamsText)
 
 TEST(TextForms, LexicalFormOfADoubleInTheClassicCLocale)
 {
-    const HeldNumberLocale classicView(std::locale::classic());
+    const Call classicView(std::locale::classic());
     const NumberLocale& classic = classicView.Numbers();
     for (const double value : {0.1, -2.5, 1e300, 5e-324, 123456789.125, 0.30000000000000004})
         EXPECT_EQ(LexicalForm(value, classic), boost::lexical_cast<std::string>(value));

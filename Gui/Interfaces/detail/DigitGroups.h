@@ -17,11 +17,11 @@ namespace Quillon::Gui::detail {
 
 // The sizes of the groups of a grouping, from the right. A size that is not
 // positive, or CHAR_MAX, ends the grouping: the digits left are one group.
-class GroupSizes {
+class DigitGroupSizes {
 public:
     static constexpr std::size_t kRest = SIZE_MAX;
 
-    explicit GroupSizes(std::string_view grouping) : next_(grouping.data()), end_(grouping.data() + grouping.size()) {}
+    explicit DigitGroupSizes(std::string_view grouping) : next_(grouping.data()), end_(grouping.data() + grouping.size()) {}
 
     // The size of the next group; kRest where the rest is one group.
     GUIINT_HOT_INLINE std::size_t Next()
@@ -45,9 +45,9 @@ private:
 };
 
 // How many separators the layout puts among `digits` digits.
-GUIINT_HOT_INLINE std::size_t SeparatorCount(std::size_t digits, std::string_view grouping)
+GUIINT_HOT_INLINE std::size_t DigitGroupMarkCount(std::size_t digits, std::string_view grouping)
 {
-    GroupSizes sizes(grouping);
+    DigitGroupSizes sizes(grouping);
     std::size_t separators = 0;
     for (std::size_t size = sizes.Next(); digits > size; size = sizes.Next()) {
         digits -= size;
@@ -57,13 +57,13 @@ GUIINT_HOT_INLINE std::size_t SeparatorCount(std::size_t digits, std::string_vie
 }
 
 // The `count` digits at `digits` spread into the layout, in place, with
-// `separators` (SeparatorCount of them) separators between the groups: from
+// `separators` (DigitGroupMarkCount of them) separators between the groups: from
 // the right, each group moved once to where it ends up, the first group left
 // where it is. The buffer holds `separators` more bytes behind the digits.
-inline void SpreadIntoGroups(char* digits, std::size_t count, std::size_t separators, std::string_view grouping,
+inline void SpreadIntoDigitGroups(char* digits, std::size_t count, std::size_t separators, std::string_view grouping,
                              char separator)
 {
-    GroupSizes sizes(grouping);
+    DigitGroupSizes sizes(grouping);
     const char* in = digits + count;
     char* out = digits + count + separators;
     for (std::size_t placed = 0; placed < separators; ++placed) {
@@ -76,7 +76,7 @@ inline void SpreadIntoGroups(char* digits, std::size_t count, std::size_t separa
 // The one size of a grouping whose sizes are all the same and positive ("\3",
 // "\3\3"), for which the layout needs no walk through the grouping; 0 for
 // any other.
-inline std::size_t UniformGroupSize(std::string_view grouping)
+inline std::size_t UniformDigitGroupSize(std::string_view grouping)
 {
     if (grouping.empty() || grouping.front() <= 0 || grouping.front() == CHAR_MAX)
         return 0;
@@ -90,8 +90,8 @@ inline std::size_t UniformGroupSize(std::string_view grouping)
 // `separator` and nothing else, has its separators exactly where the layout
 // of `grouping` puts them: walked from the right, each place the layout puts
 // one must hold one, and there must be no others. `uniform` is
-// UniformGroupSize(grouping).
-GUIINT_HOT_INLINE bool InGroupLayout(std::string_view integer, std::size_t digits, std::size_t separators,
+// UniformDigitGroupSize(grouping).
+GUIINT_HOT_INLINE bool InDigitGroupLayout(std::string_view integer, std::size_t digits, std::size_t separators,
                                      std::string_view grouping, std::size_t uniform, char separator)
 {
     std::size_t at = integer.size();
@@ -104,7 +104,7 @@ GUIINT_HOT_INLINE bool InGroupLayout(std::string_view integer, std::size_t digit
         }
         return placed == separators;
     }
-    GroupSizes sizes(grouping);
+    DigitGroupSizes sizes(grouping);
     for (std::size_t size = sizes.Next(); digits > size; digits -= size, size = sizes.Next(), ++placed) {
         at -= size + 1;
         if (placed == separators || integer[at] != separator)

@@ -1,24 +1,28 @@
 #pragma once
 
-// The number punctuation of the global locale, looked up once per call of
-// FormatValue, Parse or a transform and handed to every stage that writes or
-// reads a number, with the locale itself for the stages that leave the text
-// to a stream: one call reads one locale, whatever another thread installs
-// meanwhile. The view decides once, for every path, which of the locale's
-// marks can serve (see ReadLocale in NumberLocale.cpp): those that cannot are
-// replaced in the locale it hands out. Each stage keeps its fast path next to
-// its general one and chooses between them by this view alone:
+// The context of one call of FormatValue, Parse or a transform: the settings
+// of the formatter it runs for and the number punctuation of the global
+// locale, copied once, when a stage first needs it, so that one call reads
+// one locale whatever another thread installs meanwhile. Every stage takes
+// the call by const reference.
+//
+// The locale view decides once, for every path, which of the locale's marks
+// can serve (see ReadLocale in Call.cpp): those that cannot are replaced in
+// the locale it hands out. Each stage keeps its fast path next to its general
+// one and chooses between them by the view alone:
 //
 //   classic   the classic locale: digits, "-" and "." only;
 //   numpunct  a locale whose number texts follow from its numpunct values
-//             (decimal mark, group separator, grouping), written and read by
+//             (decimal mark, digit group mark, grouping), written and read by
 //             the standard facets;
-//   streams   anything else (derived ctype or num_get facets, a blank group
-//             separator, groupings the streams treat specially): the streams
+//   streams   anything else (derived ctype or num_get facets, a blank digit
+//             group mark, groupings the streams treat specially): the streams
 //             and boost::lexical_cast decide.
 
+#include "Inline.h"
 #include "PublishedCache.h"
 
+#include <cstdint>
 #include <locale>
 #include <optional>
 #include <string>
@@ -32,8 +36,8 @@ namespace Quillon::Gui::detail {
 // The marks of a locale's numpunct that number texts depend on.
 struct LocaleMarks {
     char decimalMark = '.';
-    char groupSeparator = ',';
-    // The grouping is not empty: the stream may put `groupSeparator` between
+    char digitGroupMark = ',';
+    // The grouping is not empty: the stream may put `digitGroupMark` between
     // digits, and the readers pass over it.
     bool hasGrouping = false;
     // The first group size is positive: the stream does group.
@@ -46,12 +50,12 @@ struct LocaleMarks {
 // library's own ctype, num_put and num_get.
 struct Punctuation {
     char decimalMark;
-    char groupSeparator;
+    char digitGroupMark;
     std::string grouping;
     const std::ctype<char>* ctype; // the locale's, for the digit class
-    // UniformGroupSize(grouping), which a reader of digit groups checks
+    // UniformDigitGroupSize(grouping), which a reader of digit groups checks
     // without walking the grouping.
-    std::size_t uniformGroup = 0;
+    std::size_t uniformDigitGroup = 0;
 };
 
 // The punctuation of `locale`'s numpunct and ctype, not yet checked.
@@ -144,102 +148,104 @@ private:
     const std::locale* locale_;
 };
 
-// The view of a locale with what it points into held: valid while the
-// locale lives. Not copyable, as the view may point into the locale.
-class HeldNumberLocale {
-public:
-    explicit HeldNumberLocale(const std::locale& locale)
-        : hold_(NumberLocale::Keep(locale)), numbers_(NumberLocale::Of(hold_))
-    {
-    }
-    HeldNumberLocale(const HeldNumberLocale&) = delete;
-    HeldNumberLocale& operator=(const HeldNumberLocale&) = delete;
 
-    const NumberLocale& Numbers() const { return numbers_; }
+// The settings of the formatter a call runs for, as the stages read them.
+struct Settings {
+    std::int32_t scale;
+    const std::string& point;
+    const std::string& pattern;
+    const std::string& separator;
 
-private:
-    KeptLocaleHold hold_;
-    const NumberLocale numbers_;
+    // Those of a formatter made with the default constructor.
+    static const Settings& Defaults();
 };
 
-// The locale of one call of FormatValue, Parse or a transform: the global
-// locale copied once, when the call starts, and its view.
-class CallLocale {
-public:
-    CallLocale() : view_(locale_) {}
-    CallLocale(const CallLocale&) = delete;
-    CallLocale& operator=(const CallLocale&) = delete;
-
-    const NumberLocale& Numbers() const { return view_.Numbers(); }
-
-private:
-    const std::locale locale_;
-    const HeldNumberLocale view_;
+// What a FormatValue formats: the formatter, the value and the number text
+// written for it, for a stage that writes the value itself rather than
+// reading it back out of that six-digit text. Nothing in a Parse.
+struct Formatted {
+    const void* formatter = nullptr;
+    const Core::Property* value = nullptr;
+    const std::string* numberText = nullptr;
 };
 
-// The locale of a FormatValue or Parse whose transforms a derived class may
-// replace: copied from the global one when a stage first needs it, and that
-// copy for every later stage of the call, so that a String that no stage
-// reads as a number costs no copy.
-class PipelineLocale {
+class Call {
 public:
-    PipelineLocale() = default;
-    PipelineLocale(const PipelineLocale&) = delete;
-    PipelineLocale& operator=(const PipelineLocale&) = delete;
+    // A call of its own: the global locale is copied when a stage first
+    // needs it, so that a String that no stage reads as a number costs no
+    // copy.
+    explicit Call(const Settings& settings) : settings_(settings) {}
+    // A transform of a derived formatter: the locale of `running`, the
+    // FormatValue or Parse that called it (Running()), where there is one,
+    // else the global locale as for a call of its own.
+    Call(const Settings& settings, const Call* running) : settings_(settings), running_(running) {}
+    // A call under `locale` instead of the global one.
+    Call(const Settings& settings, const std::locale& locale) : settings_(settings), locale_(locale) {}
+    explicit Call(const std::locale& locale) : Call(Settings::Defaults(), locale) {}
+    Call(const Call&) = delete;
+    Call& operator=(const Call&) = delete;
 
-    const NumberLocale& Numbers() const
+    std::int32_t Scale() const { return settings_.scale; }
+    const std::string& Point() const { return settings_.point; }
+    const std::string& Pattern() const { return settings_.pattern; }
+    const std::string& Separator() const { return settings_.separator; }
+
+    // The view of the call's locale, taken at the first use.
+    GUIINT_HOT_INLINE const NumberLocale& Numbers() const
     {
-        if (!call_)
-            call_.emplace();
-        return call_->Numbers();
+        if (view_ == nullptr)
+            TakeLocale();
+        return *view_;
     }
 
-    // What a FormatValue formats: the formatter, the value and the number
-    // text written for it, for a stage that writes the value itself rather
-    // than reading it back out of that six-digit text. Nothing in a Parse.
-    struct Formatted {
-        const void* formatter = nullptr;
-        const Core::Property* value = nullptr;
-        const std::string* numberText = nullptr;
-    };
     void SetFormatted(const Formatted& formatted) { formatted_ = formatted; }
-    const Formatted& GetFormatted() const { return formatted_; }
+    // What the FormatValue that runs this call, or the one `running` stands
+    // for, formats.
+    const Formatted& GetFormatted() const { return running_ != nullptr ? running_->formatted_ : formatted_; }
+
+    // The FormatValue or Parse that runs on this thread and calls a derived
+    // class's transforms, which reach the library's own through virtual
+    // calls; null outside one.
+    static const Call* Running();
 
 private:
-    mutable std::optional<CallLocale> call_;
+    GUIINT_HOT_INLINE void TakeLocale() const
+    {
+        if (running_ != nullptr) {
+            view_ = &RunningNumbers();
+            return;
+        }
+        if (!locale_)
+            locale_.emplace();
+        hold_ = NumberLocale::Keep(*locale_);
+        own_.emplace(NumberLocale::Of(hold_));
+        view_ = &*own_;
+    }
+
+    // The view of `running_`, taken there.
+    const NumberLocale& RunningNumbers() const;
+
+    Settings settings_;
+    const Call* running_ = nullptr;
+    mutable std::optional<std::locale> locale_;
+    mutable KeptLocaleHold hold_;
+    mutable std::optional<NumberLocale> own_;
+    mutable const NumberLocale* view_ = nullptr;
     Formatted formatted_;
 };
 
-// The locale of the FormatValue or Parse that runs on this thread and calls
-// a derived class's transforms, which reach the library's own through
-// virtual calls; null outside one. A raw pointer in the thread's storage, so
-// that a thread's exit has nothing to destroy.
-const PipelineLocale* CurrentPipelineLocale();
-
-// Makes `locale` the current call's for its lifetime, then puts the previous
-// one back (a transform may format with another formatter).
-class CurrentCallScope {
+// Makes `call` the one Running() gives for its lifetime, then puts back the
+// one that was there before, on every exit: a transform may format with
+// another formatter, whose call runs inside this one.
+class RunningCall {
 public:
-    explicit CurrentCallScope(const PipelineLocale& locale);
-    ~CurrentCallScope();
-    CurrentCallScope(const CurrentCallScope&) = delete;
-    CurrentCallScope& operator=(const CurrentCallScope&) = delete;
+    explicit RunningCall(const Call& call);
+    ~RunningCall();
+    RunningCall(const RunningCall&) = delete;
+    RunningCall& operator=(const RunningCall&) = delete;
 
 private:
-    const PipelineLocale* previous_;
+    const Call* previous_;
 };
-
-// Calls `use` with `given` where there is one, else with the view of the
-// current call, else with the view of the global locale as it is now.
-template <typename Use>
-decltype(auto) WithNumbers(const NumberLocale* given, Use&& use)
-{
-    if (given != nullptr)
-        return use(*given);
-    if (const PipelineLocale* current = CurrentPipelineLocale())
-        return use(current->Numbers());
-    const CallLocale call;
-    return use(call.Numbers());
-}
 
 } // namespace Quillon::Gui::detail
