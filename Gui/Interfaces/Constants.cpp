@@ -11,7 +11,6 @@
 
 #include <Gui/Interfaces/ISettingsWidget.h>
 
-
 #include <string>
 
 namespace Quillon::Gui {

@@ -119,13 +119,13 @@ bool CanServeAsDecimalMark(char mark, const std::locale& locale)
 // Nor can a digit group mark that is part of a number's own syntax, the
 // decimal mark, or a control character (NUL among them), which no control
 // shows.
-bool CanServeAsDigitGroupMark(char separator, char mark, const std::locale& locale)
+bool CanServeAsDigitGroupMark(char groupMark, char mark, const std::locale& locale)
 {
-    const auto byte = static_cast<unsigned char>(separator);
+    const auto byte = static_cast<unsigned char>(groupMark);
     constexpr unsigned char kFirstPrintable = 0x20;
     constexpr unsigned char kDelete = 0x7f;
-    return !IsAsciiDigit(separator) && !IsSign(separator) && separator != 'e' && separator != 'E' &&
-           byte >= kFirstPrintable && byte != kDelete && separator != mark && !IsCutCharacter(separator, locale);
+    return !IsAsciiDigit(groupMark) && !IsSign(groupMark) && groupMark != 'e' && groupMark != 'E' &&
+           byte >= kFirstPrintable && byte != kDelete && groupMark != mark && !IsCutCharacter(groupMark, locale);
 }
 
 // A locale's numpunct with the marks that cannot serve replaced: such a
@@ -137,7 +137,7 @@ class ServingMarksNumpunct : public std::numpunct<char> {
 public:
     ServingMarksNumpunct(const std::numpunct<char>& original, char decimalMark, std::string grouping)
         : decimalMark_(decimalMark)
-        , groupSeparator_(original.thousands_sep())
+        , digitGroupMark_(original.thousands_sep())
         , grouping_(std::move(grouping))
         , trueName_(original.truename())
         , falseName_(original.falsename())
@@ -146,14 +146,14 @@ public:
 
 protected:
     char do_decimal_point() const override { return decimalMark_; }
-    char do_thousands_sep() const override { return groupSeparator_; }
+    char do_thousands_sep() const override { return digitGroupMark_; }
     std::string do_grouping() const override { return grouping_; }
     std::string do_truename() const override { return trueName_; }
     std::string do_falsename() const override { return falseName_; }
 
 private:
     char decimalMark_;
-    char groupSeparator_;
+    char digitGroupMark_;
     std::string grouping_;
     std::string trueName_;
     std::string falseName_;
@@ -197,20 +197,20 @@ KeptLocale ReadLocale(const std::locale& key)
     const auto& numpunct = std::use_facet<std::numpunct<char>>(key);
     const auto& put = std::use_facet<std::num_put<char>>(key);
     const char original = numpunct.decimal_point();
-    const char separator = numpunct.thousands_sep();
+    const char groupMark = numpunct.thousands_sep();
     const std::string grouping = numpunct.grouping();
     const char mark = CanServeAsDecimalMark(original, key) ? original : '.';
     std::string serving = grouping.substr(0, grouping.find('\0'));
-    if (!CanServeAsDigitGroupMark(separator, mark, key))
+    if (!CanServeAsDigitGroupMark(groupMark, mark, key))
         serving.clear();
     std::locale locale = key;
     if (mark != original || serving != grouping)
         locale = std::locale(locale, new ServingMarksNumpunct(numpunct, mark, serving));
     if (typeid(put) != typeid(std::num_put<char>))
         locale = std::locale(locale, new std::num_put<char>);
-    Punctuation punct{mark, separator, serving, &std::use_facet<std::ctype<char>>(locale)};
+    Punctuation punct{mark, groupMark, serving, &std::use_facet<std::ctype<char>>(locale)};
     punct.uniformDigitGroup = UniformDigitGroupSize(punct.grouping);
-    const LocaleMarks marks{mark, separator, !serving.empty(), !serving.empty() && serving.front() > 0};
+    const LocaleMarks marks{mark, groupMark, !serving.empty(), !serving.empty() && serving.front() > 0};
     KeptLocale kept{key, locale, marks, {}, {}};
     if (IsReadingPunct(kept.locale, punct))
         kept.reading.emplace(std::move(punct));

@@ -148,7 +148,6 @@ private:
     const std::locale* locale_;
 };
 
-
 // The settings of the formatter a call runs for, as the stages read them.
 struct Settings {
     std::int32_t scale;

@@ -118,7 +118,6 @@ bool ReadRefusedUnderflow(const std::string& text, const NumberLocale& numbers, 
            ReadUnderflowAsZero(plain, value);
 }
 
-
 // The decimal mark of a locale whose numbers the library reads itself, or
 // none where the streams decide.
 std::optional<char> OwnReadingMark(const NumberLocale& numbers)
@@ -229,7 +228,7 @@ bool AddLexicalDigit(char at, std::uint64_t& multiplier, bool& multiplierOverflo
 // than the classic one with a grouping, its digit group marks where the
 // grouping puts them, until the first place one is missing, and plain digits
 // from there on. Its own walk through the grouping, not the layout of
-// DigitGroups.h: a group size of 0 makes it expect a separator at once,
+// DigitGroups.h: a group size of 0 makes it expect a digit group mark at once,
 // where the streams' layout ends grouping.
 bool ReadLexicalMagnitude(const char* first, const char* last, const std::locale& locale, std::uint64_t& value)
 {
@@ -252,7 +251,7 @@ bool ReadLexicalMagnitude(const char* first, const char* last, const std::locale
     const std::string grouping = punct.grouping();
     if (grouping.empty() || grouping.front() <= 0)
         return plainDigits();
-    const char separator = punct.thousands_sep();
+    const char groupMark = punct.thousands_sep();
     std::size_t group = 0;
     auto remained = static_cast<char>(grouping.front() - 1);
     while (at != first) {
@@ -261,7 +260,7 @@ bool ReadLexicalMagnitude(const char* first, const char* last, const std::locale
             if (!AddLexicalDigit(c, multiplier, multiplierOverflowed, value))
                 return false;
             --remained;
-        } else if (c != separator) {
+        } else if (c != groupMark) {
             ++at;
             return plainDigits();
         } else {

@@ -428,8 +428,9 @@ std::string SeparateShapedMatches(std::string_view text, const DigitPatternShape
     const NumberLocale& numbers = call.Numbers();
     if (numbers.IsClassic())
         return Join(text, shape, separator, isAsciiDigit);
-    const std::ctype<char>& ctype = numbers.ReadingPunct() != nullptr ? *numbers.ReadingPunct()->ctype
-                                                                      : std::use_facet<std::ctype<char>>(numbers.Locale());
+    const std::ctype<char>& ctype = numbers.ReadingPunct() != nullptr
+                                        ? *numbers.ReadingPunct()->ctype
+                                        : std::use_facet<std::ctype<char>>(numbers.Locale());
     return Join(text, shape, separator, [&ctype](char c) { return ctype.is(std::ctype_base::digit, c); });
 }
 

@@ -1,4 +1,6 @@
-// The scale stage's general paths and the texts beyond the fast paths' reach.
+// The scale stage's general paths and the texts beyond the fast paths'
+// reach, in the order of Scale.h: what both directions share, the point
+// rule, DoScale, UndoScale.
 
 #include "Scale.h"
 
@@ -22,6 +24,9 @@
 #include <utility>
 
 namespace Quillon::Gui::detail {
+
+// ---- Both directions: the kinds the stage passes on, the powers of ten.
+
 namespace {
 
 // The failure of an Int64 reading: no number, or one beyond the 64-bit range.
@@ -111,6 +116,38 @@ double DivideByPowerOfTen(double value, std::int32_t scale)
         value, scale == std::numeric_limits<std::int32_t>::min() ? std::numeric_limits<std::int32_t>::max() : -scale);
 }
 
+} // namespace
+
+// ---- The point rule.
+
+char SecondReadingMark(const LocaleMarks& marks)
+{
+    // The mark the second reading tries first.
+    constexpr char retry = ',';
+    if (marks.groupsDigits && marks.digitGroupMark == retry && marks.decimalMark != retry)
+        return marks.decimalMark;
+    return retry;
+}
+
+std::string WithoutDigitGroups(std::string_view text, const LocaleMarks& marks)
+{
+    if (!marks.hasGrouping)
+        return std::string(text);
+    const LexedNumber lexed = LexNumber<kLexDigitGroups>(text, NumberSyntax{'\0', marks.digitGroupMark});
+    const auto signLength = static_cast<std::size_t>(lexed.integer.data() - text.data());
+    std::string result(text.substr(0, signLength));
+    result.reserve(text.size());
+    for (const char c : lexed.integer)
+        if (c != marks.digitGroupMark)
+            result.push_back(c);
+    result.append(lexed.integer.data() + lexed.integer.size(), text.data() + text.size());
+    return result;
+}
+
+// ---- DoScale.
+
+namespace {
+
 // A Double shown at a scale whose quotient leaves the range of a double
 // ("1e+308" at scale -1, "5e-324" at 3) or its normal numbers: the value's
 // six digits with the power taken off their exponent, exactly, in the
@@ -139,6 +176,62 @@ std::string ShiftedExponentForm(double value, std::int32_t scale, const NumberLo
     text.append(number, std::to_chars(number, number + sizeof number, places).ptr);
     return text;
 }
+
+} // namespace
+
+std::string ScaleText(const std::string& text, PropertyTypes kind, const Call& call)
+{
+    if (PassesUnscaled(kind))
+        return text;
+    const std::int32_t scale = call.Scale();
+    if (scale == 0)
+        return text;
+    const std::string& point = call.Point();
+    const NumberLocale& numbers = call.Numbers();
+    {
+        if (kind == PropertyTypes::Double) {
+            // The text is the six-digit stream form; it is shown divided by
+            // the power of ten, in the same form, without digit groups where
+            // those could be taken for the point. A text that is no number
+            // (from an override) passes unchanged.
+            double value = 0;
+            if (!TryReadDouble(text, numbers, value))
+                return text;
+            const double quotient = DivideByPowerOfTen(value, scale);
+            if (std::isfinite(value) && value != 0 && !std::isnormal(quotient))
+                return ShiftedExponentForm(value, scale, numbers);
+            std::string shown = StreamForm(quotient, numbers);
+            if (WritesUngrouped(numbers.Marks(), scale, point))
+                return WithoutDigitGroups(shown, numbers.Marks());
+            return shown;
+        }
+        // The point moves by digits, so the locale's groups go first; the
+        // classic locale has none.
+        StageText scaled;
+        if (numbers.IsClassic())
+            scaled.Copy(text);
+        else
+            scaled.Assign(WithoutDigitGroups(text, numbers.Marks()));
+        ShiftIntegerPoint(scaled, scale, PointOrMark(point, numbers));
+        return scaled.Take();
+    }
+}
+
+void ScaleStreamInt64(std::int64_t value, const Call& call, StageText& out)
+{
+    StreamForm(value, call.Numbers(), out);
+    if (call.Scale() != 0)
+        out.Assign(ScaleText(std::string(out.View()), PropertyTypes::Int64, call));
+}
+
+double ScaledDouble(double value, std::int32_t scale)
+{
+    return DivideByPowerOfTen(value, scale);
+}
+
+// ---- UndoScale.
+
+namespace {
 
 // Only a text with an exponent, or hundreds of digits, can lie beyond the
 // range of a double. A loop over the few bytes of a shown number costs less
@@ -310,75 +403,6 @@ std::int64_t ExactScaledInt64(const std::string& text, std::int32_t scale, const
 
 } // namespace
 
-char SecondReadingMark(const LocaleMarks& marks)
-{
-    // The mark the second reading tries first.
-    constexpr char retry = ',';
-    if (marks.groupsDigits && marks.digitGroupMark == retry && marks.decimalMark != retry)
-        return marks.decimalMark;
-    return retry;
-}
-
-std::string WithoutDigitGroups(std::string_view text, const LocaleMarks& marks)
-{
-    if (!marks.hasGrouping)
-        return std::string(text);
-    const LexedNumber lexed = LexNumber<kLexDigitGroups>(text, NumberSyntax{'\0', marks.digitGroupMark});
-    const auto signLength = static_cast<std::size_t>(lexed.integer.data() - text.data());
-    std::string result(text.substr(0, signLength));
-    result.reserve(text.size());
-    for (const char c : lexed.integer)
-        if (c != marks.digitGroupMark)
-            result.push_back(c);
-    result.append(lexed.integer.data() + lexed.integer.size(), text.data() + text.size());
-    return result;
-}
-
-std::string ScaleText(const std::string& text, PropertyTypes kind, const Call& call)
-{
-    if (PassesUnscaled(kind))
-        return text;
-    const std::int32_t scale = call.Scale();
-    if (scale == 0)
-        return text;
-    const std::string& point = call.Point();
-    const NumberLocale& numbers = call.Numbers();
-    {
-        if (kind == PropertyTypes::Double) {
-            // The text is the six-digit stream form; it is shown divided by
-            // the power of ten, in the same form, without digit groups where
-            // those could be taken for the point. A text that is no number
-            // (from an override) passes unchanged.
-            double value = 0;
-            if (!TryReadDouble(text, numbers, value))
-                return text;
-            const double quotient = DivideByPowerOfTen(value, scale);
-            if (std::isfinite(value) && value != 0 && !std::isnormal(quotient))
-                return ShiftedExponentForm(value, scale, numbers);
-            std::string shown = StreamForm(quotient, numbers);
-            if (WritesUngrouped(numbers.Marks(), scale, point))
-                return WithoutDigitGroups(shown, numbers.Marks());
-            return shown;
-        }
-        // The point moves by digits, so the locale's groups go first; the
-        // classic locale has none.
-        StageText scaled;
-        if (numbers.IsClassic())
-            scaled.Copy(text);
-        else
-            scaled.Assign(WithoutDigitGroups(text, numbers.Marks()));
-        ShiftIntegerPoint(scaled, scale, PointOrMark(point, numbers));
-        return scaled.Take();
-    }
-}
-
-void ScaleStreamInt64(std::int64_t value, const Call& call, StageText& out)
-{
-    StreamForm(value, call.Numbers(), out);
-    if (call.Scale() != 0)
-        out.Assign(ScaleText(std::string(out.View()), PropertyTypes::Int64, call));
-}
-
 std::int64_t ReadScaledInt64Exactly(std::string_view text, const Call& call)
 {
     const std::int32_t scale = call.Scale();
@@ -420,11 +444,6 @@ std::string UnscaleText(const std::string& text, PropertyTypes kind, const Call&
         }
         return StreamForm(MultiplyByPowerOfTen(value, scale), numbers);
     }
-}
-
-double ScaledDouble(double value, std::int32_t scale)
-{
-    return DivideByPowerOfTen(value, scale);
 }
 
 bool CutsDigits(const std::string& text, std::int32_t places, const Call& call)

@@ -107,9 +107,9 @@ GUIINT_HOT_INLINE void ShiftIntegerPoint(StageText& text, std::int32_t scale, st
     // building gigabytes of them (a scale near INT32_MAX) would take seconds
     // and may exhaust memory: refused the way a failed allocation is, before
     // anything is allocated.
-    const std::uint64_t places =
-        scale < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(static_cast<std::int64_t>(scale))
-                  : static_cast<std::uint64_t>(scale);
+    const std::uint64_t places = scale < 0
+                                     ? std::uint64_t{0} - static_cast<std::uint64_t>(static_cast<std::int64_t>(scale))
+                                     : static_cast<std::uint64_t>(scale);
     if (places > kMostShiftedZeros)
         throw std::bad_alloc();
     const auto shifted = static_cast<std::size_t>(places);

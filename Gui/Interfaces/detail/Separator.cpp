@@ -60,7 +60,6 @@ std::string ReplaceAnchors(const std::string& pattern, const char* caret, const 
 }
 #endif
 
-
 // The separator pattern as the ECMAScript grammar without `multiline` reads
 // it, for every search position but the start of the text: "$" matches at
 // the end of the text only, "^" nowhere. libstdc++ keeps to that with the
@@ -252,7 +251,7 @@ private:
 // `atStart`, when given, is tried first for a match at the start of the text
 // (see AnchoredAtStart).
 std::string JoinEngineMatches(std::string_view text, const std::regex& expression, const std::string& separator,
-                        const std::regex* atStart = nullptr)
+                              const std::regex* atStart = nullptr)
 {
     std::string result;
     result.reserve(text.size());
@@ -343,7 +342,7 @@ PublishedCache<CompiledPattern, 16, 16>::Held CompiledFor(const std::string& pat
 // SeparateByEngine under `locale`, whose character classes the expression
 // takes.
 std::string SeparateByEngineIn(std::string_view text, const std::string& pattern, const std::string& separator,
-                                const std::locale& locale)
+                               const std::locale& locale)
 {
     const auto held = CompiledFor(pattern, locale);
     const CompiledPattern& compiled = *held.Get();

@@ -65,8 +65,8 @@ public:
             *digits++ = '-';
         // Most shown values fit 32 bits, whose digits come from cheaper
         // divisions.
-        const std::uint64_t magnitude =
-            value < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+        const std::uint64_t magnitude = value < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(value)
+                                                  : static_cast<std::uint64_t>(value);
         const char* const end = magnitude <= 0xffffffffu
                                     ? std::to_chars(digits, last, static_cast<std::uint32_t>(magnitude)).ptr
                                     : std::to_chars(digits, last, magnitude).ptr;

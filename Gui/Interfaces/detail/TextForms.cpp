@@ -41,11 +41,11 @@ void WriteGroupedInteger(std::int64_t value, const Punctuation& punct, StageText
     out.WriteInt64(value);
     const std::size_t signLength = out.DigitsFrom();
     const std::size_t size = out.Size();
-    const std::size_t separators = DigitGroupMarkCount(size - signLength, punct.grouping);
-    if (separators == 0)
+    const std::size_t groupMarks = DigitGroupMarkCount(size - signLength, punct.grouping);
+    if (groupMarks == 0)
         return;
-    char* const first = out.Grow(size + separators);
-    SpreadIntoDigitGroups(first + signLength, size - signLength, separators, punct.grouping, punct.digitGroupMark);
+    char* const first = out.Grow(size + groupMarks);
+    SpreadIntoDigitGroups(first + signLength, size - signLength, groupMarks, punct.grouping, punct.digitGroupMark);
     // The digits that end the text are its last group.
     out.SetDigitsFrom(out.Size() - static_cast<std::size_t>(punct.grouping.front()));
 }
@@ -81,12 +81,12 @@ std::string DoubleStreamForm(double value, const Punctuation& punct)
     // As libstdc++ does, no group in front of an exponent without a decimal
     // mark ("1e+17").
     const bool grouped = !punct.grouping.empty() && (lexed.end == end || lexed.hasMark);
-    const std::size_t separators = grouped ? DigitGroupMarkCount(integer.size(), punct.grouping) : 0;
+    const std::size_t groupMarks = grouped ? DigitGroupMarkCount(integer.size(), punct.grouping) : 0;
     char text[64];
     const auto signLength = static_cast<std::size_t>(integer.data() - digits);
     std::copy(static_cast<const char*>(digits), integer.data() + integer.size(), text);
-    SpreadIntoDigitGroups(text + signLength, integer.size(), separators, punct.grouping, punct.digitGroupMark);
-    char* out = text + signLength + integer.size() + separators;
+    SpreadIntoDigitGroups(text + signLength, integer.size(), groupMarks, punct.grouping, punct.digitGroupMark);
+    char* out = text + signLength + integer.size() + groupMarks;
     for (const char* in = integer.data() + integer.size(); in != end; ++in)
         *out++ = *in == '.' ? punct.decimalMark : *in;
     return std::string(text, out);
@@ -167,9 +167,9 @@ std::string LexicalForm(std::int64_t value, const NumberLocale& numbers)
     std::string text = ToChars(value);
     const std::size_t signLength = value < 0 ? 1 : 0;
     const std::size_t digits = text.size() - signLength;
-    const std::size_t separators = DigitGroupMarkCount(digits, grouping);
-    text.resize(text.size() + separators);
-    SpreadIntoDigitGroups(text.data() + signLength, digits, separators, grouping, punct.thousands_sep());
+    const std::size_t groupMarks = DigitGroupMarkCount(digits, grouping);
+    text.resize(text.size() + groupMarks);
+    SpreadIntoDigitGroups(text.data() + signLength, digits, groupMarks, grouping, punct.thousands_sep());
     return text;
 }
 
