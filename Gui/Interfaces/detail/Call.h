@@ -23,6 +23,7 @@
 #include "PublishedCache.h"
 
 #include <cstdint>
+#include <cstring>
 #include <locale>
 #include <optional>
 #include <string>
@@ -32,6 +33,14 @@ class Property;
 }
 
 namespace Quillon::Gui::detail {
+
+// Whether `a` and `b` are copies of one locale that share its state: their
+// object representations are the same, a cheaper test of equality than
+// operator==, which compares names where the pointers differ.
+inline bool SameRepresentation(const std::locale& a, const std::locale& b)
+{
+    return std::memcmp(&a, &b, sizeof(std::locale)) == 0;
+}
 
 // The marks of a locale's numpunct that number texts depend on.
 struct LocaleMarks {

@@ -251,13 +251,4 @@ std::size_t RepresentationHash(const Object& object, std::size_t seed = 0)
     return static_cast<std::size_t>(hash >> 32);
 }
 
-// Whether the object representations of `a` and `b` are the same: for two
-// copies of one std::locale, a cheaper test of equality than operator==,
-// which compares names where the pointers differ.
-template <typename Object>
-bool SameRepresentation(const Object& a, const Object& b)
-{
-    return std::memcmp(&a, &b, sizeof(Object)) == 0;
-}
-
 } // namespace Quillon::Gui::detail
