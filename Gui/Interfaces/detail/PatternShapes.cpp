@@ -286,7 +286,7 @@ char* CopyBytes(const char* first, const char* last, char* out)
 }
 
 template <typename IsDigit>
-std::string JoinTrailingGroups(std::string_view text, std::size_t every, std::size_t last, std::string_view separator,
+std::string JoinTrailingMatches(std::string_view text, std::size_t every, std::size_t last, std::string_view separator,
                                IsDigit isDigit)
 {
     std::size_t at = text.size();
@@ -317,7 +317,7 @@ template <typename IsDigit>
 std::string Join(std::string_view text, const DigitPatternShape& shape, std::string_view separator, IsDigit isDigit)
 {
     if (shape.trailingGroups != 0)
-        return JoinTrailingGroups(text, shape.trailingGroups, shape.lastGroup, separator, isDigit);
+        return JoinTrailingMatches(text, shape.trailingGroups, shape.lastGroup, separator, isDigit);
     const std::size_t size = text.size();
     std::size_t at = 0;
     // Where every alternative needs the end of the text, only the run of
