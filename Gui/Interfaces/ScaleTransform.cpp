@@ -14,20 +14,20 @@ namespace Quillon::Gui {
 
 std::string UIValueFormatter::DoScale(const std::string& text, PropertyTypes kind) const
 {
-    const detail::Call call({scale, scalePoint, separatorPattern, separator}, detail::Call::Running());
+    const detail::Call call(*this, detail::Call::Running());
     return detail::ScaleText(text, kind, call);
 }
 
 std::string UIValueFormatter::UndoScale(const std::string& text, PropertyTypes kind) const
 {
-    const detail::Call call({scale, scalePoint, separatorPattern, separator}, detail::Call::Running());
+    const detail::Call call(*this, detail::Call::Running());
     return detail::UnscaleText(text, kind, call);
 }
 
 std::string UIValueFormatter::ScaleWithDecimals(const std::string& text, PropertyTypes kind,
                                                 std::int32_t decimals) const
 {
-    const detail::Call call({scale, scalePoint, separatorPattern, separator}, detail::Call::Running());
+    const detail::Call call(*this, detail::Call::Running());
     if (kind != PropertyTypes::Int64 && kind != PropertyTypes::Double)
         return detail::ScaleText(text, kind, call);
     const auto places = static_cast<std::size_t>(decimals < 0 ? 0 : decimals);
@@ -37,9 +37,10 @@ std::string UIValueFormatter::ScaleWithDecimals(const std::string& text, Propert
     // The value itself where `text` is the one written for it: its six
     // digits would show digits the value does not have.
     const Core::Property* value = nullptr;
-    if (const detail::Formatted& formatted = call.GetFormatted();
-        formatted.formatter == this && formatted.value->Type() == kind && *formatted.numberText == text)
-        value = formatted.value;
+    if (const detail::Formatted* formatted = call.GetFormatted();
+        formatted != nullptr && formatted->formatter == this && formatted->value->Type() == kind &&
+        *formatted->numberText == text)
+        value = formatted->value;
     if (kind == PropertyTypes::Int64) {
         std::int64_t number = 0;
         if (value != nullptr)
@@ -60,7 +61,7 @@ std::string UIValueFormatter::ScaleWithDecimals(const std::string& text, Propert
 
 bool UIValueFormatter::CutsDigits(const std::string& text, std::int32_t places) const
 {
-    const detail::Call call({scale, scalePoint, separatorPattern, separator}, detail::Call::Running());
+    const detail::Call call(*this, detail::Call::Running());
     return detail::CutsDigits(text, places, call);
 }
 

@@ -11,7 +11,7 @@ namespace Quillon::Gui {
 
 std::string UIValueFormatter::DoSeparator(const std::string& text) const
 {
-    const detail::Call call({scale, scalePoint, separatorPattern, separator}, detail::Call::Running());
+    const detail::Call call(*this, detail::Call::Running());
     detail::BorrowedText borrowed(text);
     return detail::SeparateMatches(borrowed, call);
 }

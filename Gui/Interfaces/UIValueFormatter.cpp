@@ -80,16 +80,26 @@ std::string UIValueFormatter::FormatValue(const Core::Property& value) const
         if (markerValue.Type() == kind && markerValue.operator==(value))
             return markerText;
 
-    detail::Call call({scale, scalePoint, separatorPattern, separator});
-    if (useRegionalSettings)
+    if (useRegionalSettings) {
+        if (kind == PropertyTypes::String)
+            return value.GetString();
+        const detail::Call call(*this);
         return NumberText(value, true, call);
+    }
+    // A plain formatter's String under the default pattern: DoScale and the
+    // separator stage give it back as it is.
+    const bool plain = typeid(*this) == typeid(UIValueFormatter);
+    if (plain && kind == PropertyTypes::String && detail::IsPattern(separatorPattern, detail::kWholeLinePattern))
+        return value.GetString();
+    detail::Call call(*this);
     // A derived class may replace any transform: each gets its text through
     // the virtual call, and the library's own read the locale of this call,
     // the running one. A nested text lives to the end of its statement.
-    if (typeid(*this) != typeid(UIValueFormatter)) {
+    if (!plain) {
         const detail::RunningCall running(call);
         const std::string number = NumberText(value, false, call);
-        call.SetFormatted({this, &value, &number});
+        const detail::Formatted formatted{this, &value, &number};
+        call.SetFormatted(formatted);
         const std::string separated = DoSeparator(DoScale(number, kind));
         return DoSuffix(DoPrefix(separated));
     }
@@ -117,12 +127,13 @@ Core::Property UIValueFormatter::Parse(const std::string& text, PropertyTypes ki
         if (preparsedText == text)
             return preparsedValue;
 
-    const detail::Call call({scale, scalePoint, separatorPattern, separator});
     if (useRegionalSettings) {
         if (kind == PropertyTypes::String)
             return Core::Property(text);
+        const detail::Call call(*this);
         return ConvertText(text, kind, call);
     }
+    detail::Call call(*this);
     if (typeid(*this) != typeid(UIValueFormatter)) {
         const detail::RunningCall running(call);
         const std::string withoutSeparators = UndoSeparator(UndoPrefix(UndoSuffix(text)));

@@ -18,6 +18,12 @@
 /// of settings widgets, UI helpers and playlist and playback observers.
 namespace Quillon::Gui {
 
+/// @cond
+namespace detail {
+struct FormatterSettings;
+}
+/// @endcond
+
 /// Shows typed setting values as text and reads typed text back.
 ///
 ///     FormatValue: marker lookup -> number text -> DoScale -> DoSeparator -> DoPrefix -> DoSuffix
@@ -222,6 +228,11 @@ protected:
     /// @}
 
 private:
+    /// @cond
+    // How the library's stages read the settings of the call they serve.
+    friend struct detail::FormatterSettings;
+    /// @endcond
+
     std::vector<std::pair<Core::Property, std::string>> markerValues;
     std::vector<std::pair<std::string, Core::Property>> preparsedValues;
     std::string reservedText1; // kept for binary layout; no operation uses it

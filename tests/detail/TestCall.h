@@ -1,44 +1,52 @@
 #pragma once
 
-// A call of the library's stages with settings of the test's own: under the
-// global locale as it is at the first use of the view, or under a given one.
+// A call of the library's stages with settings of the test's own, held by a
+// formatter the call reads them from: under the global locale as it is at
+// the first use of the view, or under a given one.
+
+#include <Gui/Interfaces/UIValueFormatter.h>
 
 #include "detail/Call.h"
 
 #include <cstdint>
 #include <locale>
+#include <optional>
 #include <string>
-#include <utility>
 
 namespace Quillon::Gui::detail {
 
 class TestCall {
 public:
-    explicit TestCall(std::int32_t scale, std::string point = {}, std::string pattern = "(.+)",
-                      std::string separator = {})
-        : point_(std::move(point))
-        , pattern_(std::move(pattern))
-        , separator_(std::move(separator))
-        , call_(Settings{scale, point_, pattern_, separator_})
+    explicit TestCall(std::int32_t scale, const std::string& point = {}, const std::string& pattern = "(.+)",
+                      const std::string& separator = {})
+        : formatter_(Made(scale, point, pattern, separator))
     {
+        call_.emplace(formatter_);
     }
-    TestCall(const std::locale& locale, std::int32_t scale, std::string point = {}, std::string pattern = "(.+)",
-             std::string separator = {})
-        : point_(std::move(point))
-        , pattern_(std::move(pattern))
-        , separator_(std::move(separator))
-        , call_(Settings{scale, point_, pattern_, separator_}, locale)
+    explicit TestCall(const std::locale& locale, std::int32_t scale = 0, const std::string& point = {},
+                      const std::string& pattern = "(.+)", const std::string& separator = {})
+        : formatter_(Made(scale, point, pattern, separator))
     {
+        call_.emplace(formatter_, locale);
     }
+    TestCall(const TestCall&) = delete;
+    TestCall& operator=(const TestCall&) = delete;
 
-    operator const Call&() const { return call_; } // NOLINT(google-explicit-constructor): stands for the call
-    const NumberLocale& Numbers() const { return call_.Numbers(); }
+    operator const Call&() const { return *call_; } // NOLINT(google-explicit-constructor): stands for the call
+    const NumberLocale& Numbers() const { return call_->Numbers(); }
 
 private:
-    std::string point_;
-    std::string pattern_;
-    std::string separator_;
-    Call call_;
+    static UIValueFormatter Made(std::int32_t scale, const std::string& point, const std::string& pattern,
+                                 const std::string& separator)
+    {
+        UIValueFormatter formatter;
+        formatter.SetScale(scale, point);
+        formatter.SetSeparator(pattern, separator);
+        return formatter;
+    }
+
+    UIValueFormatter formatter_;
+    std::optional<Call> call_;
 };
 
 } // namespace Quillon::Gui::detail

@@ -6,6 +6,7 @@
 #include "detail/Call.h"
 #include "detail/NumberReading.h"
 #include "detail/TextForms.h"
+#include "TestCall.h"
 
 #include <boost/lexical_cast.hpp>
 #include <gtest/gtest.h>
@@ -51,8 +52,8 @@ std::vector<std::int64_t> Int64Values()
 
 TEST(NumberLocaleView, FormsOfLocales)
 {
-    EXPECT_EQ(Call(std::locale::classic()).Numbers().GetForm(), NumberLocale::Form::Classic);
-    const Call germanView(testsupport::NumpunctLocale(',', '.', "\3"));
+    EXPECT_EQ(TestCall(std::locale::classic()).Numbers().GetForm(), NumberLocale::Form::Classic);
+    const TestCall germanView(testsupport::NumpunctLocale(',', '.', "\3"));
     const NumberLocale& german = germanView.Numbers();
     const LocaleMarks& marks = german.Marks();
     EXPECT_EQ(marks.decimalMark, ',');
@@ -63,13 +64,13 @@ TEST(NumberLocaleView, FormsOfLocales)
     for (const auto& [decimal, group, grouping] :
          {std::tuple{',', '5', std::string("\3")}, std::tuple{'-', '.', std::string("\3")},
           std::tuple{'.', '.', std::string("\3")}, std::tuple{',', '.', std::string("\x7f")}})
-        EXPECT_EQ(Call(testsupport::NumpunctLocale(decimal, group, grouping)).Numbers().GetForm(),
+        EXPECT_EQ(TestCall(testsupport::NumpunctLocale(decimal, group, grouping)).Numbers().GetForm(),
                   NumberLocale::Form::Streams)
             << "marks '" << decimal << "' and '" << group << "'";
 #if defined(__GLIBCXX__)
     EXPECT_EQ(german.GetForm(), NumberLocale::Form::Numpunct);
     // A zero size ends the grouping, as the streams read it.
-    EXPECT_EQ(Call(testsupport::NumpunctLocale(',', '.', std::string("\3\0", 2))).Numbers().GetForm(),
+    EXPECT_EQ(TestCall(testsupport::NumpunctLocale(',', '.', std::string("\3\0", 2))).Numbers().GetForm(),
               NumberLocale::Form::Numpunct);
     // glibc's user locales are plain but for those that group with a blank
     // (fr_FR ... pl_PL), which lexical_cast reads differently.
@@ -77,7 +78,7 @@ TEST(NumberLocaleView, FormsOfLocales)
         if (const auto locale = testsupport::SystemLocale(name)) {
             const bool blank = std::isspace(static_cast<unsigned char>(
                                    std::use_facet<std::numpunct<char>>(*locale).thousands_sep())) != 0;
-            EXPECT_EQ(Call(*locale).Numbers().GetForm(),
+            EXPECT_EQ(TestCall(*locale).Numbers().GetForm(),
                       blank ? NumberLocale::Form::Streams : NumberLocale::Form::Numpunct)
                 << name;
         }
@@ -91,14 +92,14 @@ TEST(NumberLocaleView, FormsOfLocales)
 TEST(NumberLocaleView, LocalesPushedOutComeBackTheSame)
 {
     const std::locale german = testsupport::NumpunctLocale(',', '.', "\3");
-    const Call first(german);
+    const TestCall first(german);
     std::vector<std::locale> locales;
     for (int i = 0; i < 1500; ++i)
         locales.push_back(i % 2 == 0 ? testsupport::NumpunctLocale('.', ',', "\3\2")
                                      : testsupport::NumpunctLocale(',', ' ', "\3"));
     for (int round = 0; round < 2; ++round) {
         for (std::size_t i = 0; i < locales.size(); ++i) {
-            const Call view(locales[i]);
+            const TestCall view(locales[i]);
             const LocaleMarks& marks = view.Numbers().Marks();
             ASSERT_EQ(marks.decimalMark, i % 2 == 0 ? '.' : ',') << "locale " << i << ", round " << round;
             ASSERT_EQ(marks.digitGroupMark, i % 2 == 0 ? ',' : ' ') << "locale " << i << ", round " << round;
@@ -132,11 +133,11 @@ TEST(NumberLocaleView, CutDecimalMarkBecomesAPoint)
                      boost::bad_lexical_cast)
             << where;
     };
-    check(Call(*pashto).Numbers(), "kept");
+    check(TestCall(*pashto).Numbers(), "kept");
     // Unnamed copies are locales of their own: enough of them push it out.
     for (int i = 0; i < 1000; ++i)
-        (void)Call(std::locale(*pashto, new std::num_get<char>));
-    check(Call(*pashto).Numbers(), "pushed out and read again");
+        (void)TestCall(std::locale(*pashto, new std::num_get<char>));
+    check(TestCall(*pashto).Numbers(), "pushed out and read again");
 }
 
 TEST(TextForms, Int64TextEqualsTheStreamsText)
@@ -147,7 +148,7 @@ TEST(TextForms, Int64TextEqualsTheStreamsText)
         if (testsupport::HasCutMarks(locale))
             continue;
         const testsupport::GlobalLocaleGuard global(locale);
-        const Call call(Settings::Defaults());
+        const TestCall call(0);
         const NumberLocale& numbers = call.Numbers();
         for (const std::int64_t value : values) {
 #if defined(_MSVC_STL_VERSION)
@@ -186,7 +187,7 @@ TEST(TextForms, DoubleTextEqualsTheStreamsText)
         values.push_back((i % 2 == 0 ? 1 : -1) * std::pow(10.0, exponent(random)));
     for (const auto& [name, locale] : NumberLocales()) {
         const testsupport::GlobalLocaleGuard global(locale);
-        const Call call(Settings::Defaults());
+        const TestCall call(0);
         const NumberLocale& numbers = call.Numbers();
         for (const double value : values)
             EXPECT_EQ(StreamForm(value, numbers), StreamText(value)) << value << " under " << name;
@@ -196,7 +197,7 @@ TEST(TextForms, DoubleTextEqualsTheStreamsText)
 
 TEST(TextForms, LexicalFormOfADoubleInTheClassicCLocale)
 {
-    const Call classicView(std::locale::classic());
+    const TestCall classicView(std::locale::classic());
     const NumberLocale& classic = classicView.Numbers();
     for (const double value : {0.1, -2.5, 1e300, 5e-324, 123456789.125, 0.30000000000000004})
         EXPECT_EQ(LexicalForm(value, classic), boost::lexical_cast<std::string>(value));

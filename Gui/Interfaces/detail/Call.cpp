@@ -234,22 +234,15 @@ const Call* Call::Running()
     return runningCall;
 }
 
-RunningCall::RunningCall(const Call& call) : previous_(runningCall)
+RunningCall::RunningCall(Call& call) : previous_(runningCall)
 {
+    call.formatted_ = nullptr;
     runningCall = &call;
 }
 
 RunningCall::~RunningCall()
 {
     runningCall = previous_;
-}
-
-const Settings& Settings::Defaults()
-{
-    static const std::string empty;
-    static const std::string wholeLine("(.+)");
-    static const Settings defaults{0, empty, wholeLine, empty};
-    return defaults;
 }
 
 const std::locale NumberLocale::kClassic = std::locale::classic();

@@ -1,7 +1,7 @@
 #pragma once
 
-// The context of one call of FormatValue, Parse or a transform: the settings
-// of the formatter it runs for and the number punctuation of the global
+// The context of one call of FormatValue, Parse or a transform: the
+// formatter whose settings it runs with and the number punctuation of the global
 // locale, copied once, when a stage first needs it, so that one call reads
 // one locale whatever another thread installs meanwhile. Every stage takes
 // the call by const reference.
@@ -22,15 +22,14 @@
 #include "Inline.h"
 #include "PublishedCache.h"
 
+#include <Gui/Interfaces/UIValueFormatter.h>
+
 #include <cstdint>
 #include <cstring>
 #include <locale>
+#include <new>
 #include <optional>
 #include <string>
-
-namespace Quillon::Core {
-class Property;
-}
 
 namespace Quillon::Gui::detail {
 
@@ -157,15 +156,13 @@ private:
     const std::locale* locale_;
 };
 
-// The settings of the formatter a call runs for, as the stages read them.
-struct Settings {
-    std::int32_t scale;
-    const std::string& point;
-    const std::string& pattern;
-    const std::string& separator;
-
-    // Those of a formatter made with the default constructor.
-    static const Settings& Defaults();
+// The settings of the formatter a call runs for, read where a stage needs
+// them, from the formatter itself.
+struct FormatterSettings {
+    static std::int32_t Scale(const UIValueFormatter& formatter) { return formatter.scale; }
+    static const std::string& Point(const UIValueFormatter& formatter) { return formatter.scalePoint; }
+    static const std::string& Pattern(const UIValueFormatter& formatter) { return formatter.separatorPattern; }
+    static const std::string& Separator(const UIValueFormatter& formatter) { return formatter.separator; }
 };
 
 // What a FormatValue formats: the formatter, the value and the number text
@@ -182,21 +179,29 @@ public:
     // A call of its own: the global locale is copied when a stage first
     // needs it, so that a String that no stage reads as a number costs no
     // copy.
-    explicit Call(const Settings& settings) : settings_(settings) {}
+    explicit Call(const UIValueFormatter& formatter) : formatter_(formatter) {}
     // A transform of a derived formatter: the locale of `running`, the
     // FormatValue or Parse that called it (Running()), where there is one,
     // else the global locale as for a call of its own.
-    Call(const Settings& settings, const Call* running) : settings_(settings), running_(running) {}
-    // A call under `locale` instead of the global one.
-    Call(const Settings& settings, const std::locale& locale) : settings_(settings), locale_(locale) {}
-    explicit Call(const std::locale& locale) : Call(Settings::Defaults(), locale) {}
+    Call(const UIValueFormatter& formatter, const Call* running) : formatter_(formatter), running_(running) {}
+    // A call under a copy of `locale` instead of the global one.
+    Call(const UIValueFormatter& formatter, const std::locale& locale) : formatter_(formatter)
+    {
+        view_ = &(new (taken_) Taken(locale))->view;
+    }
     Call(const Call&) = delete;
     Call& operator=(const Call&) = delete;
+    ~Call()
+    {
+        if (view_ == TakenView())
+            std::launder(reinterpret_cast<Taken*>(taken_))->~Taken();
+    }
 
-    std::int32_t Scale() const { return settings_.scale; }
-    const std::string& Point() const { return settings_.point; }
-    const std::string& Pattern() const { return settings_.pattern; }
-    const std::string& Separator() const { return settings_.separator; }
+    // The settings of the formatter the call runs for.
+    std::int32_t Scale() const { return FormatterSettings::Scale(formatter_); }
+    const std::string& Point() const { return FormatterSettings::Point(formatter_); }
+    const std::string& Pattern() const { return FormatterSettings::Pattern(formatter_); }
+    const std::string& Separator() const { return FormatterSettings::Separator(formatter_); }
 
     // The view of the call's locale, taken at the first use.
     GUIINT_HOT_INLINE const NumberLocale& Numbers() const
@@ -206,10 +211,15 @@ public:
         return *view_;
     }
 
-    void SetFormatted(const Formatted& formatted) { formatted_ = formatted; }
-    // What the FormatValue that runs this call, or the one `running` stands
-    // for, formats.
-    const Formatted& GetFormatted() const { return running_ != nullptr ? running_->formatted_ : formatted_; }
+    // What the FormatValue that runs this call, or the one it stands in for
+    // (Running()), formats; `formatted` must outlive the call.
+    void SetFormatted(const Formatted& formatted) { formatted_ = &formatted; }
+    const Formatted* GetFormatted() const
+    {
+        if (running_ != nullptr)
+            return running_->formatted_;
+        return nullptr;
+    }
 
     // The FormatValue or Parse that runs on this thread and calls a derived
     // class's transforms, which reach the library's own through virtual
@@ -217,29 +227,45 @@ public:
     static const Call* Running();
 
 private:
+    friend class RunningCall;
+
+    // The locale copied for the call, what is kept of it, and its view,
+    // which may point into either.
+    struct Taken {
+        explicit Taken(const std::locale& copied)
+            : locale(copied), hold(NumberLocale::Keep(locale)), view(NumberLocale::Of(hold))
+        {
+        }
+        Taken() : hold(NumberLocale::Keep(locale)), view(NumberLocale::Of(hold)) {}
+
+        const std::locale locale;
+        const KeptLocaleHold hold;
+        const NumberLocale view;
+    };
+
     GUIINT_HOT_INLINE void TakeLocale() const
     {
-        if (running_ != nullptr) {
+        if (running_ != nullptr)
             view_ = &RunningNumbers();
-            return;
-        }
-        if (!locale_)
-            locale_.emplace();
-        hold_ = NumberLocale::Keep(*locale_);
-        own_.emplace(NumberLocale::Of(hold_));
-        view_ = &*own_;
+        else
+            view_ = &(new (taken_) Taken())->view;
     }
-
     // The view of `running_`, taken there.
     const NumberLocale& RunningNumbers() const;
+    // Where a Taken in `taken_` has its view, built or not.
+    const NumberLocale* TakenView() const
+    {
+        return &reinterpret_cast<const Taken*>(static_cast<const void*>(taken_))->view;
+    }
 
-    Settings settings_;
+    const UIValueFormatter& formatter_;
     const Call* running_ = nullptr;
-    mutable std::optional<std::locale> locale_;
-    mutable KeptLocaleHold hold_;
-    mutable std::optional<NumberLocale> own_;
+    // Set where the call runs a derived formatter's transforms (RunningCall).
+    const Formatted* formatted_;
+    // Null until the locale is taken; then into `taken_` or the running
+    // call's, and `taken_` holds a Taken exactly where it points there.
     mutable const NumberLocale* view_ = nullptr;
-    Formatted formatted_;
+    alignas(Taken) mutable unsigned char taken_[sizeof(Taken)];
 };
 
 // Makes `call` the one Running() gives for its lifetime, then puts back the
@@ -247,7 +273,7 @@ private:
 // another formatter, whose call runs inside this one.
 class RunningCall {
 public:
-    explicit RunningCall(const Call& call);
+    explicit RunningCall(Call& call);
     ~RunningCall();
     RunningCall(const RunningCall&) = delete;
     RunningCall& operator=(const RunningCall&) = delete;
