@@ -133,8 +133,8 @@ Core::Property UIValueFormatter::Parse(const std::string& text, PropertyTypes ki
         const detail::Call call(*this);
         return ConvertText(text, kind, call);
     }
-    detail::Call call(*this);
     if (typeid(*this) != typeid(UIValueFormatter)) {
+        detail::Call call(*this);
         const detail::RunningCall running(call);
         const std::string withoutSeparators = UndoSeparator(UndoPrefix(UndoSuffix(text)));
         return ConvertText(UndoScale(withoutSeparators, kind), kind, call);
@@ -143,6 +143,7 @@ Core::Property UIValueFormatter::Parse(const std::string& text, PropertyTypes ki
     // reads the locale.
     if (kind == PropertyTypes::String)
         return Core::Property(detail::RemoveSeparator(text, separator));
+    const detail::Call call(*this);
     // Direct calls, without UndoSuffix and UndoPrefix, which return their
     // argument. For an Int64 the separator stage hands its text over
     // unwritten, and the scale stage reads the number its text would be read

@@ -246,6 +246,7 @@ RunningCall::~RunningCall()
 }
 
 const std::locale NumberLocale::kClassic = std::locale::classic();
+constinit const NumberLocale NumberLocale::kClassicView(Form::Classic, LocaleMarks{}, nullptr, nullptr, &kClassic);
 
 Punctuation PunctuationOf(const std::locale& locale)
 {

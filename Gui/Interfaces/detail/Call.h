@@ -107,8 +107,16 @@ public:
     static NumberLocale Of(const KeptLocaleHold& hold)
     {
         if (!hold)
-            return NumberLocale(Form::Classic, LocaleMarks{}, nullptr, nullptr, &kClassic);
+            return kClassicView;
         return OfKept(*hold.Get());
+    }
+    // The same view without a copy: the classic locale's, which is one for
+    // the whole library, or one made in `storage`.
+    static const NumberLocale* At(const KeptLocaleHold& hold, void* storage)
+    {
+        if (!hold)
+            return &kClassicView;
+        return new (storage) NumberLocale(OfKept(*hold.Get()));
     }
 
     // The locale the stages read and write with where the streams decide:
@@ -142,8 +150,9 @@ private:
     // of "C" again) is kept as any other, whose view gives the same texts.
     static bool IsClassicLocale(const std::locale& locale) { return SameRepresentation(locale, kClassic); }
     static const std::locale kClassic;
+    static const NumberLocale kClassicView;
 
-    NumberLocale(Form form, const LocaleMarks& marks, const Punctuation* reading, const Punctuation* writing,
+    constexpr NumberLocale(Form form, const LocaleMarks& marks, const Punctuation* reading, const Punctuation* writing,
                  const std::locale* locale)
         : form_(form), marks_(marks), readingPunct_(reading), writingPunct_(writing), locale_(locale)
     {
@@ -187,13 +196,15 @@ public:
     // A call under a copy of `locale` instead of the global one.
     Call(const UIValueFormatter& formatter, const std::locale& locale) : formatter_(formatter)
     {
-        view_ = &(new (taken_) Taken(locale))->view;
+        const Taken* taken = new (taken_) Taken(locale);
+        hasTaken_ = true;
+        view_ = NumberLocale::At(taken->hold, ownView_);
     }
     Call(const Call&) = delete;
     Call& operator=(const Call&) = delete;
     ~Call()
     {
-        if (view_ == TakenView())
+        if (hasTaken_)
             std::launder(reinterpret_cast<Taken*>(taken_))->~Taken();
     }
 
@@ -206,9 +217,10 @@ public:
     // The view of the call's locale, taken at the first use.
     GUIINT_HOT_INLINE const NumberLocale& Numbers() const
     {
-        if (view_ == nullptr)
-            TakeLocale();
-        return *view_;
+        const NumberLocale* view = view_;
+        if (view == nullptr)
+            view = TakeLocale();
+        return *view;
     }
 
     // What the FormatValue that runs this call, or the one it stands in for
@@ -229,43 +241,42 @@ public:
 private:
     friend class RunningCall;
 
-    // The locale copied for the call, what is kept of it, and its view,
-    // which may point into either.
+    // The locale copied for the call and what is kept of it, which the view
+    // may point into.
     struct Taken {
-        explicit Taken(const std::locale& copied)
-            : locale(copied), hold(NumberLocale::Keep(locale)), view(NumberLocale::Of(hold))
-        {
-        }
-        Taken() : hold(NumberLocale::Keep(locale)), view(NumberLocale::Of(hold)) {}
+        explicit Taken(const std::locale& copied) : locale(copied), hold(NumberLocale::Keep(locale)) {}
+        Taken() : hold(NumberLocale::Keep(locale)) {}
 
         const std::locale locale;
         const KeptLocaleHold hold;
-        const NumberLocale view;
     };
 
-    GUIINT_HOT_INLINE void TakeLocale() const
+    GUIINT_HOT_INLINE const NumberLocale* TakeLocale() const
     {
-        if (running_ != nullptr)
-            view_ = &RunningNumbers();
-        else
-            view_ = &(new (taken_) Taken())->view;
+        if (running_ != nullptr) {
+            const NumberLocale* running = running_->view_;
+            view_ = running != nullptr ? running : &RunningNumbers();
+        } else {
+            const Taken* taken = new (taken_) Taken();
+            hasTaken_ = true;
+            view_ = NumberLocale::At(taken->hold, ownView_);
+        }
+        return view_;
     }
-    // The view of `running_`, taken there.
-    const NumberLocale& RunningNumbers() const;
-    // Where a Taken in `taken_` has its view, built or not.
-    const NumberLocale* TakenView() const
-    {
-        return &reinterpret_cast<const Taken*>(static_cast<const void*>(taken_))->view;
-    }
-
     const UIValueFormatter& formatter_;
     const Call* running_ = nullptr;
     // Set where the call runs a derived formatter's transforms (RunningCall).
     const Formatted* formatted_;
-    // Null until the locale is taken; then into `taken_` or the running
-    // call's, and `taken_` holds a Taken exactly where it points there.
+    // Null until the locale is taken; then the classic locale's view, one in
+    // `ownView_` or the running call's.
     mutable const NumberLocale* view_ = nullptr;
+    // The view of `running_`, taken there for the first time.
+    const NumberLocale& RunningNumbers() const;
+
+    // Whether `taken_` holds a Taken.
+    mutable bool hasTaken_ = false;
     alignas(Taken) mutable unsigned char taken_[sizeof(Taken)];
+    alignas(NumberLocale) mutable unsigned char ownView_[sizeof(NumberLocale)];
 };
 
 // Makes `call` the one Running() gives for its lifetime, then puts back the

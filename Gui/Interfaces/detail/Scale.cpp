@@ -219,9 +219,7 @@ std::string ScaleText(const std::string& text, PropertyTypes kind, const Call& c
 
 void ScaleStreamInt64(std::int64_t value, const Call& call, StageText& out)
 {
-    StreamForm(value, call.Numbers(), out);
-    if (call.Scale() != 0)
-        out.Assign(ScaleText(std::string(out.View()), PropertyTypes::Int64, call));
+    out.Assign(ScaleText(StreamForm(value, call.Numbers()), PropertyTypes::Int64, call));
 }
 
 double ScaledDouble(double value, std::int32_t scale)

@@ -14,6 +14,7 @@
 #include "NumberLexer.h"
 #include "Separator.h"
 #include "StageText.h"
+#include "TextForms.h"
 
 #include <Quillon/PropertyTypes.h>
 
@@ -157,7 +158,8 @@ GUIINT_HOT_INLINE void ShiftIntegerPoint(StageText& text, std::int32_t scale, st
 // does every text at scale 0; the locale is taken only for a number's text.
 std::string ScaleText(const std::string& text, PropertyTypes kind, const Call& call);
 
-// The general path for an Int64 under a locale whose streams write it.
+// The general path for an Int64 under a locale whose streams write it, at a
+// scale other than 0.
 void ScaleStreamInt64(std::int64_t value, const Call& call, StageText& out);
 
 // The fast path: ScaleText(StreamForm(value), Int64, call) into `out`,
@@ -167,15 +169,17 @@ void ScaleStreamInt64(std::int64_t value, const Call& call, StageText& out);
 GUIINT_HOT_INLINE void ScaleInt64(std::int64_t value, const Call& call, StageText& out)
 {
     const NumberLocale& numbers = call.Numbers();
-    // A scale of 0 leaves the stream form as it is, and under the classic
-    // locale that is the digits.
-    if (call.Scale() != 0 && numbers.GetForm() != NumberLocale::Form::Streams) {
-        out.WriteInt64(value);
-        ShiftIntegerPoint(out, call.Scale(), PointOrMark(call.Point(), numbers));
-    } else if (numbers.IsClassic()) {
-        out.WriteInt64(value);
-    } else {
+    const std::int32_t scale = call.Scale();
+    // A scale of 0 leaves the stream form as it is, which under the classic
+    // locale is the digits.
+    if (scale == 0 && !numbers.IsClassic()) {
+        StreamForm(value, numbers, out);
+    } else if (numbers.GetForm() == NumberLocale::Form::Streams) {
         ScaleStreamInt64(value, call, out);
+    } else {
+        out.WriteInt64(value);
+        if (scale != 0)
+            ShiftIntegerPoint(out, scale, PointOrMark(call.Point(), numbers));
     }
 }
 
@@ -300,7 +304,10 @@ inline std::int64_t ReadScaledInt64(std::string_view text, const Call& call)
 GUIINT_HOT_INLINE std::int64_t ReadScaledInt64(const SeparatedText& typed, const Call& call)
 {
     char passedOver = '\0';
-    if (typed.CanPassOver(call.Numbers().Marks(), passedOver)) {
+    if (typed.HasNoSeparator()) {
+        if (const auto value = TryReadScaledInt64(typed.Text(), '\0', call))
+            return *value;
+    } else if (typed.CanPassOver(call.Numbers().Marks(), passedOver)) {
         if (const auto value = TryReadScaledInt64(typed.Text(), passedOver, call))
             return *value;
     }

@@ -153,18 +153,15 @@ public:
     // The text as it came, separators and all.
     const std::string& Text() const { return text_; }
 
+    // Whether there is no separator to remove: the text is as it came.
+    bool HasNoSeparator() const { return separator_.empty(); }
     // Whether the scale stage can read the text where it stands, with the
-    // separator passed over: true for no separator ('\0' in `passedOver`)
-    // and for one character that is neither a digit (which the reader would
-    // take as one) nor one of the locale's marks (whose place decides the
-    // point rule), in `passedOver`. Removing such a character anywhere is
-    // what passing over it gives.
+    // separator, in `passedOver`, passed over: true for one character that
+    // is neither a digit (which the reader would take as one) nor one of the
+    // locale's marks (whose place decides the point rule). Removing such a
+    // character anywhere is what passing over it gives.
     bool CanPassOver(const LocaleMarks& marks, char& passedOver) const
     {
-        if (separator_.empty()) {
-            passedOver = '\0';
-            return true;
-        }
         if (separator_.size() != 1)
             return false;
         passedOver = separator_.front();
