@@ -265,12 +265,12 @@ KeptLocaleHold NumberLocale::KeepOther(const std::locale& locale)
         [&] { return ReadLocale(locale); });
 }
 
-NumberLocale NumberLocale::OfKept(const KeptLocale& kept)
+const NumberLocale* NumberLocale::OfKept(const KeptLocale& kept, void* storage)
 {
     const Punctuation* writing = kept.writing ? &*kept.writing : kept.reading ? &*kept.reading : nullptr;
     if (kept.reading)
-        return NumberLocale(Form::Numpunct, kept.marks, &*kept.reading, writing, &kept.locale);
-    return NumberLocale(Form::Streams, kept.marks, nullptr, writing, &kept.locale);
+        return new (storage) NumberLocale(Form::Numpunct, kept.marks, &*kept.reading, writing, &kept.locale);
+    return new (storage) NumberLocale(Form::Streams, kept.marks, nullptr, writing, &kept.locale);
 }
 
 } // namespace Quillon::Gui::detail

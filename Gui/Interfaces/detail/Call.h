@@ -103,20 +103,13 @@ public:
     }
 
     // The view of the locale `hold` was kept of (Keep), valid while `hold`
-    // lives.
-    static NumberLocale Of(const KeptLocaleHold& hold)
-    {
-        if (!hold)
-            return kClassicView;
-        return OfKept(*hold.Get());
-    }
-    // The same view without a copy: the classic locale's, which is one for
-    // the whole library, or one made in `storage`.
+    // lives: the classic locale's, which is one for the whole library, or
+    // one made in `storage`, room for a NumberLocale.
     static const NumberLocale* At(const KeptLocaleHold& hold, void* storage)
     {
         if (!hold)
             return &kClassicView;
-        return new (storage) NumberLocale(OfKept(*hold.Get()));
+        return OfKept(*hold.Get(), storage);
     }
 
     // The locale the stages read and write with where the streams decide:
@@ -139,9 +132,9 @@ public:
     const LocaleMarks& Marks() const { return marks_; }
 
 private:
-    // Keep and Of for a locale other than the classic one.
+    // Keep and At for a locale other than the classic one.
     static KeptLocaleHold KeepOther(const std::locale& locale);
-    static NumberLocale OfKept(const KeptLocale& kept);
+    static const NumberLocale* OfKept(const KeptLocale& kept, void* storage);
 
     // libstdc++ and the MSVC library copy the classic global locale without
     // a lock, and a copy shares the classic locale's state, which a copy made
