@@ -260,7 +260,7 @@ Punctuation PunctuationOf(const std::locale& locale)
 KeptLocaleHold NumberLocale::KeepOther(const std::locale& locale)
 {
     return keptLocales.FindOrPublish(
-        RepresentationHash(locale),
+        LocaleHash(locale),
         [&](const KeptLocale& entry) { return SameRepresentation(entry.key, locale) || entry.key == locale; },
         [&] { return ReadLocale(locale); });
 }

@@ -33,12 +33,33 @@
 
 namespace Quillon::Gui::detail {
 
-// Whether `a` and `b` are copies of one locale that share its state: their
-// object representations are the same, a cheaper test of equality than
-// operator==, which compares names where the pointers differ.
+// The state a std::locale points to, which its copies share: the one
+// pointer it holds, the last word of the object in both standard libraries.
+// The bytes in front of it are padding under the MSVC ABI (two empty bases),
+// which a copy leaves as it finds them, so neither a hash nor a comparison
+// may read them.
+inline const void* LocaleState(const std::locale& locale)
+{
+    static_assert(sizeof(std::locale) >= sizeof(void*) && sizeof(std::locale) % alignof(void*) == 0);
+    const void* state = nullptr;
+    std::memcpy(&state, reinterpret_cast<const unsigned char*>(&locale) + sizeof(std::locale) - sizeof(void*),
+                sizeof(void*));
+    return state;
+}
+
+// Whether `a` and `b` are copies of one locale that share its state: a
+// cheaper test of equality than operator==, which compares names where the
+// states differ.
 inline bool SameRepresentation(const std::locale& a, const std::locale& b)
 {
-    return std::memcmp(&a, &b, sizeof(std::locale)) == 0;
+    return LocaleState(a) == LocaleState(b);
+}
+
+// A hash of the state `locale` shares with its copies, with `seed` mixed
+// in: the key of a cache of what is made of a locale.
+inline std::size_t LocaleHash(const std::locale& locale, std::size_t seed = 0)
+{
+    return RepresentationHash(LocaleState(locale), seed);
 }
 
 // The marks of a locale's numpunct that number texts depend on.
@@ -146,7 +167,7 @@ private:
     static const NumberLocale kClassicView;
 
     constexpr NumberLocale(Form form, const LocaleMarks& marks, const Punctuation* reading, const Punctuation* writing,
-                 const std::locale* locale)
+                           const std::locale* locale)
         : form_(form), marks_(marks), readingPunct_(reading), writingPunct_(writing), locale_(locale)
     {
     }

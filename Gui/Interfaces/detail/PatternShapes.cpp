@@ -287,7 +287,7 @@ char* CopyBytes(const char* first, const char* last, char* out)
 
 template <typename IsDigit>
 std::string JoinTrailingMatches(std::string_view text, std::size_t every, std::size_t last, std::string_view separator,
-                               IsDigit isDigit)
+                                IsDigit isDigit)
 {
     std::size_t at = text.size();
     while (at > 0 && isDigit(text[at - 1]))

@@ -228,9 +228,10 @@ private:
     std::array<std::atomic<std::size_t>, kSets> nextVictim_{};
 };
 
-// A hash of the object representation of `object`: equal for copies that
-// share their state (a copy of a std::locale holds the pointer the original
-// holds), which is all a cache keyed on such objects needs; equality decides.
+// A hash of the object representation of `object`, a value without padding
+// such as a pointer (the state a std::locale shares with its copies, see
+// LocaleState): equal for equal values, which is all a cache keyed on them
+// needs; equality decides.
 template <typename Object>
 std::size_t RepresentationHash(const Object& object, std::size_t seed = 0)
 {

@@ -329,7 +329,7 @@ constinit PublishedCache<CompiledPattern, 16, 16> compiledPatterns;
 PublishedCache<CompiledPattern, 16, 16>::Held CompiledFor(const std::string& pattern, const std::locale& locale)
 {
     return compiledPatterns.FindOrPublish(
-        RepresentationHash(locale, std::hash<std::string>{}(pattern)),
+        LocaleHash(locale, std::hash<std::string>{}(pattern)),
         [&](const CompiledPattern& kept) { return kept.pattern == pattern && kept.locale == locale; },
         [&] {
             CompiledPattern made{pattern, locale, Compiled(StandardAnchors(pattern), locale), std::nullopt};
