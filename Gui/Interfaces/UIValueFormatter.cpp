@@ -86,16 +86,11 @@ std::string UIValueFormatter::FormatValue(const Core::Property& value) const
         const detail::Call call(*this);
         return NumberText(value, true, call);
     }
-    // A plain formatter's String under the default pattern: DoScale and the
-    // separator stage give it back as it is.
-    const bool plain = typeid(*this) == typeid(UIValueFormatter);
-    if (plain && kind == PropertyTypes::String && detail::IsPattern(separatorPattern, detail::kWholeLinePattern))
-        return value.GetString();
-    detail::Call call(*this);
     // A derived class may replace any transform: each gets its text through
     // the virtual call, and the library's own read the locale of this call,
     // the running one. A nested text lives to the end of its statement.
-    if (!plain) {
+    if (typeid(*this) != typeid(UIValueFormatter)) {
+        detail::Call call(*this);
         const detail::RunningCall running(call);
         const std::string number = NumberText(value, false, call);
         const detail::Formatted formatted{this, &value, &number};
@@ -105,13 +100,17 @@ std::string UIValueFormatter::FormatValue(const Core::Property& value) const
     }
     // The stages of the derived formatter's pipeline above, as direct calls:
     // nothing can see the texts between them. DoScale returns a String's
-    // text as it is, which the separator stage reads where it stands; an
-    // Int64 goes to the scale stage as a number. DoPrefix and DoSuffix
-    // return their argument.
+    // text as it is, which the separator stage reads where it stands (under
+    // the default pattern it gives it back as it is); an Int64 goes to the
+    // scale stage as a number. DoPrefix and DoSuffix return their argument.
     if (kind == PropertyTypes::String) {
+        if (detail::IsPattern(separatorPattern, detail::kWholeLinePattern))
+            return value.GetString();
+        const detail::Call call(*this);
         detail::BorrowedText text(value.GetString());
         return detail::SeparateMatches(text, call);
     }
+    const detail::Call call(*this, detail::Call::TakeLocaleNow{});
     detail::StageText scaled;
     if (kind == PropertyTypes::Int64)
         detail::ScaleInt64(value.GetInt64(), call, scaled);

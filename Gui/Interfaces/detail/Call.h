@@ -203,6 +203,9 @@ public:
     // needs it, so that a String that no stage reads as a number costs no
     // copy.
     explicit Call(const UIValueFormatter& formatter) : formatter_(formatter) {}
+    // A call that reads a number: the global locale copied at once.
+    struct TakeLocaleNow {};
+    Call(const UIValueFormatter& formatter, TakeLocaleNow) : formatter_(formatter) { TakeLocale(); }
     // A transform of a derived formatter: the locale of `running`, the
     // FormatValue or Parse that called it (Running()), where there is one,
     // else the global locale as for a call of its own.
