@@ -2,16 +2,14 @@
 // Within a translation unit, objects with static storage are initialised in
 // the order of their definitions and destroyed in the reverse order, so the
 // texts are created while the library loads, before any other module can reach
-// it, in the order written here (the ten description texts of ISettingsWidget,
-// then the two texts of the scale transform), and released in reverse while
-// it unloads, on every platform and toolchain. Spread over several files, the
+// it, in the order written here (the ten description texts of
+// ISettingsWidget), and released in reverse while it unloads, on every
+// platform and toolchain. Spread over several files, the
 // order between them would be unspecified. (A compiler may set up a short text
 // at build time instead; it is then ready earlier still, which no reader can
 // tell apart.)
 
 #include <Gui/Interfaces/ISettingsWidget.h>
-
-#include "detail/ScaleTexts.h"
 
 #include <string>
 
@@ -27,10 +25,5 @@ const std::string ISettingsWidget::CONTROL_TYPE_EDIT = "edit";
 const std::string ISettingsWidget::CONTROL_TYPE_SLIDER = "slider";
 const std::string ISettingsWidget::CONTROL_TYPE_CHECKBOX = "checkbox";
 const std::string ISettingsWidget::CONTROL_SLIDER_LABEL_RIGHT = "slider_label_right";
-
-namespace detail {
-const std::string kScaleDot = ".";
-const std::string kScaleZero = "0";
-} // namespace detail
 
 } // namespace Quillon::Gui

@@ -2,7 +2,7 @@
 
 #include <Gui/Interfaces/UIValueFormatter.h>
 
-#include "detail/Patterns.h"
+#include "detail/Separator.h"
 
 #include <memory>
 

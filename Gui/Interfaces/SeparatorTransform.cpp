@@ -3,6 +3,7 @@
 
 #include <Gui/Interfaces/UIValueFormatter.h>
 
+#include "detail/Call.h"
 #include "detail/Separator.h"
 #include "detail/StageText.h"
 
@@ -10,8 +11,9 @@ namespace Quillon::Gui {
 
 std::string UIValueFormatter::DoSeparator(const std::string& text) const
 {
+    const detail::Call call(*this, detail::Call::Running());
     detail::BorrowedText borrowed(text);
-    return detail::JoinGroups(borrowed, separatorPattern, separator, nullptr);
+    return detail::SeparateMatches(borrowed, call);
 }
 
 std::string UIValueFormatter::UndoSeparator(const std::string& text) const

@@ -2,12 +2,11 @@
 
 #include <Gui/Interfaces/UIValueFormatter.h>
 
-#include "detail/NumberLocale.h"
+#include "detail/Call.h"
 #include "detail/NumberReading.h"
-#include "detail/Patterns.h"
 #include "detail/Scale.h"
 #include "detail/Separator.h"
-#include "detail/ShownInt64.h"
+#include "detail/StageText.h"
 #include "detail/TextForms.h"
 
 #include <glog/logging.h>
@@ -25,21 +24,16 @@ void LogUnsupportedKind(PropertyTypes kind)
 
 // The first stage of FormatValue: the value's number text, the stream form
 // or, with regional settings, the lexical form. Another kind is logged and
-// gives the empty text. `numbers`, where not given, is taken only where the
-// text depends on it.
-std::string NumberText(const Core::Property& value, bool lexical, const detail::NumberLocale* numbers)
+// gives the empty text. The call's locale is taken only for a number.
+std::string NumberText(const Core::Property& value, bool lexical, const detail::Call& call)
 {
     switch (value.Type()) {
     case PropertyTypes::Double:
-        return detail::WithNumbers(numbers, [&](const detail::NumberLocale& locale) {
-            return lexical ? detail::LexicalForm(value.GetDouble(), locale)
-                           : detail::StreamForm(value.GetDouble(), locale);
-        });
+        return lexical ? detail::LexicalForm(value.GetDouble(), call.Numbers())
+                       : detail::StreamForm(value.GetDouble(), call.Numbers());
     case PropertyTypes::Int64:
-        return detail::WithNumbers(numbers, [&](const detail::NumberLocale& locale) {
-            return lexical ? detail::LexicalForm(value.GetInt64(), locale)
-                           : detail::StreamForm(value.GetInt64(), locale);
-        });
+        return lexical ? detail::LexicalForm(value.GetInt64(), call.Numbers())
+                       : detail::StreamForm(value.GetInt64(), call.Numbers());
     case PropertyTypes::String:
         return value.GetString();
     default:
@@ -51,18 +45,14 @@ std::string NumberText(const Core::Property& value, bool lexical, const detail::
 // The last stage of Parse. The result is made once, of the kind converted
 // to; for any other kind it is the Property made from the empty text. A
 // text the caller owns is moved into a String result, and only there.
-// `numbers`, where not given (a derived formatter's pipeline), is the
-// current call's, taken only for a number.
 template <typename Text>
-Core::Property ConvertText(Text&& text, PropertyTypes kind, const detail::NumberLocale* numbers)
+Core::Property ConvertText(Text&& text, PropertyTypes kind, const detail::Call& call)
 {
     switch (kind) {
     case PropertyTypes::Double:
-        return Core::Property(detail::WithNumbers(
-            numbers, [&](const detail::NumberLocale& locale) { return detail::ReadDouble(text, locale); }));
+        return Core::Property(detail::ReadDouble(text, call.Numbers()));
     case PropertyTypes::Int64:
-        return Core::Property(detail::WithNumbers(
-            numbers, [&](const detail::NumberLocale& locale) { return detail::ReadInt64(text, locale); }));
+        return Core::Property(detail::ReadInt64(text, call.Numbers()));
     case PropertyTypes::String:
         return Core::Property(std::string(std::forward<Text>(text)));
     default:
@@ -93,38 +83,40 @@ std::string UIValueFormatter::FormatValue(const Core::Property& value) const
     if (useRegionalSettings) {
         if (kind == PropertyTypes::String)
             return value.GetString();
-        const detail::CallLocale call;
-        return NumberText(value, true, &call.Numbers());
+        const detail::Call call(*this);
+        return NumberText(value, true, call);
     }
     // A derived class may replace any transform: each gets its text through
-    // the virtual call, and the library's own read the call's locale. A
-    // nested text lives to the end of its statement.
+    // the virtual call, and the library's own read the locale of this call,
+    // the running one. A nested text lives to the end of its statement.
     if (typeid(*this) != typeid(UIValueFormatter)) {
-        detail::PipelineLocale locale;
-        const detail::CurrentCallScope call(locale);
-        const std::string number = NumberText(value, false, nullptr);
-        locale.SetFormatted({this, &value, &number});
+        detail::Call call(*this);
+        const detail::RunningCall running(call);
+        const std::string number = NumberText(value, false, call);
+        const detail::Formatted formatted{this, &value, &number};
+        call.SetFormatted(formatted);
         const std::string separated = DoSeparator(DoScale(number, kind));
         return DoSuffix(DoPrefix(separated));
     }
-    // DoScale returns a String's text as it is; the separator stage reads it
-    // where it stands and takes the locale only where it needs it.
+    // The stages of the derived formatter's pipeline above, as direct calls:
+    // nothing can see the texts between them. DoScale returns a String's
+    // text as it is, which the separator stage reads where it stands (under
+    // the default pattern it gives it back as it is); an Int64 goes to the
+    // scale stage as a number. DoPrefix and DoSuffix return their argument.
     if (kind == PropertyTypes::String) {
+        if (detail::IsPattern(separatorPattern, detail::kWholeLinePattern))
+            return value.GetString();
+        const detail::Call call(*this);
         detail::BorrowedText text(value.GetString());
-        return detail::JoinGroups(text, separatorPattern, separator, nullptr);
+        return detail::SeparateMatches(text, call);
     }
-    // The stages of the derived formatter's pipeline above, as direct calls
-    // with the locale read once: nothing can see the texts between them. An
-    // Int64 goes to the scale stage as a number; DoPrefix and DoSuffix return
-    // their argument.
-    const detail::CallLocale call;
-    const detail::NumberLocale& numbers = call.Numbers();
+    const detail::Call call(*this, detail::Call::TakeLocaleNow{});
     detail::StageText scaled;
     if (kind == PropertyTypes::Int64)
-        detail::ScaleInt64(value.GetInt64(), scale, scalePoint, numbers, scaled);
+        detail::ScaleInt64(value.GetInt64(), call, scaled);
     else
-        scaled.Assign(detail::ScaleText(NumberText(value, false, &numbers), kind, scale, scalePoint, &numbers));
-    return detail::JoinGroups(scaled, separatorPattern, separator, &numbers);
+        scaled.Assign(detail::ScaleText(NumberText(value, false, call), kind, call));
+    return detail::SeparateMatches(scaled, call);
 }
 
 // preparsed lookup -> UndoSuffix -> UndoPrefix -> UndoSeparator -> UndoScale -> conversion
@@ -137,31 +129,30 @@ Core::Property UIValueFormatter::Parse(const std::string& text, PropertyTypes ki
     if (useRegionalSettings) {
         if (kind == PropertyTypes::String)
             return Core::Property(text);
-        const detail::CallLocale call;
-        return ConvertText(text, kind, &call.Numbers());
+        const detail::Call call(*this);
+        return ConvertText(text, kind, call);
     }
     if (typeid(*this) != typeid(UIValueFormatter)) {
-        const detail::PipelineLocale locale;
-        const detail::CurrentCallScope call(locale);
+        detail::Call call(*this);
+        const detail::RunningCall running(call);
         const std::string withoutSeparators = UndoSeparator(UndoPrefix(UndoSuffix(text)));
-        return ConvertText(UndoScale(withoutSeparators, kind), kind, nullptr);
+        return ConvertText(UndoScale(withoutSeparators, kind), kind, call);
     }
     // UndoScale returns a String's text as it is, and no stage of a String
     // reads the locale.
     if (kind == PropertyTypes::String)
         return Core::Property(detail::RemoveSeparator(text, separator));
+    const detail::Call call(*this);
     // Direct calls, without UndoSuffix and UndoPrefix, which return their
     // argument. For an Int64 the separator stage hands its text over
-    // unwritten, and the scale stage the number its text would be read as,
-    // where the library writes that text itself: where the streams decide,
-    // that text need not read back (a locale that groups with "-").
-    const detail::CallLocale call;
+    // unwritten, and the scale stage reads the number its text would be read
+    // as, where the library writes that text itself: where the streams
+    // decide, that text need not read back (a locale that groups with "-").
     const detail::NumberLocale& numbers = call.Numbers();
     if (kind == PropertyTypes::Int64 && (numbers.IsClassic() || numbers.WritingPunct() != nullptr))
-        return Core::Property(
-            detail::ReadShownInt64(detail::SeparatedText(text, separator), scale, scalePoint, numbers));
+        return Core::Property(detail::ReadScaledInt64(detail::SeparatedText(text, call), call));
     const std::string withoutSeparators = detail::RemoveSeparator(text, separator);
-    return ConvertText(detail::UnscaleText(withoutSeparators, kind, scale, scalePoint, &numbers), kind, &numbers);
+    return ConvertText(detail::UnscaleText(withoutSeparators, kind, call), kind, call);
 }
 
 void UIValueFormatter::AddMarkerValue(const Core::Property& value, const std::string& text)

@@ -18,6 +18,12 @@
 /// of settings widgets, UI helpers and playlist and playback observers.
 namespace Quillon::Gui {
 
+/// @cond
+namespace detail {
+struct FormatterSettings;
+}
+/// @endcond
+
 /// Shows typed setting values as text and reads typed text back.
 ///
 ///     FormatValue: marker lookup -> number text -> DoScale -> DoSeparator -> DoPrefix -> DoSuffix
@@ -40,14 +46,14 @@ namespace Quillon::Gui {
 /// would give, each so that what is shown reads back:
 /// - Marks of the locale's numpunct that cannot serve are replaced, for the
 ///   written and the read texts alike: a decimal mark that is a digit, a sign
-///   or NUL is "."; a group separator that is a digit, a sign, "e" or "E", a
-///   control character (NUL included) or the decimal mark means no digit
-///   groups; a grouping with a zero size ends there, the size before it
+///   or NUL is "."; a digit group mark (thousands_sep) that is a digit, a
+///   sign, "e" or "E", a control character (NUL included) or the decimal mark
+///   means no digit groups; a grouping with a zero size ends there, the size before it
 ///   repeating, as the streams write it.
 /// - A mark that the narrow numpunct holds only the first byte of (a mark of
 ///   several bytes in the locale's encoding, such as a lead byte of UTF-8,
 ///   whatever the locale is named) is replaced the same way: a decimal mark
-///   by ".", a group separator by no digit groups.
+///   by ".", a digit group mark by no digit groups.
 /// - A num_put facet of the host's own does not write the numbers: the
 ///   standard one does, with the locale's numpunct, so that the standard
 ///   readers read them back.
@@ -55,6 +61,12 @@ namespace Quillon::Gui {
 ///   but beyond |scale| 38, where that factor would be infinite or zero, by
 ///   the double nearest to 10^scale ("1" at scale 39 reads as 1e+39, at -40 as
 ///   1e-40).
+/// - DoScale shows a Double whose quotient by 10^scale is no normal double
+///   (infinite, zero or subnormal) as its own six digits with the power taken
+///   off their exponent ("1e+309" for 1e+308 at scale -1), and UndoScale
+///   reads such a text with the power put back on its exponent wherever the
+///   result is a nonzero double, normal or subnormal ("4.94066e-327" at
+///   scale 3 reads as 4.94066e-324).
 ///
 /// Thread safety: the const operations only read the formatter, so any number
 /// of threads may call them on one formatter at once while no thread changes
@@ -216,6 +228,11 @@ protected:
     /// @}
 
 private:
+    /// @cond
+    // How the library's stages read the settings of the call they serve.
+    friend struct detail::FormatterSettings;
+    /// @endcond
+
     std::vector<std::pair<Core::Property, std::string>> markerValues;
     std::vector<std::pair<std::string, Core::Property>> preparsedValues;
     std::string reservedText1; // kept for binary layout; no operation uses it

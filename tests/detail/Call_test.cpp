@@ -3,9 +3,10 @@
 // streams), its marks, and the views kept for locales a host returns to.
 
 #include "testing/Locales.h"
-#include "detail/NumberLocale.h"
+#include "detail/Call.h"
 #include "detail/NumberReading.h"
 #include "detail/TextForms.h"
+#include "TestCall.h"
 
 #include <boost/lexical_cast.hpp>
 #include <gtest/gtest.h>
@@ -22,25 +23,25 @@ namespace {
 
 TEST(NumberLocaleView, FormsOfLocales)
 {
-    EXPECT_EQ(HeldNumberLocale(std::locale::classic()).Numbers().GetForm(), NumberLocale::Form::Classic);
-    const HeldNumberLocale germanView(testsupport::NumpunctLocale(',', '.', "\3"));
+    EXPECT_EQ(TestCall(std::locale::classic()).Numbers().GetForm(), NumberLocale::Form::Classic);
+    const TestCall germanView(testsupport::NumpunctLocale(',', '.', "\3"));
     const NumberLocale& german = germanView.Numbers();
     const LocaleMarks& marks = german.Marks();
     EXPECT_EQ(marks.decimalMark, ',');
-    EXPECT_EQ(marks.groupSeparator, '.');
+    EXPECT_EQ(marks.digitGroupMark, '.');
     EXPECT_TRUE(marks.groupsDigits);
     // Marks the readers cannot tell from a number's own characters, and
     // groups the stream treats specially, leave the texts to the streams.
     for (const auto& [decimal, group, grouping] :
          {std::tuple{',', '5', std::string("\3")}, std::tuple{'-', '.', std::string("\3")},
           std::tuple{'.', '.', std::string("\3")}, std::tuple{',', '.', std::string("\x7f")}})
-        EXPECT_EQ(HeldNumberLocale(testsupport::NumpunctLocale(decimal, group, grouping)).Numbers().GetForm(),
+        EXPECT_EQ(TestCall(testsupport::NumpunctLocale(decimal, group, grouping)).Numbers().GetForm(),
                   NumberLocale::Form::Streams)
             << "marks '" << decimal << "' and '" << group << "'";
 #if defined(__GLIBCXX__)
     EXPECT_EQ(german.GetForm(), NumberLocale::Form::Numpunct);
     // A zero size ends the grouping, as the streams read it.
-    EXPECT_EQ(HeldNumberLocale(testsupport::NumpunctLocale(',', '.', std::string("\3\0", 2))).Numbers().GetForm(),
+    EXPECT_EQ(TestCall(testsupport::NumpunctLocale(',', '.', std::string("\3\0", 2))).Numbers().GetForm(),
               NumberLocale::Form::Numpunct);
     // glibc's user locales are plain but for those that group with a blank
     // (fr_FR ... pl_PL), which lexical_cast reads differently.
@@ -48,7 +49,7 @@ TEST(NumberLocaleView, FormsOfLocales)
         if (const auto locale = testsupport::SystemLocale(name)) {
             const bool blank = std::isspace(static_cast<unsigned char>(
                                    std::use_facet<std::numpunct<char>>(*locale).thousands_sep())) != 0;
-            EXPECT_EQ(HeldNumberLocale(*locale).Numbers().GetForm(),
+            EXPECT_EQ(TestCall(*locale).Numbers().GetForm(),
                       blank ? NumberLocale::Form::Streams : NumberLocale::Form::Numpunct)
                 << name;
         }
@@ -62,17 +63,17 @@ TEST(NumberLocaleView, FormsOfLocales)
 TEST(NumberLocaleView, LocalesPushedOutComeBackTheSame)
 {
     const std::locale german = testsupport::NumpunctLocale(',', '.', "\3");
-    const HeldNumberLocale first(german);
+    const TestCall first(german);
     std::vector<std::locale> locales;
     for (int i = 0; i < 1500; ++i)
         locales.push_back(i % 2 == 0 ? testsupport::NumpunctLocale('.', ',', "\3\2")
                                      : testsupport::NumpunctLocale(',', ' ', "\3"));
     for (int round = 0; round < 2; ++round) {
         for (std::size_t i = 0; i < locales.size(); ++i) {
-            const HeldNumberLocale view(locales[i]);
+            const TestCall view(locales[i]);
             const LocaleMarks& marks = view.Numbers().Marks();
             ASSERT_EQ(marks.decimalMark, i % 2 == 0 ? '.' : ',') << "locale " << i << ", round " << round;
-            ASSERT_EQ(marks.groupSeparator, i % 2 == 0 ? ',' : ' ') << "locale " << i << ", round " << round;
+            ASSERT_EQ(marks.digitGroupMark, i % 2 == 0 ? ',' : ' ') << "locale " << i << ", round " << round;
             ASSERT_EQ(StreamForm(std::int64_t{-1234567}, view.Numbers()), i % 2 == 0 ? "-12,34,567" : "-1 234 567")
                 << "locale " << i << ", round " << round;
         }
@@ -103,11 +104,11 @@ TEST(NumberLocaleView, CutDecimalMarkBecomesAPoint)
                      boost::bad_lexical_cast)
             << where;
     };
-    check(HeldNumberLocale(*pashto).Numbers(), "kept");
+    check(TestCall(*pashto).Numbers(), "kept");
     // Unnamed copies are locales of their own: enough of them push it out.
     for (int i = 0; i < 1000; ++i)
-        (void)HeldNumberLocale(std::locale(*pashto, new std::num_get<char>));
-    check(HeldNumberLocale(*pashto).Numbers(), "pushed out and read again");
+        (void)TestCall(std::locale(*pashto, new std::num_get<char>));
+    check(TestCall(*pashto).Numbers(), "pushed out and read again");
 }
 
 } // namespace

@@ -21,17 +21,17 @@ namespace {
 // text with a separator moved, added or left out.
 TEST(DigitGroups, LayoutIsTheStreamsAndTheCheckerTakesItAlone)
 {
-    EXPECT_EQ(UniformGroupSize("\3\3"), 3u);
-    EXPECT_EQ(UniformGroupSize("\3\2"), 0u);
-    EXPECT_EQ(UniformGroupSize(std::string(1, '\0')), 0u);
+    EXPECT_EQ(UniformDigitGroupSize("\3\3"), 3u);
+    EXPECT_EQ(UniformDigitGroupSize("\3\2"), 0u);
+    EXPECT_EQ(UniformDigitGroupSize(std::string(1, '\0')), 0u);
     for (const std::string grouping : {"\3", "\3\3", "\3\2", "\2\4", "\4\2", "\1", "\2\1\3", "\3\x7f"}) {
         const std::locale locale = testsupport::NumpunctLocale(',', '.', grouping);
         // The walk through the grouping and, for a grouping of one size, the
         // shortcut that needs none, which must agree.
-        const std::size_t uniform = UniformGroupSize(grouping);
+        const std::size_t uniform = UniformDigitGroupSize(grouping);
         const auto inGroupLayout = [&](const std::string& text, std::size_t digits, std::size_t separators) {
-            const bool walked = InGroupLayout(text, digits, separators, grouping, 0, '.');
-            EXPECT_EQ(InGroupLayout(text, digits, separators, grouping, uniform, '.'), walked) << text;
+            const bool walked = InDigitGroupLayout(text, digits, separators, grouping, 0, '.');
+            EXPECT_EQ(InDigitGroupLayout(text, digits, separators, grouping, uniform, '.'), walked) << text;
             return walked;
         };
         for (std::int64_t value = 1; value < 1000000000000; value = value * 7 + 3) {
@@ -42,9 +42,9 @@ TEST(DigitGroups, LayoutIsTheStreamsAndTheCheckerTakesItAlone)
 
             std::string digits = std::to_string(value);
             const std::size_t count = digits.size();
-            const std::size_t separators = SeparatorCount(count, grouping);
+            const std::size_t separators = DigitGroupMarkCount(count, grouping);
             digits.resize(count + separators);
-            SpreadIntoGroups(digits.data(), count, separators, grouping, '.');
+            SpreadIntoDigitGroups(digits.data(), count, separators, grouping, '.');
             EXPECT_EQ(digits, expected) << value << " in groups of " << testsupport::Quoted(grouping);
 
             EXPECT_TRUE(inGroupLayout(expected, count, separators)) << expected;

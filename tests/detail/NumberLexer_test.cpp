@@ -33,15 +33,15 @@ std::string Parts(const LexedNumber& lexed)
 
 TEST(NumberLexer, PartsOfTexts)
 {
-    // Mark ",", group separator ".", passed over "_".
+    // Mark ",", digit group mark ".", passed over "_".
     const NumberSyntax syntax{',', '.', '_'};
     const LexCase cases[] = {
         {"128,5", kLexDigitsOnly, "128,5", "128|5", 0, 1285},
         {"-,05", kLexDigitsOnly, "-,05", "-|05", 0, 5},
         {"+7", kLexDigitsOnly, "+7", "7", 0, 7},
         {"1.234,5", kLexDigitsOnly, "1", "1", 0, 1},
-        {"1.234,5", kLexGroups, "1.234,5", "1.234|5", 0, 12345},
-        {"1,2,3", kLexGroups, "1,2", "1|2", 0, 12},
+        {"1.234,5", kLexDigitGroups, "1.234,5", "1.234|5", 0, 12345},
+        {"1,2,3", kLexDigitGroups, "1,2", "1|2", 0, 12},
         {"_4_4_1_00", kLexPassOver, "_4_4_1_00", "4_4_1_00", 0, 44100},
         {"4_4,1_0", kLexPassOver, "4_4,1_0", "4_4|1_0", 0, 4410},
         {"1e5", kLexDigitsOnly, "1", "1", 0, 1},
@@ -54,7 +54,7 @@ TEST(NumberLexer, PartsOfTexts)
         {"", kLexExponent, "", "", 0, 0},
         {"-", kLexDigitsOnly, "-", "-", 0, 0},
         {"--1", kLexDigitsOnly, "-", "-", 0, 0},
-        {"1 2", kLexGroups, "1", "1", 0, 1},
+        {"1 2", kLexDigitGroups, "1", "1", 0, 1},
     };
     for (const auto& c : cases) {
         const std::string_view text(c.text);
@@ -63,8 +63,8 @@ TEST(NumberLexer, PartsOfTexts)
         case kLexDigitsOnly:
             lexed = LexNumber<kLexDigitsOnly>(text, syntax);
             break;
-        case kLexGroups:
-            lexed = LexNumber<kLexGroups>(text, syntax);
+        case kLexDigitGroups:
+            lexed = LexNumber<kLexDigitGroups>(text, syntax);
             break;
         case kLexPassOver:
             lexed = LexNumber<kLexPassOver>(text, syntax);
@@ -83,9 +83,9 @@ TEST(NumberLexer, PartsOfTexts)
 TEST(NumberLexer, CountsDigitsSeparatorsAndPassedOverCharacters)
 {
     const NumberSyntax syntax{',', '.', ' '};
-    const LexedNumber lexed = LexNumber<kLexGroups | kLexPassOver>(std::string_view(" 1.234 567,8 9"), syntax);
+    const LexedNumber lexed = LexNumber<kLexDigitGroups | kLexPassOver>(std::string_view(" 1.234 567,8 9"), syntax);
     EXPECT_EQ(lexed.integerDigits, 7u);
-    EXPECT_EQ(lexed.groupSeparators, 1u);
+    EXPECT_EQ(lexed.digitGroupMarks, 1u);
     EXPECT_EQ(lexed.fractionDigits, 2u);
     EXPECT_TRUE(lexed.passedOver);
     EXPECT_EQ(lexed.mantissa, 123456789u);

@@ -2,7 +2,7 @@
 // under the call's locale.
 
 #include "testing/Locales.h"
-#include "detail/NumberLocale.h"
+#include "detail/Call.h"
 #include "detail/NumberReading.h"
 
 #include <boost/lexical_cast.hpp>

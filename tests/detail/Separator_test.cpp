@@ -4,12 +4,12 @@
 
 #include "testing/Locales.h"
 #include "testing/StraightforwardFormatter.h"
-#include "detail/GroupShapes.h"
-#include "detail/NumberLocale.h"
-#include "detail/Patterns.h"
+#include "detail/PatternShapes.h"
+#include "detail/Call.h"
 #include "detail/Separator.h"
 #include "detail/StageText.h"
 #include "detail/TextForms.h"
+#include "TestCall.h"
 
 #include <gtest/gtest.h>
 
@@ -39,20 +39,20 @@ std::vector<std::string> SeparatorTexts(std::mt19937_64& random)
     return texts;
 }
 
-TEST(JoinGroups, KnownPatternsEqualTheEngine)
+TEST(SeparateMatches, KnownPatternsEqualTheEngine)
 {
     std::mt19937_64 random(48000);
     const std::string patterns[] = {std::string(kWholeLinePattern), std::string(kDigitTriplesPattern)};
     for (const auto& [name, locale] : NumberLocales()) {
         const testsupport::GlobalLocaleGuard global(locale);
-        const CallLocale call;
-        const NumberLocale& numbers = call.Numbers();
+        const TestCall view(0);
+        const NumberLocale& numbers = view.Numbers();
         for (const std::string& pattern : patterns) {
             for (const std::string separator : {"", " ", ".", "ab"}) {
+                const TestCall call(0, {}, pattern, separator);
                 for (const std::string& text : SeparatorTexts(random)) {
                     BorrowedText borrowed(text);
-                    EXPECT_EQ(JoinGroups(borrowed, pattern, separator, &numbers),
-                              JoinMatchedGroups(text, pattern, separator, &numbers))
+                    EXPECT_EQ(SeparateMatches(borrowed, call), SeparateByEngine(text, call))
                         << "\"" << text << "\" with \"" << separator << "\" under " << pattern << " and " << name;
                 }
                 // A number's stage text, which knows where its digits start.
@@ -61,8 +61,7 @@ TEST(JoinGroups, KnownPatternsEqualTheEngine)
                     StageText written;
                     StreamForm(value, numbers, written);
                     const std::string text(written.View());
-                    EXPECT_EQ(JoinGroups(written, pattern, separator, &numbers),
-                              JoinMatchedGroups(text, pattern, separator, &numbers))
+                    EXPECT_EQ(SeparateMatches(written, call), SeparateByEngine(text, call))
                         << value << " with \"" << separator << "\" under " << pattern << " and " << name;
                 }
             }
@@ -74,7 +73,7 @@ TEST(JoinGroups, KnownPatternsEqualTheEngine)
 // rotation the cache holds is compiled in its first turn only, and one of
 // more patterns than it keeps compiles each at most once a turn, under
 // every locale.
-TEST(JoinMatchedGroups, RotatingPatternsCompileEachOncePerTurnAtMost)
+TEST(SeparateByEngine, RotatingPatternsCompileEachOncePerTurnAtMost)
 {
     const auto patterns = [](std::size_t count) {
         std::vector<std::string> made;
@@ -83,11 +82,10 @@ TEST(JoinMatchedGroups, RotatingPatternsCompileEachOncePerTurnAtMost)
         return made;
     };
     for (const auto& [name, locale] : NumberLocales()) {
-        const HeldNumberLocale view(locale);
         const auto turn = [&](const std::vector<std::string>& rotation) {
             const std::size_t before = PatternCompilations();
             for (const std::string& pattern : rotation)
-                EXPECT_EQ(JoinMatchedGroups("1234567", pattern, "-", &view.Numbers()), "123-456-7") << pattern;
+                EXPECT_EQ(SeparateByEngine("1234567", TestCall(locale, 0, {}, pattern, "-")), "123-456-7") << pattern;
             return PatternCompilations() - before;
         };
         const auto few = patterns(16);

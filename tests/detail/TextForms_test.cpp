@@ -3,9 +3,10 @@
 // it must write byte for byte what std::ostringstream and lexical_cast write.
 
 #include "testing/Locales.h"
-#include "detail/NumberLocale.h"
+#include "detail/Call.h"
 #include "detail/NumberReading.h"
 #include "detail/TextForms.h"
+#include "TestCall.h"
 
 #include <boost/lexical_cast.hpp>
 #include <gtest/gtest.h>
@@ -57,7 +58,7 @@ TEST(TextForms, Int64TextEqualsTheStreamsText)
         if (testsupport::HasCutMarks(locale))
             continue;
         const testsupport::GlobalLocaleGuard global(locale);
-        const CallLocale call;
+        const TestCall call(0);
         const NumberLocale& numbers = call.Numbers();
         for (const std::int64_t value : values) {
 #if defined(_MSVC_STL_VERSION)
@@ -96,7 +97,7 @@ TEST(TextForms, DoubleTextEqualsTheStreamsText)
         values.push_back((i % 2 == 0 ? 1 : -1) * std::pow(10.0, exponent(random)));
     for (const auto& [name, locale] : NumberLocales()) {
         const testsupport::GlobalLocaleGuard global(locale);
-        const CallLocale call;
+        const TestCall call(0);
         const NumberLocale& numbers = call.Numbers();
         for (const double value : values)
             EXPECT_EQ(StreamForm(value, numbers), StreamText(value)) << value << " under " << name;
@@ -106,7 +107,7 @@ TEST(TextForms, DoubleTextEqualsTheStreamsText)
 
 TEST(TextForms, LexicalFormOfADoubleInTheClassicCLocale)
 {
-    const HeldNumberLocale classicView(std::locale::classic());
+    const TestCall classicView(std::locale::classic());
     const NumberLocale& classic = classicView.Numbers();
     for (const double value : {0.1, -2.5, 1e300, 5e-324, 123456789.125, 0.30000000000000004})
         EXPECT_EQ(LexicalForm(value, classic), boost::lexical_cast<std::string>(value));

@@ -17,11 +17,14 @@ namespace Quillon::Gui::detail {
 
 // The sizes of the groups of a grouping, from the right. A size that is not
 // positive, or CHAR_MAX, ends the grouping: the digits left are one group.
-class GroupSizes {
+class DigitGroupSizes {
 public:
     static constexpr std::size_t kRest = SIZE_MAX;
 
-    explicit GroupSizes(std::string_view grouping) : next_(grouping.data()), end_(grouping.data() + grouping.size()) {}
+    explicit DigitGroupSizes(std::string_view grouping)
+        : next_(grouping.data()), end_(grouping.data() + grouping.size())
+    {
+    }
 
     // The size of the next group; kRest where the rest is one group.
     GUIINT_HOT_INLINE std::size_t Next()
@@ -44,39 +47,39 @@ private:
     const char* end_;
 };
 
-// How many separators the layout puts among `digits` digits.
-GUIINT_HOT_INLINE std::size_t SeparatorCount(std::size_t digits, std::string_view grouping)
+// How many digit group marks the layout puts among `digits` digits.
+GUIINT_HOT_INLINE std::size_t DigitGroupMarkCount(std::size_t digits, std::string_view grouping)
 {
-    GroupSizes sizes(grouping);
-    std::size_t separators = 0;
+    DigitGroupSizes sizes(grouping);
+    std::size_t groupMarks = 0;
     for (std::size_t size = sizes.Next(); digits > size; size = sizes.Next()) {
         digits -= size;
-        ++separators;
+        ++groupMarks;
     }
-    return separators;
+    return groupMarks;
 }
 
 // The `count` digits at `digits` spread into the layout, in place, with
-// `separators` (SeparatorCount of them) separators between the groups: from
+// `groupMarks` (DigitGroupMarkCount of them) marks between the groups: from
 // the right, each group moved once to where it ends up, the first group left
-// where it is. The buffer holds `separators` more bytes behind the digits.
-inline void SpreadIntoGroups(char* digits, std::size_t count, std::size_t separators, std::string_view grouping,
-                             char separator)
+// where it is. The buffer holds `groupMarks` more bytes behind the digits.
+inline void SpreadIntoDigitGroups(char* digits, std::size_t count, std::size_t groupMarks, std::string_view grouping,
+                                  char groupMark)
 {
-    GroupSizes sizes(grouping);
+    DigitGroupSizes sizes(grouping);
     const char* in = digits + count;
-    char* out = digits + count + separators;
-    for (std::size_t placed = 0; placed < separators; ++placed) {
+    char* out = digits + count + groupMarks;
+    for (std::size_t placed = 0; placed < groupMarks; ++placed) {
         for (std::size_t left = sizes.Next(); left > 0; --left)
             *--out = *--in;
-        *--out = separator;
+        *--out = groupMark;
     }
 }
 
 // The one size of a grouping whose sizes are all the same and positive ("\3",
 // "\3\3"), for which the layout needs no walk through the grouping; 0 for
 // any other.
-inline std::size_t UniformGroupSize(std::string_view grouping)
+inline std::size_t UniformDigitGroupSize(std::string_view grouping)
 {
     if (grouping.empty() || grouping.front() <= 0 || grouping.front() == CHAR_MAX)
         return 0;
@@ -86,31 +89,31 @@ inline std::size_t UniformGroupSize(std::string_view grouping)
     return static_cast<std::size_t>(grouping.front());
 }
 
-// Whether `integer`, made of `digits` digits and `separators` characters
-// `separator` and nothing else, has its separators exactly where the layout
+// Whether `integer`, made of `digits` digits and `groupMarks` characters
+// `groupMark` and nothing else, has its marks exactly where the layout
 // of `grouping` puts them: walked from the right, each place the layout puts
 // one must hold one, and there must be no others. `uniform` is
-// UniformGroupSize(grouping).
-GUIINT_HOT_INLINE bool InGroupLayout(std::string_view integer, std::size_t digits, std::size_t separators,
-                                     std::string_view grouping, std::size_t uniform, char separator)
+// UniformDigitGroupSize(grouping).
+GUIINT_HOT_INLINE bool InDigitGroupLayout(std::string_view integer, std::size_t digits, std::size_t groupMarks,
+                                          std::string_view grouping, std::size_t uniform, char groupMark)
 {
     std::size_t at = integer.size();
     std::size_t placed = 0;
     if (uniform != 0) {
         for (; digits > uniform; digits -= uniform, ++placed) {
             at -= uniform + 1;
-            if (placed == separators || integer[at] != separator)
+            if (placed == groupMarks || integer[at] != groupMark)
                 return false;
         }
-        return placed == separators;
+        return placed == groupMarks;
     }
-    GroupSizes sizes(grouping);
+    DigitGroupSizes sizes(grouping);
     for (std::size_t size = sizes.Next(); digits > size; digits -= size, size = sizes.Next(), ++placed) {
         at -= size + 1;
-        if (placed == separators || integer[at] != separator)
+        if (placed == groupMarks || integer[at] != groupMark)
             return false;
     }
-    return placed == separators;
+    return placed == groupMarks;
 }
 
 } // namespace Quillon::Gui::detail

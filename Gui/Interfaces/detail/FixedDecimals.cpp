@@ -18,7 +18,7 @@ namespace Quillon::Gui::detail {
 namespace {
 
 struct Grouping {
-    char separator = ',';
+    char groupMark = ',';
     std::string sizes;
 };
 
@@ -29,7 +29,7 @@ Grouping GroupingOf(const NumberLocale& numbers)
     if (numbers.IsClassic() || !numbers.Marks().groupsDigits)
         return {};
     if (const Punctuation* punct = numbers.WritingPunct())
-        return {punct->groupSeparator, punct->grouping};
+        return {punct->digitGroupMark, punct->grouping};
     const auto& punct = std::use_facet<std::numpunct<char>>(numbers.Locale());
     return {punct.thousands_sep(), punct.grouping()};
 }
@@ -79,12 +79,12 @@ std::string Compose(bool negative, const std::string& integer, std::string_view 
     if (negative && !(AllZeros(integer) && AllZeros(fraction)))
         text += '-';
     const Grouping grouping = grouped ? GroupingOf(numbers) : Grouping{};
-    const std::size_t separators = grouping.sizes.empty() ? 0 : SeparatorCount(integer.size(), grouping.sizes);
+    const std::size_t groupMarks = grouping.sizes.empty() ? 0 : DigitGroupMarkCount(integer.size(), grouping.sizes);
     const std::size_t integerAt = text.size();
     text += integer;
-    if (separators != 0) {
-        text.resize(text.size() + separators);
-        SpreadIntoGroups(text.data() + integerAt, integer.size(), separators, grouping.sizes, grouping.separator);
+    if (groupMarks != 0) {
+        text.resize(text.size() + groupMarks);
+        SpreadIntoDigitGroups(text.data() + integerAt, integer.size(), groupMarks, grouping.sizes, grouping.groupMark);
     }
     if (!fraction.empty()) {
         text += mark;

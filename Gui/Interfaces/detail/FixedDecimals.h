@@ -5,7 +5,7 @@
 // stream form, with the call's locale view: what DoScale shows, with exactly
 // that many places where the value has them.
 
-#include "NumberLocale.h"
+#include "Call.h"
 
 #include <cstddef>
 #include <cstdint>

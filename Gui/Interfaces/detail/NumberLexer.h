@@ -1,7 +1,7 @@
 #pragma once
 
 // The one scanner of number texts: an optional sign, integer digits with the
-// locale's group separators among them, a decimal mark with fraction digits,
+// locale's digit group marks among them, a decimal mark with fraction digits,
 // and an exponent. Every reader and every check of a number's shape takes
 // its parts from here and decides only what the parts mean to it.
 
@@ -25,8 +25,8 @@ constexpr bool IsAsciiDigit(char c)
 // where asked for.
 enum LexOptions : unsigned {
     kLexDigitsOnly = 0,
-    // `NumberSyntax::groupSeparator` among the integer digits.
-    kLexGroups = 1,
+    // `NumberSyntax::digitGroupMark` among the integer digits.
+    kLexDigitGroups = 1,
     // `NumberSyntax::passedOver` anywhere from the start to the end of the
     // fraction, taken as if it were not there.
     kLexPassOver = 2,
@@ -37,7 +37,7 @@ enum LexOptions : unsigned {
 // The characters a text's number is written with.
 struct NumberSyntax {
     char mark = '.';
-    char groupSeparator = '\0';
+    char digitGroupMark = '\0';
     char passedOver = '\0';
 };
 
@@ -46,12 +46,12 @@ struct LexedNumber {
     // The first character not taken: the end of a text that is one number.
     const char* end = nullptr;
     bool negative = false;
-    // The integer part, group separators and passed-over characters
+    // The integer part, digit group marks and passed-over characters
     // included, and its digits alone.
     std::string_view integer;
     std::size_t integerDigits = 0;
-    // Group separators in the integer part.
-    std::size_t groupSeparators = 0;
+    // Digit group marks in the integer part.
+    std::size_t digitGroupMarks = 0;
     bool hasMark = false;
     // Behind the mark, passed-over characters included, and its digits.
     std::string_view fraction;
@@ -81,7 +81,7 @@ struct LexedNumber {
 template <unsigned kOptions>
 GUIINT_HOT_INLINE LexedNumber LexNumber(const char* first, const char* last, const NumberSyntax& syntax)
 {
-    constexpr bool kGroups = (kOptions & kLexGroups) != 0;
+    constexpr bool kGroups = (kOptions & kLexDigitGroups) != 0;
     constexpr bool kPassOver = (kOptions & kLexPassOver) != 0;
     // Locals, written into the result once: the compiler keeps them in
     // registers through the loops.
@@ -97,7 +97,7 @@ GUIINT_HOT_INLINE LexedNumber LexNumber(const char* first, const char* last, con
     std::uint64_t mantissa = 0;
     // The characters among the integer digits that are not digits.
     std::size_t others = 0;
-    std::size_t groupSeparators = 0;
+    std::size_t digitGroupMarks = 0;
     bool passedOver = false;
     for (;;) {
         // Digits first: they are what a number text is mostly made of.
@@ -107,8 +107,8 @@ GUIINT_HOT_INLINE LexedNumber LexNumber(const char* first, const char* last, con
             break;
         if (kPassOver && *p == syntax.passedOver) {
             passedOver = true;
-        } else if (kGroups && *p == syntax.groupSeparator) {
-            ++groupSeparators;
+        } else if (kGroups && *p == syntax.digitGroupMark) {
+            ++digitGroupMarks;
         } else {
             break;
         }
@@ -158,7 +158,7 @@ GUIINT_HOT_INLINE LexedNumber LexNumber(const char* first, const char* last, con
     lexed.negative = negative;
     lexed.integer = std::string_view(integerStart, integerLength);
     lexed.integerDigits = integerLength - others;
-    lexed.groupSeparators = groupSeparators;
+    lexed.digitGroupMarks = digitGroupMarks;
     lexed.hasMark = hasMark;
     lexed.fraction = std::string_view(fractionStart, fractionLength);
     lexed.fractionDigits = fractionLength - passed;

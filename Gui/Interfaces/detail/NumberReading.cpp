@@ -1,7 +1,6 @@
 #include "NumberReading.h"
 
 #include "NumberLexer.h"
-#include "Platform.h"
 
 #include <boost/exception/diagnostic_information.hpp>
 #include <boost/lexical_cast.hpp>
@@ -20,7 +19,104 @@
 #include <typeinfo>
 
 namespace Quillon::Gui::detail {
+
+bool ReadUnderflowAsZero(std::string_view text, double& value)
+{
+    // The same result on both: lexical_cast's reading on libstdc++, what the
+    // library gives in place of the refusal on Microsoft's STL. A text too
+    // far out of range for a double is too small exactly when the decimal
+    // exponent of its first nonzero digit is negative; that is read off the
+    // text itself, not with strtod, which would read it in the C numeric
+    // locale (a "," mark under a German one).
+    const LexedNumber lexed = LexNumber<kLexExponent>(text, NumberSyntax{});
+    // Places of the first nonzero digit: counted up in the integer part,
+    // down behind the point.
+    std::int64_t leading = 0;
+    bool nonzero = true;
+    if (const auto first = lexed.integer.find_first_not_of('0'); first != std::string_view::npos)
+        leading = static_cast<std::int64_t>(lexed.integer.size() - first);
+    else if (const auto zeros = lexed.fraction.find_first_not_of('0'); zeros != std::string_view::npos)
+        leading = -static_cast<std::int64_t>(zeros);
+    else
+        nonzero = false;
+    const std::int64_t exponent = lexed.exponent;
+    // An integer part of n digits puts the first one at 10^(n-1); behind
+    // the point, after z zeros, at 10^-(z+1).
+    const std::int64_t firstDigit = exponent + leading - 1;
+    if (!nonzero || lexed.end != text.data() + text.size() || firstDigit >= 0)
+        return false;
+    value = lexed.negative ? -0.0 : 0.0;
+    return true;
+}
+
 namespace {
+
+// Whether the value of a double text that lexical_cast took under a locale
+// other than the classic one is read again by the library. lexical_cast
+// reads through the stream's num_get. libstdc++'s is header code that reads
+// any length exactly; Microsoft's num_get<char> is compiled into
+// msvcp140.dll, and Wine's reimplementation reads long texts wrongly ("."
+// with 26 zeros and "1240624061202" gives 0): there the library takes only
+// lexical_cast's verdict on the text and reads the value itself.
+constexpr bool OwnDoubleReading()
+{
+#if defined(_MSVC_STL_VERSION)
+    return true;
+#else
+    return false;
+#endif
+}
+
+// `text` with the call's locale's marks mapped to the classic locale's, for
+// from_chars: a leading "+" dropped, every digit group mark in front of the
+// decimal mark dropped (in an exponent too), the mark made ".". A map of
+// characters, not a reading of a number: what from_chars takes of it decides.
+std::string ClassicForm(const std::string& text, const NumberLocale& numbers)
+{
+    const auto& punct = std::use_facet<std::numpunct<char>>(numbers.Locale());
+    const bool grouped = !punct.grouping().empty();
+    std::string classic;
+    classic.reserve(text.size());
+    bool afterMark = false;
+    // The sign stays, even where the locale groups with "-".
+    const std::size_t signLength = !text.empty() && (text.front() == '-' || text.front() == '+') ? 1 : 0;
+    if (signLength != 0 && text.front() == '-')
+        classic.push_back('-');
+    for (const char c : std::string_view(text).substr(signLength)) {
+        if (!afterMark && c == punct.decimal_point()) {
+            classic.push_back('.');
+            afterMark = true;
+        } else if (!(grouped && !afterMark && c == punct.thousands_sep())) {
+            classic.push_back(c);
+        }
+    }
+    return classic;
+}
+
+// A finite value that lexical_cast read from `text` under the call's locale,
+// read again from the text with from_chars, which reads any length exactly.
+double ReadAgain(const std::string& text, const NumberLocale& numbers, double value)
+{
+    if (!OwnDoubleReading() || !std::isfinite(value))
+        return value;
+    const std::string plain = ClassicForm(text, numbers);
+    double exact = 0;
+    const auto result = std::from_chars(plain.data(), plain.data() + plain.size(), exact, std::chars_format::general);
+    return result.ec == std::errc() && result.ptr == plain.data() + plain.size() ? exact : value;
+}
+
+// A text that lexical_cast refused under the call's locale, read as an
+// underflow to zero where the platform's num_get refuses those.
+bool ReadRefusedUnderflow(const std::string& text, const NumberLocale& numbers, double& value)
+{
+    if (!OwnDoubleReading())
+        return false;
+    const std::string plain = ClassicForm(text, numbers);
+    double read = 0;
+    const auto result = std::from_chars(plain.data(), plain.data() + plain.size(), read, std::chars_format::general);
+    return result.ec == std::errc::result_out_of_range && result.ptr == plain.data() + plain.size() &&
+           ReadUnderflowAsZero(plain, value);
+}
 
 // The decimal mark of a locale whose numbers the library reads itself, or
 // none where the streams decide.
@@ -49,7 +145,7 @@ bool FromChars(const char* first, const char* last, double& value)
 {
     const auto result = std::from_chars(first, last, value, std::chars_format::general);
     if (result.ec == std::errc::result_out_of_range && result.ptr == last)
-        return platform::ReadUnderflowAsZero(std::string_view(first, static_cast<std::size_t>(last - first)), value);
+        return ReadUnderflowAsZero(std::string_view(first, static_cast<std::size_t>(last - first)), value);
     return result.ec == std::errc() && result.ptr == last;
 }
 
@@ -129,10 +225,10 @@ bool AddLexicalDigit(char at, std::uint64_t& multiplier, bool& multiplierOverflo
 
 // lexical_cast's reader of an unsigned magnitude from `first` to `last`, from
 // the right, with `locale` in place of the global one: under a locale other
-// than the classic one with a grouping, its group separators where the
+// than the classic one with a grouping, its digit group marks where the
 // grouping puts them, until the first place one is missing, and plain digits
 // from there on. Its own walk through the grouping, not the layout of
-// DigitGroups.h: a group size of 0 makes it expect a separator at once,
+// DigitGroups.h: a group size of 0 makes it expect a digit group mark at once,
 // where the streams' layout ends grouping.
 bool ReadLexicalMagnitude(const char* first, const char* last, const std::locale& locale, std::uint64_t& value)
 {
@@ -155,7 +251,7 @@ bool ReadLexicalMagnitude(const char* first, const char* last, const std::locale
     const std::string grouping = punct.grouping();
     if (grouping.empty() || grouping.front() <= 0)
         return plainDigits();
-    const char separator = punct.thousands_sep();
+    const char groupMark = punct.thousands_sep();
     std::size_t group = 0;
     auto remained = static_cast<char>(grouping.front() - 1);
     while (at != first) {
@@ -164,7 +260,7 @@ bool ReadLexicalMagnitude(const char* first, const char* last, const std::locale
             if (!AddLexicalDigit(c, multiplier, multiplierOverflowed, value))
                 return false;
             --remained;
-        } else if (c != separator) {
+        } else if (c != groupMark) {
             ++at;
             return plainDigits();
         } else {
@@ -243,8 +339,8 @@ bool TryReadDouble(const std::string& text, const NumberLocale& numbers, double&
     if (FastReadDouble(text, numbers, value))
         return true;
     if (!LexicalReadDouble(text, numbers.Locale(), value))
-        return platform::ReadRefusedUnderflow(text, numbers, value);
-    value = platform::ReadAgain(text, numbers, value);
+        return ReadRefusedUnderflow(text, numbers, value);
+    value = ReadAgain(text, numbers, value);
     return true;
 }
 

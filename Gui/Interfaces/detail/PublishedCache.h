@@ -228,9 +228,10 @@ private:
     std::array<std::atomic<std::size_t>, kSets> nextVictim_{};
 };
 
-// A hash of the object representation of `object`: equal for copies that
-// share their state (a copy of a std::locale holds the pointer the original
-// holds), which is all a cache keyed on such objects needs; equality decides.
+// A hash of the object representation of `object`, a value without padding
+// such as a pointer (the state a std::locale shares with its copies, see
+// LocaleState): equal for equal values, which is all a cache keyed on them
+// needs; equality decides.
 template <typename Object>
 std::size_t RepresentationHash(const Object& object, std::size_t seed = 0)
 {
@@ -249,15 +250,6 @@ std::size_t RepresentationHash(const Object& object, std::size_t seed = 0)
     // for the low bits the sets are chosen by.
     hash *= 0x9e3779b97f4a7c15u;
     return static_cast<std::size_t>(hash >> 32);
-}
-
-// Whether the object representations of `a` and `b` are the same: for two
-// copies of one std::locale, a cheaper test of equality than operator==,
-// which compares names where the pointers differ.
-template <typename Object>
-bool SameRepresentation(const Object& a, const Object& b)
-{
-    return std::memcmp(&a, &b, sizeof(Object)) == 0;
 }
 
 } // namespace Quillon::Gui::detail

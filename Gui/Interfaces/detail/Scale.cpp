@@ -1,10 +1,11 @@
-// The scale stage's general paths and the texts beyond the fast paths' reach.
+// The scale stage's general paths and the texts beyond the fast paths'
+// reach, in the order of Scale.h: what both directions share, the point
+// rule, DoScale, UndoScale.
 
 #include "Scale.h"
 
 #include "NumberReading.h"
-#include "Platform.h"
-#include "ScaleTexts.h"
+#include "TextForms.h"
 
 #include <boost/lexical_cast.hpp>
 #include <boost/throw_exception.hpp>
@@ -23,7 +24,16 @@
 #include <utility>
 
 namespace Quillon::Gui::detail {
+
+// ---- Both directions: the kinds the stage passes on, the powers of ten.
+
 namespace {
+
+// The failure of an Int64 reading: no number, or one beyond the 64-bit range.
+[[noreturn]] void ThrowNoInt64()
+{
+    boost::throw_exception(boost::bad_lexical_cast(typeid(std::string), typeid(std::int64_t)));
+}
 
 void LogUnknownKind(PropertyTypes kind)
 {
@@ -106,6 +116,38 @@ double DivideByPowerOfTen(double value, std::int32_t scale)
         value, scale == std::numeric_limits<std::int32_t>::min() ? std::numeric_limits<std::int32_t>::max() : -scale);
 }
 
+} // namespace
+
+// ---- The point rule.
+
+char SecondReadingMark(const LocaleMarks& marks)
+{
+    // The mark the second reading tries first.
+    constexpr char retry = ',';
+    if (marks.groupsDigits && marks.digitGroupMark == retry && marks.decimalMark != retry)
+        return marks.decimalMark;
+    return retry;
+}
+
+std::string WithoutDigitGroups(std::string_view text, const LocaleMarks& marks)
+{
+    if (!marks.hasGrouping)
+        return std::string(text);
+    const LexedNumber lexed = LexNumber<kLexDigitGroups>(text, NumberSyntax{'\0', marks.digitGroupMark});
+    const auto signLength = static_cast<std::size_t>(lexed.integer.data() - text.data());
+    std::string result(text.substr(0, signLength));
+    result.reserve(text.size());
+    for (const char c : lexed.integer)
+        if (c != marks.digitGroupMark)
+            result.push_back(c);
+    result.append(lexed.integer.data() + lexed.integer.size(), text.data() + text.size());
+    return result;
+}
+
+// ---- DoScale.
+
+namespace {
+
 // A Double shown at a scale whose quotient leaves the range of a double
 // ("1e+308" at scale -1, "5e-324" at 3) or its normal numbers: the value's
 // six digits with the power taken off their exponent, exactly, in the
@@ -134,6 +176,60 @@ std::string ShiftedExponentForm(double value, std::int32_t scale, const NumberLo
     text.append(number, std::to_chars(number, number + sizeof number, places).ptr);
     return text;
 }
+
+} // namespace
+
+std::string ScaleText(const std::string& text, PropertyTypes kind, const Call& call)
+{
+    if (PassesUnscaled(kind))
+        return text;
+    const std::int32_t scale = call.Scale();
+    if (scale == 0)
+        return text;
+    const std::string& point = call.Point();
+    const NumberLocale& numbers = call.Numbers();
+    {
+        if (kind == PropertyTypes::Double) {
+            // The text is the six-digit stream form; it is shown divided by
+            // the power of ten, in the same form, without digit groups where
+            // those could be taken for the point. A text that is no number
+            // (from an override) passes unchanged.
+            double value = 0;
+            if (!TryReadDouble(text, numbers, value))
+                return text;
+            const double quotient = DivideByPowerOfTen(value, scale);
+            if (std::isfinite(value) && value != 0 && !std::isnormal(quotient))
+                return ShiftedExponentForm(value, scale, numbers);
+            std::string shown = StreamForm(quotient, numbers);
+            if (WritesUngrouped(numbers.Marks(), scale, point))
+                return WithoutDigitGroups(shown, numbers.Marks());
+            return shown;
+        }
+        // The point moves by digits, so the locale's groups go first; the
+        // classic locale has none.
+        StageText scaled;
+        if (numbers.IsClassic())
+            scaled.Copy(text);
+        else
+            scaled.Assign(WithoutDigitGroups(text, numbers.Marks()));
+        ShiftIntegerPoint(scaled, scale, PointOrMark(point, numbers));
+        return scaled.Take();
+    }
+}
+
+void ScaleStreamInt64(std::int64_t value, const Call& call, StageText& out)
+{
+    out.Assign(ScaleText(StreamForm(value, call.Numbers()), PropertyTypes::Int64, call));
+}
+
+double ScaledDouble(double value, std::int32_t scale)
+{
+    return DivideByPowerOfTen(value, scale);
+}
+
+// ---- UndoScale.
+
+namespace {
 
 // Only a text with an exponent, or hundreds of digits, can lie beyond the
 // range of a double. A loop over the few bytes of a shown number costs less
@@ -206,7 +302,7 @@ void MakeFirstReadingText(std::string& number, const std::string& point, std::in
                           const NumberLocale& numbers)
 {
     if (number.empty())
-        number = kScaleZero;
+        number = "0";
     // A locale that groups digits with the very character DoScale put in as
     // the point would read the shown "1.234" as the grouped integer 1234, a
     // thousand times the value.
@@ -248,168 +344,88 @@ bool IsDecimalBeyondTheRange(const std::string& text, const NumberLocale& number
     plain += std::to_string(lexed.exponent);
     double value = 0;
     const auto result = std::from_chars(plain.data(), plain.data() + plain.size(), value);
-    return result.ec == std::errc::result_out_of_range && !platform::ReadUnderflowAsZero(plain, value);
+    return result.ec == std::errc::result_out_of_range && !ReadUnderflowAsZero(plain, value);
 }
 
 // The number of a text ScaledInt64 reads, lexed as it lexes it.
 LexedNumber LexScaledNumber(const std::string& text, const LocaleMarks& marks)
 {
-    // Group separators only among the integer digits, and never where they
+    // Digit group marks only among the integer digits, and never where they
     // are the decimal mark too.
-    const NumberSyntax syntax{marks.decimalMark, marks.groupSeparator};
-    return marks.hasGrouping && marks.groupSeparator != marks.decimalMark
-               ? LexNumber<kLexGroups | kLexExponent>(text, syntax)
+    const NumberSyntax syntax{marks.decimalMark, marks.digitGroupMark};
+    return marks.hasGrouping && marks.digitGroupMark != marks.decimalMark
+               ? LexNumber<kLexDigitGroups | kLexExponent>(text, syntax)
                : LexNumber<kLexExponent>(text, syntax);
+}
+
+// The number `text` denotes times 10^scale, any fraction left over cut off
+// towards zero, computed exactly from its decimal digits. `text` must be a
+// finite number that ReadDouble accepts, or a decimal beyond a double's
+// range.
+std::int64_t ExactScaledInt64(const std::string& text, std::int32_t scale, const NumberLocale& numbers)
+{
+    const LexedNumber lexed = LexScaledNumber(text, numbers.Marks());
+    const bool negative = lexed.negative;
+
+    // value = digits * 10^exponent, digits without leading zeros.
+    std::string digits;
+    digits.reserve(lexed.Digits());
+    for (const std::string_view part : {lexed.integer, lexed.fraction})
+        for (const char c : part)
+            if (IsAsciiDigit(c) && !(digits.empty() && c == '0'))
+                digits.push_back(c);
+    std::int64_t exponent = lexed.exponent - static_cast<std::int64_t>(lexed.fractionDigits);
+    exponent += scale;
+    std::size_t integerDigits = digits.size();
+    if (exponent < 0) {
+        const auto dropped = static_cast<std::uint64_t>(-exponent);
+        integerDigits = dropped >= digits.size() ? 0 : digits.size() - static_cast<std::size_t>(dropped);
+        exponent = 0;
+    }
+    // Up to 19 digits a magnitude fits 64 unsigned bits, and 10^19 already
+    // exceeds every int64 one: the one check of the range is then the
+    // magnitude against the result's sign.
+    constexpr std::uint64_t kMostDigits = 19;
+    const bool fits = integerDigits == 0 || integerDigits + static_cast<std::uint64_t>(exponent) <= kMostDigits;
+    std::uint64_t magnitude = 0;
+    if (fits && integerDigits != 0) {
+        for (std::size_t d = 0; d < integerDigits; ++d)
+            magnitude = magnitude * 10 + static_cast<std::uint64_t>(digits[d] - '0');
+        magnitude *= kPowersOfTen[static_cast<std::size_t>(exponent)];
+    }
+    constexpr std::uint64_t kMostNegative = std::uint64_t{1} << 63;
+    if (!fits || magnitude > (negative ? kMostNegative : kMostNegative - 1))
+        ThrowNoInt64();
+    return static_cast<std::int64_t>(negative ? std::uint64_t{0} - magnitude : magnitude);
 }
 
 } // namespace
 
-char SecondReadingMark(const LocaleMarks& marks)
+std::int64_t ReadScaledInt64Exactly(std::string_view text, const Call& call)
 {
-    // The mark the second reading tries first.
-    constexpr char retry = ',';
-    if (marks.groupsDigits && marks.groupSeparator == retry && marks.decimalMark != retry)
-        return marks.decimalMark;
-    return retry;
-}
-
-std::string WithoutDigitGroups(std::string_view text, const LocaleMarks& marks)
-{
-    if (!marks.hasGrouping)
-        return std::string(text);
-    const LexedNumber lexed = LexNumber<kLexGroups>(text, NumberSyntax{'\0', marks.groupSeparator});
-    const auto signLength = static_cast<std::size_t>(lexed.integer.data() - text.data());
-    std::string result(text.substr(0, signLength));
-    result.reserve(text.size());
-    for (const char c : lexed.integer)
-        if (c != marks.groupSeparator)
-            result.push_back(c);
-    result.append(lexed.integer.data() + lexed.integer.size(), text.data() + text.size());
-    return result;
-}
-
-void ShiftIntegerPoint(StageText& text, std::int32_t scale, std::string_view point)
-{
-    const std::size_t size = text.Size();
-    if (scale == 0 || size == 0 || (size == 1 && text.View().front() == kScaleZero.front()))
-        return;
-    // Beyond this the text is nearly all zeros that no control can show, and
-    // building gigabytes of them (a scale near INT32_MAX) would take seconds
-    // and may exhaust memory: refused the way a failed allocation is, before
-    // anything is allocated.
-    const auto places = static_cast<std::size_t>(std::abs(static_cast<std::int64_t>(scale)));
-    if (places > kMostShiftedZeros)
-        throw std::bad_alloc();
-    const char zero = kScaleZero.front();
-    if (scale < 0) {
-        // Shown in a smaller unit: the value times 10^-scale, exactly.
-        std::fill_n(text.Grow(size + places) + size, places, zero);
-        return;
-    }
-    // "128500" at 3 gives "128.5", "100" gives ".1", "50" gives ".05", "1000"
-    // gives "1": the integer part ends where the last `places` digits begin,
-    // and a shorter number keeps only its sign there and gets zeros in front
-    // of its digits. No zero is put in front of the point.
-    const std::string_view integer = text.View();
-    const std::size_t signLength = integer.front() == '-' ? 1 : 0;
-    const std::size_t digitCount = size - signLength;
-    const std::size_t integerEnd = digitCount >= places ? size - places : signLength;
-    const std::size_t padding = digitCount >= places ? 0 : places - digitCount;
-    std::size_t fractionEnd = size;
-    while (fractionEnd > integerEnd && integer[fractionEnd - 1] == zero)
-        --fractionEnd;
-    const std::size_t fractionLength = fractionEnd - integerEnd;
-    if (fractionLength == 0) {
-        text.Shrink(integerEnd);
-        return;
-    }
-    // In place: the integer digits stay, the fraction moves right, from its
-    // last digit, to make room for the point and the zeros.
-    const std::size_t shift = point.size() + padding;
-    const std::size_t length = integerEnd + shift + fractionLength;
-    char* const first = text.Grow(std::max(size, length));
-    for (std::size_t i = fractionLength; i-- > 0;)
-        first[integerEnd + shift + i] = first[integerEnd + i];
-    // Mostly one character, which a copy of unknown length would call the
-    // library for.
-    if (point.size() == 1)
-        first[integerEnd] = point.front();
-    else
-        point.copy(first + integerEnd, point.size());
-    std::fill_n(first + integerEnd + point.size(), padding, zero);
-    text.Shrink(length);
-}
-
-std::string ScaleText(const std::string& text, PropertyTypes kind, std::int32_t scale, const std::string& point,
-                      const NumberLocale* given)
-{
-    if (PassesUnscaled(kind))
-        return text;
-    if (scale == 0)
-        return text;
-    return WithNumbers(given, [&](const NumberLocale& numbers) {
-        if (kind == PropertyTypes::Double) {
-            // The text is the six-digit stream form; it is shown divided by
-            // the power of ten, in the same form, without digit groups where
-            // those could be taken for the point. A text that is no number
-            // (from an override) passes unchanged.
-            double value = 0;
-            if (!TryReadDouble(text, numbers, value))
-                return text;
-            const double quotient = DivideByPowerOfTen(value, scale);
-            if (std::isfinite(value) && value != 0 && !std::isnormal(quotient))
-                return ShiftedExponentForm(value, scale, numbers);
-            std::string shown = StreamForm(quotient, numbers);
-            if (WritesUngrouped(numbers.Marks(), scale, point))
-                return WithoutDigitGroups(shown, numbers.Marks());
-            return shown;
-        }
-        // The point moves by digits, so the locale's groups go first; the
-        // classic locale has none.
-        StageText scaled;
-        if (numbers.IsClassic())
-            scaled.Copy(text);
-        else
-            scaled.Assign(WithoutDigitGroups(text, numbers.Marks()));
-        ShiftIntegerPoint(scaled, scale, PointOrMark(point, numbers));
-        return scaled.Take();
-    });
-}
-
-std::int64_t UnscaleInt64(std::string_view text, std::int32_t scale, const std::string& point,
-                          const NumberLocale& numbers)
-{
-    // Texts as DoScale writes them and users type them, read once where the
-    // locale view says how: the point rule decides which character is the
-    // mark.
-    const LocaleMarks& marks = numbers.Marks();
-    if (const auto value = TryReadScaledInt64(text, scale, ShownMark(marks, scale, point, text), numbers))
-        return *value;
-    return UnscaleInt64Exactly(text, scale, point, numbers);
-}
-
-std::int64_t UnscaleInt64Exactly(std::string_view text, std::int32_t scale, const std::string& point,
-                                 const NumberLocale& numbers)
-{
+    const std::int32_t scale = call.Scale();
+    const NumberLocale& numbers = call.Numbers();
     std::string number(text);
     // A double only vouches that the text is a number; one beyond a
     // double's range (DoScale shows 1 at scale -1000 as "1" and a thousand
     // zeros) has none, and its value times 10^scale decides alone.
     if (IsDecimalBeyondTheRange(number, numbers))
-        return ScaledInt64(number, scale, numbers);
-    if (!std::isfinite(ReadShownNumber(number, point, scale, numbers)))
-        boost::throw_exception(boost::bad_lexical_cast(typeid(std::string), typeid(std::int64_t)));
-    return ScaledInt64(number, scale, numbers);
+        return ExactScaledInt64(number, scale, numbers);
+    if (!std::isfinite(ReadShownNumber(number, call.Point(), scale, numbers)))
+        ThrowNoInt64();
+    return ExactScaledInt64(number, scale, numbers);
 }
 
-std::string UnscaleText(const std::string& text, PropertyTypes kind, std::int32_t scale, const std::string& point,
-                        const NumberLocale* given)
+std::string UnscaleText(const std::string& text, PropertyTypes kind, const Call& call)
 {
     if (PassesUnscaled(kind))
         return text;
-    return WithNumbers(given, [&](const NumberLocale& numbers) {
+    const std::int32_t scale = call.Scale();
+    const std::string& point = call.Point();
+    const NumberLocale& numbers = call.Numbers();
+    {
         if (kind == PropertyTypes::Int64)
-            return StreamForm(UnscaleInt64(text, scale, point, numbers), numbers);
+            return StreamForm(ReadScaledInt64(text, call), numbers);
         double value = 0;
         if (scale != 0 && MayLieBeyondTheRange(text) && ReadShiftedExponentForm(text, scale, numbers, value))
             return StreamForm(value, numbers);
@@ -425,61 +441,14 @@ std::string UnscaleText(const std::string& text, PropertyTypes kind, std::int32_
             value = ReadShownNumber(number, point, scale, numbers);
         }
         return StreamForm(MultiplyByPowerOfTen(value, scale), numbers);
-    });
-}
-
-std::int64_t ScaledInt64(const std::string& text, std::int32_t scale, const NumberLocale& numbers)
-{
-    const LexedNumber lexed = LexScaledNumber(text, numbers.Marks());
-    const bool negative = lexed.negative;
-
-    // value = digits * 10^exponent, digits without leading zeros.
-    std::string digits;
-    digits.reserve(lexed.Digits());
-    for (const std::string_view part : {lexed.integer, lexed.fraction})
-        for (const char c : part)
-            if (IsAsciiDigit(c) && !(digits.empty() && c == '0'))
-                digits.push_back(c);
-    std::int64_t exponent = lexed.exponent - static_cast<std::int64_t>(lexed.fractionDigits);
-    exponent += scale;
-
-    const auto outOfRange = [] {
-        boost::throw_exception(boost::bad_lexical_cast(typeid(std::string), typeid(std::int64_t)));
-    };
-    std::size_t integerDigits = digits.size();
-    if (exponent < 0) {
-        const auto dropped = static_cast<std::uint64_t>(-exponent);
-        integerDigits = dropped >= digits.size() ? 0 : digits.size() - static_cast<std::size_t>(dropped);
-        exponent = 0;
     }
-    // 10^19 already exceeds every int64 magnitude.
-    if (integerDigits + static_cast<std::uint64_t>(exponent) > 19 && integerDigits != 0)
-        outOfRange();
-    std::uint64_t magnitude = 0;
-    for (std::size_t d = 0; d < integerDigits; ++d)
-        magnitude = magnitude * 10 + static_cast<std::uint64_t>(digits[d] - '0');
-    for (std::int64_t e = 0; e < exponent && integerDigits != 0; ++e) {
-        if (magnitude > std::numeric_limits<std::uint64_t>::max() / 10)
-            outOfRange();
-        magnitude *= 10;
-    }
-    constexpr std::uint64_t kMaxMagnitude = std::uint64_t{1} << 63;
-    if (magnitude > kMaxMagnitude || (!negative && magnitude == kMaxMagnitude))
-        outOfRange();
-    if (negative)
-        return magnitude == kMaxMagnitude ? std::numeric_limits<std::int64_t>::min()
-                                          : -static_cast<std::int64_t>(magnitude);
-    return static_cast<std::int64_t>(magnitude);
 }
 
-double ScaledDouble(double value, std::int32_t scale)
+bool CutsDigits(const std::string& text, std::int32_t places, const Call& call)
 {
-    return DivideByPowerOfTen(value, scale);
-}
-
-bool CutsDigits(const std::string& text, std::int32_t scale, const std::string& point, std::int32_t places,
-                const NumberLocale& numbers)
-{
+    const std::int32_t scale = call.Scale();
+    const std::string& point = call.Point();
+    const NumberLocale& numbers = call.Numbers();
     // The text UndoScale reads, as it reads it, without the record of a
     // failed first reading: the caller's UndoScale writes that one.
     std::string number = text;

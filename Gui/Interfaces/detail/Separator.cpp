@@ -4,10 +4,8 @@
 
 #include "Separator.h"
 
-#include "GroupShapes.h"
+#include "PatternShapes.h"
 #include "MatchLength.h"
-#include "Patterns.h"
-#include "Platform.h"
 #include "PublishedCache.h"
 
 #include <algorithm>
@@ -22,6 +20,81 @@
 
 namespace Quillon::Gui::detail {
 namespace {
+
+#if defined(_MSVC_STL_VERSION)
+// The pattern with each "^" and "$" outside a character class replaced.
+std::string ReplaceAnchors(const std::string& pattern, const char* caret, const char* dollar, bool& hasCaret)
+{
+    std::string result;
+    result.reserve(pattern.size());
+    bool inClass = false;
+    hasCaret = false;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const char c = pattern[i];
+        if (c == '\\' && i + 1 < pattern.size()) {
+            result += c;
+            result += pattern[++i];
+            continue;
+        }
+        if (inClass) {
+            inClass = c != ']';
+        } else if (c == '[') {
+            inClass = true;
+            // A "^" right behind the "[" negates the class.
+            if (i + 1 < pattern.size() && pattern[i + 1] == '^') {
+                result += "[^";
+                ++i;
+                continue;
+            }
+        } else if (c == '$') {
+            result += dollar;
+            continue;
+        } else if (c == '^') {
+            hasCaret = true;
+            result += caret;
+            continue;
+        }
+        result += c;
+    }
+    return result;
+}
+#endif
+
+// The separator pattern as the ECMAScript grammar without `multiline` reads
+// it, for every search position but the start of the text: "$" matches at
+// the end of the text only, "^" nowhere. libstdc++ keeps to that with the
+// pattern as it is; Microsoft's <regex> (header code, the same under every
+// runtime) also lets "$" match before every "\n" and "^" after it. There
+// every "$" outside a character class becomes "(?![\s\S])", which matches at
+// the end alone, and every "^" "[^\s\S]", which matches nothing.
+std::string StandardAnchors(const std::string& pattern)
+{
+#if defined(_MSVC_STL_VERSION)
+    bool hasCaret = false;
+    return ReplaceAnchors(pattern, R"([^\s\S])", R"((?![\s\S]))", hasCaret);
+#else
+    // "^" and "$" match at the ends of the text only.
+    return pattern;
+#endif
+}
+
+// For Microsoft's <regex> and a pattern with "^" outside a class: the
+// pattern for a match that begins at the start of the text (searched with
+// match_continuous), where "^" is true: "$" as in StandardAnchors, "^" kept.
+// None elsewhere, where StandardAnchors' pattern serves every position.
+std::optional<std::string> AnchoredAtStart(const std::string& pattern)
+{
+#if defined(_MSVC_STL_VERSION)
+    bool hasCaret = false;
+    std::string anchored = ReplaceAnchors(pattern, "^", R"((?![\s\S]))", hasCaret);
+    if (!hasCaret)
+        return std::nullopt;
+    return anchored;
+#else
+    (void)pattern;
+    return std::nullopt;
+#endif
+}
 
 // The standard matchers recurse for every character one attempt at a match
 // or an assertion consumes, and more deeply for every capturing group and
@@ -176,9 +249,9 @@ private:
 // character is copied and the search goes on behind it, as a global replace
 // does, so every call ends.
 // `atStart`, when given, is tried first for a match at the start of the text
-// (see platform::AnchoredAtStart).
-std::string JoinMatches(std::string_view text, const std::regex& expression, const std::string& separator,
-                        const std::regex* atStart = nullptr)
+// (see AnchoredAtStart).
+std::string JoinEngineMatches(std::string_view text, const std::regex& expression, const std::string& separator,
+                              const std::regex* atStart = nullptr)
 {
     std::string result;
     result.reserve(text.size());
@@ -247,7 +320,7 @@ struct CompiledPattern {
     std::string pattern;
     std::locale locale;
     std::regex expression;
-    // For a match at the start of the text (see platform::AnchoredAtStart).
+    // For a match at the start of the text (see AnchoredAtStart).
     std::optional<std::regex> atStart;
 };
 
@@ -256,20 +329,20 @@ constinit PublishedCache<CompiledPattern, 16, 16> compiledPatterns;
 PublishedCache<CompiledPattern, 16, 16>::Held CompiledFor(const std::string& pattern, const std::locale& locale)
 {
     return compiledPatterns.FindOrPublish(
-        RepresentationHash(locale, std::hash<std::string>{}(pattern)),
+        LocaleHash(locale, std::hash<std::string>{}(pattern)),
         [&](const CompiledPattern& kept) { return kept.pattern == pattern && kept.locale == locale; },
         [&] {
-            CompiledPattern made{pattern, locale, Compiled(platform::StandardAnchors(pattern), locale), std::nullopt};
-            if (const auto anchored = platform::AnchoredAtStart(pattern))
+            CompiledPattern made{pattern, locale, Compiled(StandardAnchors(pattern), locale), std::nullopt};
+            if (const auto anchored = AnchoredAtStart(pattern))
                 made.atStart.emplace(Compiled(*anchored, locale));
             return made;
         });
 }
 
-// JoinMatchedGroups under `locale`, whose character classes the expression
+// SeparateByEngine under `locale`, whose character classes the expression
 // takes.
-std::string JoinMatchedGroupsIn(std::string_view text, const std::string& pattern, const std::string& separator,
-                                const std::locale& locale)
+std::string SeparateByEngineIn(std::string_view text, const std::string& pattern, const std::string& separator,
+                               const std::locale& locale)
 {
     const auto held = CompiledFor(pattern, locale);
     const CompiledPattern& compiled = *held.Get();
@@ -281,7 +354,7 @@ std::string JoinMatchedGroupsIn(std::string_view text, const std::string& patter
         if (!longest || *longest > safe)
             throw std::regex_error(std::regex_constants::error_complexity);
     }
-    return JoinMatches(text, compiled.expression, separator, compiled.atStart ? &*compiled.atStart : nullptr);
+    return JoinEngineMatches(text, compiled.expression, separator, compiled.atStart ? &*compiled.atStart : nullptr);
 }
 
 } // namespace
@@ -302,22 +375,19 @@ std::size_t LocaleDigitRunStart(std::string_view text, const NumberLocale& numbe
     return runStart;
 }
 
-std::string JoinOtherPattern(std::string_view text, const std::string& pattern, const std::string& separator,
-                             const NumberLocale* numbers)
+std::string SeparateOtherPattern(std::string_view text, const Call& call)
 {
-    if (const DigitGroupShape* shape = RecogniseDigitGroups(pattern))
-        return JoinShapedGroups(text, *shape, separator, numbers);
-    return JoinMatchedGroups(text, pattern, separator, numbers);
+    if (const DigitPatternShape* shape = RecognisePatternShape(call.Pattern()))
+        return SeparateShapedMatches(text, *shape, call);
+    return SeparateByEngine(text, call);
 }
 
-std::string JoinMatchedGroups(std::string_view text, const std::string& pattern, const std::string& separator,
-                              const NumberLocale* numbers)
+std::string SeparateByEngine(std::string_view text, const Call& call)
 {
+    const std::string& pattern = call.Pattern();
     if (pattern.size() > kLongestSafePattern || EmptyGroupCopies(pattern) > kMostEmptyGroupCopies)
         throw std::regex_error(std::regex_constants::error_complexity);
-    return WithNumbers(numbers, [&](const NumberLocale& call) {
-        return JoinMatchedGroupsIn(text, pattern, separator, call.Locale());
-    });
+    return SeparateByEngineIn(text, pattern, call.Separator(), call.Numbers().Locale());
 }
 
 std::string_view RemoveSeparator(const std::string& text, const std::string& separator, StageText& out)

@@ -1,61 +1,44 @@
 #pragma once
 
-// The separator stage: DoSeparator joins the groups a regular expression
-// finds with the separator, UndoSeparator removes every separator. The
-// general path runs the regex engine on any pattern; beside it, the fast
-// paths for the two patterns the library knows, which must give what the
-// engine gives, and which a plain formatter's FormatValue calls inline.
+// The separator stage. DoSeparator joins the matches of the formatter's
+// pattern with its separator; UndoSeparator removes every separator. Read
+// top to bottom: the two patterns the library knows, DoSeparator (the
+// default pattern, then the sample-rate pattern without the engine, then
+// every other pattern: a recognised shape, else the regex engine in
+// Separator.cpp), then UndoSeparator and the typed text it hands the scale
+// stage unwritten.
 
+#include "Call.h"
 #include "Inline.h"
 #include "NumberLexer.h"
-#include "NumberLocale.h"
-#include "Patterns.h"
 #include "StageText.h"
 
 #include <cstddef>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace Quillon::Gui::detail {
 
-// DoSeparator: the groups `pattern` finds in `text` joined by `separator`,
-// without the engine for the two patterns the library knows and for the
-// digit-grouping shapes it recognises (GroupShapes.h). `text` is the
-// previous stage's StageText, which is changed, or a caller's text as a
-// BorrowedText. `numbers`, where not given, is taken only where the digit
-// class is needed.
-template <typename Text>
-GUIINT_HOT_INLINE std::string JoinGroups(Text& text, const std::string& pattern, const std::string& separator,
-                                         const NumberLocale* numbers);
-// DoSeparator for a pattern other than the two the library knows: a
-// recognised digit-grouping shape without the engine, any other pattern
-// through it.
-std::string JoinOtherPattern(std::string_view text, const std::string& pattern, const std::string& separator,
-                             const NumberLocale* numbers);
-// DoSeparator's general path, through the regex engine, for any pattern:
-// its character classes those of the locale `numbers` holds (where not
-// given, the current call's or the global one).
-std::string JoinMatchedGroups(std::string_view text, const std::string& pattern, const std::string& separator,
-                              const NumberLocale* numbers);
+// ---- The patterns the library knows.
 
-// How many times the general path has compiled a pattern in this process,
-// for the tests of its cache.
-std::size_t PatternCompilations();
+// The default pattern: every line of a text is one match.
+inline constexpr std::string_view kWholeLinePattern = "(.+)";
 
-// What the regex engine gives under the sample-rate pattern, without it: the
-// run of digits that ends `text` cut into one to three digits and groups of
-// three. Digits are what the locale's ctype calls digits, as for "\d".
-template <typename Text>
-GUIINT_HOT_INLINE void JoinDigitTriples(Text& text, std::string_view separator, const NumberLocale* numbers);
-// Where that run starts under a locale other than the classic one.
-std::size_t LocaleDigitRunStart(std::string_view text, const NumberLocale& numbers);
+// The sample-rate pattern: one to three digits followed by whole groups of
+// three digits up to the end of the text.
+inline constexpr std::string_view kDigitTriplesPattern = R"(\d{1,3}(?=(?:\d{3})*$))";
 
-// UndoSeparator: every occurrence of `separator` removed, left to right.
-std::string RemoveSeparator(const std::string& text, const std::string& separator);
-// RemoveSeparator as a view: of `text` itself where it holds no separator,
-// else of `out`, which the text without them is written into.
-std::string_view RemoveSeparator(const std::string& text, const std::string& separator, StageText& out);
+// Whether `pattern` is `known`, one of the patterns above: with the length
+// compared first, the compiler compares the characters in a few word loads,
+// where std::string's operator== calls the library.
+inline bool IsPattern(const std::string& pattern, std::string_view known)
+{
+    return pattern.size() == known.size() && std::memcmp(pattern.data(), known.data(), known.size()) == 0;
+}
+
+// ---- DoSeparator.
 
 // The digits of `text` from `runStart` to its end cut into a first group of
 // one to three digits and groups of three joined by `separator`, in place:
@@ -63,7 +46,7 @@ std::string_view RemoveSeparator(const std::string& text, const std::string& sep
 // front of them left where they are. Byte by byte, since a library call per
 // group of three costs more than the group itself.
 template <typename Text>
-GUIINT_HOT_INLINE void JoinTrailingRun(Text& text, std::size_t runStart, std::string_view separator)
+GUIINT_HOT_INLINE void SeparateTrailingRun(Text& text, std::size_t runStart, std::string_view separator)
 {
     const std::size_t size = text.Size();
     const std::size_t runLength = size - runStart;
@@ -90,45 +73,108 @@ GUIINT_HOT_INLINE void JoinTrailingRun(Text& text, std::size_t runStart, std::st
     }
 }
 
+// Where the run of digits that ends `text` starts under a locale other than
+// the classic one: digits are what its ctype calls digits, as for "\d".
+std::size_t LocaleDigitRunStart(std::string_view text, const NumberLocale& numbers);
+
 // The sample-rate pattern without the engine. Its matches can only lie in the
 // run of digits that ends the text (the look-ahead needs digits up to the
 // end), and there they cut that run into a first group of one to three
 // digits and groups of three: exactly what the engine finds, in linear time
-// and constant stack.
+// and constant stack. The locale is taken only where the stage before did
+// not say where the run starts.
 template <typename Text>
-GUIINT_HOT_INLINE void JoinDigitTriples(Text& text, std::string_view separator, const NumberLocale* numbers)
+GUIINT_HOT_INLINE void SeparateDigitTriples(Text& text, const Call& call)
 {
     std::size_t runStart = text.DigitsFrom();
     if (runStart == StageText::kUnknown) {
         const std::string_view view = text.View();
-        runStart = view.size();
-        runStart = WithNumbers(numbers, [&](const NumberLocale& locale) {
-            std::size_t start = view.size();
-            if (!locale.IsClassic())
-                return LocaleDigitRunStart(view, locale);
-            while (start > 0 && IsAsciiDigit(view[start - 1]))
-                --start;
-            return start;
-        });
+        const NumberLocale& numbers = call.Numbers();
+        if (numbers.IsClassic()) {
+            runStart = view.size();
+            while (runStart > 0 && IsAsciiDigit(view[runStart - 1]))
+                --runStart;
+        } else {
+            runStart = LocaleDigitRunStart(view, numbers);
+        }
     }
-    JoinTrailingRun(text, runStart, separator);
+    SeparateTrailingRun(text, runStart, call.Separator());
 }
 
-// Inline, with the two patterns it knows, as it is the whole of a plain
-// formatter's separator stage for them.
+// DoSeparator for a pattern other than the two the library knows: a
+// recognised digit pattern shape (PatternShapes.h) without the engine, any
+// other pattern through it.
+std::string SeparateOtherPattern(std::string_view text, const Call& call);
+
+// DoSeparator's general path, through the regex engine, for any pattern:
+// its character classes those of the call's locale. Throws std::regex_error
+// for an invalid pattern, or with error_complexity for one that the engine
+// cannot compile or search within the stack and the work it is allowed.
+std::string SeparateByEngine(std::string_view text, const Call& call);
+
+// DoSeparator: the matches of the call's pattern in `text` joined by its
+// separator. `text` is the previous stage's StageText, which is changed, or
+// a caller's text as a BorrowedText. Inline, with the two patterns the
+// library knows, as it is the whole of a plain formatter's separator stage
+// for them.
 template <typename Text>
-GUIINT_HOT_INLINE std::string JoinGroups(Text& text, const std::string& pattern, const std::string& separator,
-                                         const NumberLocale* numbers)
+GUIINT_HOT_INLINE std::string SeparateMatches(Text& text, const Call& call)
 {
     // Under the default pattern every match is a whole line, so no two
     // matches ever touch and the text comes back as it is.
-    if (IsPattern(pattern, kWholeLinePattern))
+    if (IsPattern(call.Pattern(), kWholeLinePattern))
         return text.Take();
-    if (IsPattern(pattern, kDigitTriplesPattern)) {
-        JoinDigitTriples(text, separator, numbers);
+    if (IsPattern(call.Pattern(), kDigitTriplesPattern)) {
+        SeparateDigitTriples(text, call);
         return text.Take();
     }
-    return JoinOtherPattern(text.View(), pattern, separator, numbers);
+    return SeparateOtherPattern(text.View(), call);
 }
+
+// How many times the general path has compiled a pattern in this process,
+// for the tests of its cache.
+std::size_t PatternCompilations();
+
+// ---- UndoSeparator.
+
+// Every occurrence of `separator` removed, left to right.
+std::string RemoveSeparator(const std::string& text, const std::string& separator);
+// RemoveSeparator as a view: of `text` itself where it holds no separator,
+// else of `out`, which the text without them is written into.
+std::string_view RemoveSeparator(const std::string& text, const std::string& separator, StageText& out);
+
+// A typed text and the separator UndoSeparator would remove from it, before
+// anything is removed: what a plain formatter's Parse of an Int64 hands the
+// scale stage, whose reader can pass over a separator where it stands.
+class SeparatedText {
+public:
+    SeparatedText(const std::string& text, const Call& call) : text_(text), separator_(call.Separator()) {}
+
+    // The text as it came, separators and all.
+    const std::string& Text() const { return text_; }
+
+    // Whether there is no separator to remove: the text is as it came.
+    bool HasNoSeparator() const { return separator_.empty(); }
+    // Whether the scale stage can read the text where it stands, with the
+    // separator, in `passedOver`, passed over: true for one character that
+    // is neither a digit (which the reader would take as one) nor one of the
+    // locale's marks (whose place decides the point rule). Removing such a
+    // character anywhere is what passing over it gives.
+    bool CanPassOver(const LocaleMarks& marks, char& passedOver) const
+    {
+        if (separator_.size() != 1)
+            return false;
+        passedOver = separator_.front();
+        return !IsAsciiDigit(passedOver) && passedOver != marks.decimalMark && passedOver != marks.digitGroupMark;
+    }
+
+    // What UndoSeparator gives: RemoveSeparator, into `out` where it changes
+    // the text.
+    std::string_view WithoutSeparators(StageText& out) const { return RemoveSeparator(text_, separator_, out); }
+
+private:
+    const std::string& text_;
+    const std::string& separator_;
+};
 
 } // namespace Quillon::Gui::detail

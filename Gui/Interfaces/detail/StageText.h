@@ -2,7 +2,9 @@
 
 #include "Inline.h"
 
+#include <charconv>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -51,6 +53,26 @@ public:
         return GrowString(length);
     }
     std::size_t Size() const { return length_; }
+    // An Int64's sign and digits, the classic locale's stream form, with
+    // DigitsFrom() behind the sign.
+    GUIINT_HOT_INLINE void WriteInt64(std::int64_t value)
+    {
+        constexpr std::size_t kLongestInt64 = 20;
+        char* const first = Reserve(kLongestInt64);
+        char* const last = first + kLongestInt64;
+        char* digits = first;
+        if (value < 0)
+            *digits++ = '-';
+        // Most shown values fit 32 bits, whose digits come from cheaper
+        // divisions.
+        const std::uint64_t magnitude = value < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(value)
+                                                  : static_cast<std::uint64_t>(value);
+        const char* const end = magnitude <= 0xffffffffu
+                                    ? std::to_chars(digits, last, static_cast<std::uint32_t>(magnitude)).ptr
+                                    : std::to_chars(digits, last, magnitude).ptr;
+        Shrink(static_cast<std::size_t>(end - first));
+        SetDigitsFrom(static_cast<std::size_t>(digits - first));
+    }
     void Copy(std::string_view text)
     {
         char* const first = Reserve(text.size());

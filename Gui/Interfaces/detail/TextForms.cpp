@@ -1,7 +1,7 @@
 #include "TextForms.h"
 
 #include "DigitGroups.h"
-#include "Platform.h"
+#include "NumberLexer.h"
 
 #include <charconv>
 #include <cmath>
@@ -38,16 +38,58 @@ std::string PlatformStreamForm(Number value, const NumberLocale& numbers)
 // num_put writes them: the sign in front of them all.
 void WriteGroupedInteger(std::int64_t value, const Punctuation& punct, StageText& out)
 {
-    WriteInt64Digits(value, out);
+    out.WriteInt64(value);
     const std::size_t signLength = out.DigitsFrom();
     const std::size_t size = out.Size();
-    const std::size_t separators = SeparatorCount(size - signLength, punct.grouping);
-    if (separators == 0)
+    const std::size_t groupMarks = DigitGroupMarkCount(size - signLength, punct.grouping);
+    if (groupMarks == 0)
         return;
-    char* const first = out.Grow(size + separators);
-    SpreadIntoGroups(first + signLength, size - signLength, separators, punct.grouping, punct.groupSeparator);
+    char* const first = out.Grow(size + groupMarks);
+    SpreadIntoDigitGroups(first + signLength, size - signLength, groupMarks, punct.grouping, punct.digitGroupMark);
     // The digits that end the text are its last group.
     out.SetDigitsFrom(out.Size() - static_cast<std::size_t>(punct.grouping.front()));
+}
+
+// Whether the stream form of a double is the library's own (see
+// DoubleStreamForm) for infinities too, rather than only for the finite
+// doubles of a locale whose punctuation the library knows, which it writes
+// itself everywhere (a stream imbued with the call's locale costs more than
+// the rest of the call). libstdc++'s num_put is header code and the
+// library's behaviour on Linux and MinGW. Microsoft's num_put<char> is
+// compiled into msvcp140.dll, so what it writes depends on the runtime the
+// host has (Wine's reimplementation puts digit group marks after the sign
+// and inside the exponent, "-.837.698" and "1e.+17", and rounds ties away
+// from zero): there the library writes the form itself.
+constexpr bool OwnDoubleStreamForm()
+{
+#if defined(_MSVC_STL_VERSION)
+    return true;
+#else
+    return false;
+#endif
+}
+
+// The stream form of a double other than a NaN under `punct`, by the rules
+// of libstdc++'s num_put: the digits of %g with precision 6, the leading run
+// of integer digits grouped, the decimal mark the locale's.
+std::string DoubleStreamForm(double value, const Punctuation& punct)
+{
+    char digits[32];
+    const char* const end = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, 6).ptr;
+    const LexedNumber lexed = LexNumber<kLexDigitsOnly>(digits, end, NumberSyntax{});
+    const std::string_view integer = lexed.integer;
+    // As libstdc++ does, no group in front of an exponent without a decimal
+    // mark ("1e+17").
+    const bool grouped = !punct.grouping.empty() && (lexed.end == end || lexed.hasMark);
+    const std::size_t groupMarks = grouped ? DigitGroupMarkCount(integer.size(), punct.grouping) : 0;
+    char text[64];
+    const auto signLength = static_cast<std::size_t>(integer.data() - digits);
+    std::copy(static_cast<const char*>(digits), integer.data() + integer.size(), text);
+    SpreadIntoDigitGroups(text + signLength, integer.size(), groupMarks, punct.grouping, punct.digitGroupMark);
+    char* out = text + signLength + integer.size() + groupMarks;
+    for (const char* in = integer.data() + integer.size(); in != end; ++in)
+        *out++ = *in == '.' ? punct.decimalMark : *in;
+    return std::string(text, out);
 }
 
 } // namespace
@@ -66,14 +108,16 @@ std::string StreamForm(double value, const NumberLocale& numbers)
     // platform's stream writes differently (OwnDoubleStreamForm), the
     // infinities too.
     if (const Punctuation* punct = numbers.WritingPunct();
-        punct != nullptr && !std::isnan(value) && (std::isfinite(value) || platform::OwnDoubleStreamForm()))
-        return platform::DoubleStreamForm(value, *punct);
+        punct != nullptr && !std::isnan(value) && (std::isfinite(value) || OwnDoubleStreamForm()))
+        return DoubleStreamForm(value, *punct);
     return PlatformStreamForm(value, numbers);
 }
 
-void LocaleStreamForm(std::int64_t value, const NumberLocale& numbers, StageText& out)
+void StreamForm(std::int64_t value, const NumberLocale& numbers, StageText& out)
 {
-    if (const Punctuation* punct = numbers.WritingPunct()) {
+    if (numbers.IsClassic()) {
+        out.WriteInt64(value);
+    } else if (const Punctuation* punct = numbers.WritingPunct()) {
         WriteGroupedInteger(value, *punct, out);
     } else {
         out.Assign(PlatformStreamForm(value, numbers));
@@ -123,9 +167,9 @@ std::string LexicalForm(std::int64_t value, const NumberLocale& numbers)
     std::string text = ToChars(value);
     const std::size_t signLength = value < 0 ? 1 : 0;
     const std::size_t digits = text.size() - signLength;
-    const std::size_t separators = SeparatorCount(digits, grouping);
-    text.resize(text.size() + separators);
-    SpreadIntoGroups(text.data() + signLength, digits, separators, grouping, punct.thousands_sep());
+    const std::size_t groupMarks = DigitGroupMarkCount(digits, grouping);
+    text.resize(text.size() + groupMarks);
+    SpreadIntoDigitGroups(text.data() + signLength, digits, groupMarks, grouping, punct.thousands_sep());
     return text;
 }
 

@@ -4,11 +4,12 @@
 
 #include "testing/Locales.h"
 #include "testing/StraightforwardFormatter.h"
-#include "detail/GroupShapes.h"
-#include "detail/NumberLocale.h"
+#include "detail/PatternShapes.h"
+#include "detail/Call.h"
 #include "detail/Separator.h"
 #include "detail/StageText.h"
 #include "detail/TextForms.h"
+#include "TestCall.h"
 
 #include <gtest/gtest.h>
 
@@ -79,12 +80,12 @@ const char* const kNotRecognised[] = {
     R"(\d{1,3}(?=(\d{3})*$)|)",
 };
 
-TEST(RecogniseDigitGroups, TakesTheShapesAndLeavesTheRest)
+TEST(RecognisePatternShape, TakesTheShapesAndLeavesTheRest)
 {
     for (const char* pattern : kRecognised)
-        EXPECT_NE(RecogniseDigitGroups(pattern), nullptr) << pattern;
+        EXPECT_NE(RecognisePatternShape(pattern), nullptr) << pattern;
     for (const char* pattern : kNotRecognised)
-        EXPECT_EQ(RecogniseDigitGroups(pattern), nullptr) << pattern;
+        EXPECT_EQ(RecognisePatternShape(pattern), nullptr) << pattern;
 }
 
 // A ctype in which 'a' is a digit: "\d" takes it, "[0-9]" does not.
@@ -140,7 +141,7 @@ std::vector<std::string> ShapeTexts(std::mt19937_64& random)
 // straightforward formatter's, with one expression compiled for each locale),
 // on String texts and on the number texts of the Int64 and Double stages,
 // under every test locale and one in which a letter is a digit.
-TEST(JoinGroups, RecognisedShapesEqualTheEngine)
+TEST(SeparateMatches, RecognisedShapesEqualTheEngine)
 {
     std::mt19937_64 random(2205);
     std::vector<testsupport::NamedLocale> locales = NumberLocales();
@@ -151,8 +152,8 @@ TEST(JoinGroups, RecognisedShapesEqualTheEngine)
         // one in the lambda below.
         const std::string& name = named.name;
         const testsupport::GlobalLocaleGuard global(named.locale);
-        const CallLocale call;
-        const NumberLocale& numbers = call.Numbers();
+        const TestCall view(0);
+        const NumberLocale& numbers = view.Numbers();
         std::vector<std::string> numberTexts;
         for (const std::int64_t value : {std::int64_t{0}, std::int64_t{7}, std::int64_t{44100}, std::int64_t{-1234567},
                                          std::int64_t{9223372036854775807}, std::int64_t{-9223372036854775807} - 1})
@@ -160,13 +161,14 @@ TEST(JoinGroups, RecognisedShapesEqualTheEngine)
         for (const double value : {0.0, 44100.0, -1234567.0, 1234.5678, 1e300, -0.0001234})
             numberTexts.push_back(StreamForm(value, numbers));
         for (const std::string pattern : kRecognised) {
-            ASSERT_NE(RecogniseDigitGroups(pattern), nullptr) << pattern;
+            ASSERT_NE(RecognisePatternShape(pattern), nullptr) << pattern;
             for (const std::string separator : {"", ",", " ", "::", "1"}) {
                 testsupport::StraightforwardFormatter settings;
                 settings.SetSeparator(pattern, separator);
                 const testsupport::PrecompiledFormatter engine(settings);
+                const TestCall call(0, {}, pattern, separator);
                 const auto expectEngine = [&](auto& stageText, const std::string& text) {
-                    EXPECT_EQ(JoinGroups(stageText, pattern, separator, &numbers), engine.DoSeparator(text))
+                    EXPECT_EQ(SeparateMatches(stageText, call), engine.DoSeparator(text))
                         << testing::PrintToString(text) << " with \"" << separator << "\" under " << pattern << " and "
                         << name;
                 };

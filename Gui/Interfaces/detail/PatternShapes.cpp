@@ -1,4 +1,4 @@
-#include "GroupShapes.h"
+#include "PatternShapes.h"
 
 #include "NumberLexer.h"
 
@@ -9,7 +9,7 @@
 namespace Quillon::Gui::detail {
 namespace {
 
-using End = DigitGroupAlternative::End;
+using End = DigitPatternAlternative::End;
 
 // Larger counts are left to the engine: no digit grouping needs them, and
 // they keep the arithmetic below far from any overflow.
@@ -151,7 +151,7 @@ public:
 
     // What follows "(?=": "(\d{n})*" or "+", then a fixed number of digits,
     // then the end; and ")".
-    bool LookAhead(DigitGroupAlternative& alternative)
+    bool LookAhead(DigitPatternAlternative& alternative)
     {
         alternative.lookahead = true;
         if (Open()) {
@@ -174,7 +174,7 @@ public:
         return alternative.end != End::None && Take(")");
     }
 
-    bool Alternative(DigitGroupAlternative& alternative)
+    bool Alternative(DigitPatternAlternative& alternative)
     {
         if (!Lead(alternative.fewest, alternative.most))
             return false;
@@ -222,7 +222,7 @@ bool IsEmptyOnly(std::string_view pattern)
 {
     ShapeReader reader(pattern);
     const bool boundary = reader.Take(R"(\B)") || reader.Take(R"(\b)");
-    DigitGroupAlternative alternative;
+    DigitPatternAlternative alternative;
     const bool lookahead = reader.Take("(?=") && reader.LookAhead(alternative);
     return (boundary || lookahead) && reader.AtEnd();
 }
@@ -230,7 +230,7 @@ bool IsEmptyOnly(std::string_view pattern)
 // The length of the match `alternative` takes at a digit with `run` digits
 // from it to the end of its run, 0 for none: the greedy lead, longest first,
 // whose look-ahead holds.
-std::size_t MatchLength(const DigitGroupAlternative& alternative, std::size_t run, bool runEndsText)
+std::size_t MatchLength(const DigitPatternAlternative& alternative, std::size_t run, bool runEndsText)
 {
     if (alternative.end == End::Text && !runEndsText)
         return 0;
@@ -259,16 +259,16 @@ std::size_t MatchLength(const DigitGroupAlternative& alternative, std::size_t ru
 // second shape the first alternative matches wherever more than m digits
 // are left, and the second takes the last m; a run of at most m digits
 // forms one group or none, which leaves it as it is either way.
-void FindTrailingGroups(DigitGroupShape& shape)
+void FindTrailingGroups(DigitPatternShape& shape)
 {
-    const DigitGroupAlternative& lead = shape.alternatives[0];
+    const DigitPatternAlternative& lead = shape.alternatives[0];
     if (!lead.lookahead || lead.end != End::Text || lead.oneOrMore || lead.fewest != 1 || lead.most != lead.every)
         return;
     if (shape.count == 1 && lead.tail == 0) {
         shape.trailingGroups = shape.lastGroup = lead.every;
         return;
     }
-    const DigitGroupAlternative& last = shape.alternatives[1];
+    const DigitPatternAlternative& last = shape.alternatives[1];
     if (shape.count == 2 && lead.tail != 0 && !last.lookahead && last.end == End::Text && last.most == lead.tail &&
         last.fewest <= last.most) {
         shape.trailingGroups = lead.every;
@@ -286,8 +286,8 @@ char* CopyBytes(const char* first, const char* last, char* out)
 }
 
 template <typename IsDigit>
-std::string JoinTrailingGroups(std::string_view text, std::size_t every, std::size_t last, std::string_view separator,
-                               IsDigit isDigit)
+std::string JoinTrailingMatches(std::string_view text, std::size_t every, std::size_t last, std::string_view separator,
+                                IsDigit isDigit)
 {
     std::size_t at = text.size();
     while (at > 0 && isDigit(text[at - 1]))
@@ -314,16 +314,16 @@ std::string JoinTrailingGroups(std::string_view text, std::size_t every, std::si
 // that matches there; characters no match covers copied, the separator
 // between matches that touch.
 template <typename IsDigit>
-std::string Join(std::string_view text, const DigitGroupShape& shape, std::string_view separator, IsDigit isDigit)
+std::string Join(std::string_view text, const DigitPatternShape& shape, std::string_view separator, IsDigit isDigit)
 {
     if (shape.trailingGroups != 0)
-        return JoinTrailingGroups(text, shape.trailingGroups, shape.lastGroup, separator, isDigit);
+        return JoinTrailingMatches(text, shape.trailingGroups, shape.lastGroup, separator, isDigit);
     const std::size_t size = text.size();
     std::size_t at = 0;
     // Where every alternative needs the end of the text, only the run of
     // digits that ends it can hold a match.
     if (std::all_of(shape.alternatives, shape.alternatives + shape.count,
-                    [](const DigitGroupAlternative& alternative) { return alternative.end == End::Text; })) {
+                    [](const DigitPatternAlternative& alternative) { return alternative.end == End::Text; })) {
         at = size;
         while (at > 0 && isDigit(text[at - 1]))
             --at;
@@ -362,13 +362,13 @@ std::string Join(std::string_view text, const DigitGroupShape& shape, std::strin
 
 namespace {
 
-std::optional<DigitGroupShape> ReadDigitGroups(std::string_view pattern)
+std::optional<DigitPatternShape> ReadDigitGroups(std::string_view pattern)
 {
     // Every recognised pattern starts with a digit, a group or an assertion.
     if (pattern.empty() || (pattern.front() != '\\' && pattern.front() != '[' && pattern.front() != '(') ||
         pattern.size() > 256)
         return std::nullopt;
-    DigitGroupShape shape;
+    DigitPatternShape shape;
     if (IsEmptyOnly(pattern)) {
         shape.emptyOnly = true;
         return shape;
@@ -394,18 +394,18 @@ struct LastPattern {
     std::size_t length = kLongest + 1;
     char text[kLongest] = {};
     bool recognised = false;
-    DigitGroupShape shape;
+    DigitPatternShape shape;
 };
 
 thread_local constinit LastPattern lastPattern;
 
 } // namespace
 
-const DigitGroupShape* RecogniseDigitGroups(std::string_view pattern)
+const DigitPatternShape* RecognisePatternShape(std::string_view pattern)
 {
     LastPattern& last = lastPattern;
     if (pattern.size() != last.length || std::memcmp(pattern.data(), last.text, pattern.size()) != 0) {
-        const std::optional<DigitGroupShape> shape = ReadDigitGroups(pattern);
+        const std::optional<DigitPatternShape> shape = ReadDigitGroups(pattern);
         // A longer pattern is read again at its next call, into the same
         // place.
         last.length = pattern.size() <= LastPattern::kLongest ? pattern.size() : LastPattern::kLongest + 1;
@@ -417,21 +417,21 @@ const DigitGroupShape* RecogniseDigitGroups(std::string_view pattern)
     return last.recognised ? &last.shape : nullptr;
 }
 
-std::string JoinShapedGroups(std::string_view text, const DigitGroupShape& shape, std::string_view separator,
-                             const NumberLocale* numbers)
+std::string SeparateShapedMatches(std::string_view text, const DigitPatternShape& shape, const Call& call)
 {
+    const std::string_view separator = call.Separator();
     if (shape.emptyOnly)
         return std::string(text);
+    const auto isAsciiDigit = [](char c) { return IsAsciiDigit(c); };
     if (shape.asciiDigits)
-        return Join(text, shape, separator, [](char c) { return IsAsciiDigit(c); });
-    return WithNumbers(numbers, [&](const NumberLocale& locale) {
-        if (locale.IsClassic())
-            return Join(text, shape, separator, [](char c) { return IsAsciiDigit(c); });
-        const std::ctype<char>& ctype = locale.ReadingPunct() != nullptr
-                                            ? *locale.ReadingPunct()->ctype
-                                            : std::use_facet<std::ctype<char>>(locale.Locale());
-        return Join(text, shape, separator, [&ctype](char c) { return ctype.is(std::ctype_base::digit, c); });
-    });
+        return Join(text, shape, separator, isAsciiDigit);
+    const NumberLocale& numbers = call.Numbers();
+    if (numbers.IsClassic())
+        return Join(text, shape, separator, isAsciiDigit);
+    const std::ctype<char>& ctype = numbers.ReadingPunct() != nullptr
+                                        ? *numbers.ReadingPunct()->ctype
+                                        : std::use_facet<std::ctype<char>>(numbers.Locale());
+    return Join(text, shape, separator, [&ctype](char c) { return ctype.is(std::ctype_base::digit, c); });
 }
 
 } // namespace Quillon::Gui::detail

@@ -8,7 +8,7 @@
 // Each recognised pattern gives exactly what the engine's search loop gives,
 // on every text, in linear time and constant stack.
 
-#include "NumberLocale.h"
+#include "Call.h"
 
 #include <cstdint>
 #include <optional>
@@ -21,7 +21,7 @@ namespace Quillon::Gui::detail {
 // digits (greedy), then either a look-ahead for `every`-digit groups (none
 // where `every` is 0; at least one where `oneOrMore`) and `tail` digits up to
 // the end, or the end itself right behind the lead, or nothing.
-struct DigitGroupAlternative {
+struct DigitPatternAlternative {
     enum class End : std::uint8_t {
         None, // no assertion: the lead alone
         Text, // "$": the end of the text
@@ -36,7 +36,7 @@ struct DigitGroupAlternative {
     End end = End::None;
 };
 
-struct DigitGroupShape {
+struct DigitPatternShape {
     // "\d" and "[[:digit:]]" follow the locale's ctype; "[0-9]" takes the
     // ASCII digits only. One pattern uses one of them throughout.
     bool asciiDigits = false;
@@ -50,20 +50,19 @@ struct DigitGroupShape {
     // first shape); 0 for every other shape.
     std::uint16_t trailingGroups = 0;
     std::uint16_t lastGroup = 0;
-    DigitGroupAlternative alternatives[2];
+    DigitPatternAlternative alternatives[2];
 };
 
 // The shape of `pattern` where it is certainly one of those above; null for
 // every other pattern, which goes to the engine. The shape is the thread's
 // own, kept until its next call: a formatter's pattern is read once, not at
 // every call.
-const DigitGroupShape* RecogniseDigitGroups(std::string_view pattern);
+const DigitPatternShape* RecognisePatternShape(std::string_view pattern);
 
 // DoSeparator under a recognised shape: the matches the engine's search loop
 // finds, joined as the general path joins them. `numbers` gives "\d" its
 // digits; where not given, the current call's or the global locale's, taken
 // only where a digit class needs it.
-std::string JoinShapedGroups(std::string_view text, const DigitGroupShape& shape, std::string_view separator,
-                             const NumberLocale* numbers);
+std::string SeparateShapedMatches(std::string_view text, const DigitPatternShape& shape, const Call& call);
 
 } // namespace Quillon::Gui::detail
