@@ -255,16 +255,18 @@ GUIINT_HOT_INLINE std::optional<std::int64_t> ReadScaledDigits(std::string_view 
 // the point rule gives. Every `passedOver` (a character that is neither a
 // digit nor a mark; '\0' for none) is left out wherever it stands, without
 // writing the text that leaves it out; there the text must have no digit
-// groups. None for anything else, the empty text included.
+// groups. None for anything else, the empty text included. `kPassOver` is
+// kLexPassOver where a `passedOver` is to be left out, kLexDigitsOnly where
+// there is none.
+template <unsigned kPassOver>
 GUIINT_HOT_INLINE std::optional<std::int64_t> TryReadScaledInt64(std::string_view text, char passedOver,
-                                                                 const Call& call)
+                                                                 std::int32_t scale, const std::string& point,
+                                                                 const NumberLocale& numbers)
 {
     constexpr std::int32_t kLargestScale = 18;
-    const std::int32_t scale = call.Scale();
     if (scale < 0 || scale > kLargestScale)
         return std::nullopt;
-    const NumberLocale& numbers = call.Numbers();
-    const char mark = ShownMark(numbers.Marks(), scale, call.Point(), text);
+    const char mark = ShownMark(numbers.Marks(), scale, point, text);
     NumberSyntax syntax{mark, '\0', passedOver};
     const Punctuation* punct = numbers.ReadingPunct();
     if (!numbers.IsClassic()) {
@@ -274,12 +276,19 @@ GUIINT_HOT_INLINE std::optional<std::int64_t> TryReadScaledInt64(std::string_vie
         // the mark is the digit group mark (the point rule made it the mark).
         if (!punct->grouping.empty() && mark != punct->digitGroupMark) {
             syntax.digitGroupMark = punct->digitGroupMark;
-            return passedOver == '\0' ? ReadScaledDigits<kLexDigitGroups>(text, syntax, scale, punct)
-                                      : ReadScaledDigits<kLexPassOver | kLexDigitGroups>(text, syntax, scale, punct);
+            return ReadScaledDigits<kPassOver | kLexDigitGroups>(text, syntax, scale, punct);
         }
     }
-    return passedOver == '\0' ? ReadScaledDigits<kLexDigitsOnly>(text, syntax, scale, punct)
-                              : ReadScaledDigits<kLexPassOver>(text, syntax, scale, punct);
+    return ReadScaledDigits<kPassOver>(text, syntax, scale, punct);
+}
+
+// TryReadScaledInt64 with the call's settings and locale; '\0' for no
+// `passedOver`.
+inline std::optional<std::int64_t> TryReadScaledInt64(std::string_view text, char passedOver, const Call& call)
+{
+    if (passedOver == '\0')
+        return TryReadScaledInt64<kLexDigitsOnly>(text, passedOver, call.Scale(), call.Point(), call.Numbers());
+    return TryReadScaledInt64<kLexPassOver>(text, passedOver, call.Scale(), call.Point(), call.Numbers());
 }
 
 // The general path of ReadScaledInt64: the shown number read as UndoScale
@@ -293,7 +302,7 @@ std::int64_t ReadScaledInt64Exactly(std::string_view text, const Call& call);
 // times 10^scale, as UnscaleText(text, Int64, call) writes it.
 inline std::int64_t ReadScaledInt64(std::string_view text, const Call& call)
 {
-    if (const auto value = TryReadScaledInt64(text, '\0', call))
+    if (const auto value = TryReadScaledInt64<kLexDigitsOnly>(text, '\0', call.Scale(), call.Point(), call.Numbers()))
         return *value;
     return ReadScaledInt64Exactly(text, call);
 }
@@ -306,12 +315,14 @@ inline std::int64_t ReadScaledInt64(std::string_view text, const Call& call)
 // the separators are removed first.
 GUIINT_HOT_INLINE std::int64_t ReadScaledInt64(const SeparatedText& typed, const Call& call)
 {
+    const NumberLocale& numbers = call.Numbers();
+    const std::int32_t scale = call.Scale();
     char passedOver = '\0';
     if (typed.HasNoSeparator()) {
-        if (const auto value = TryReadScaledInt64(typed.Text(), '\0', call))
+        if (const auto value = TryReadScaledInt64<kLexDigitsOnly>(typed.Text(), '\0', scale, call.Point(), numbers))
             return *value;
-    } else if (typed.CanPassOver(call.Numbers().Marks(), passedOver)) {
-        if (const auto value = TryReadScaledInt64(typed.Text(), passedOver, call))
+    } else if (typed.CanPassOver(numbers.Marks(), passedOver)) {
+        if (const auto value = TryReadScaledInt64<kLexPassOver>(typed.Text(), passedOver, scale, call.Point(), numbers))
             return *value;
     }
     StageText removed;
