@@ -11,7 +11,8 @@
 # default one configured with clang++, whose options clang-tidy takes and
 # GCC's it would not); configuring makes the generated headers, and nothing
 # is built. Of the tests (tests/, testing/) it reads those that differ from
-# the merge base with main, committed or not, and all of them where a file
+# the merge base with main, committed or not (on main, from 20 commits
+# before), and all of them where a file
 # of testing/ or .clang-tidy differs, where there is no main to compare with,
 # or with --all-tests: the whole of them takes a few minutes on two cores,
 # which every run of CI would pay for files nobody changed.
@@ -83,6 +84,11 @@ if ((!all_tests)); then
       base=$(git merge-base HEAD "$main") && break
     fi
   done
+fi
+# On main itself (CI checks out main) the change is what the last commits
+# made: those of the last 20 commits are read.
+if [[ -n $base && $base == $(git rev-parse HEAD) ]]; then
+  base=$(git rev-parse -q --verify HEAD~20 || git rev-list --max-parents=0 HEAD | tail -n 1)
 fi
 if [[ -n $base ]] && ! git diff --quiet "$base" -- testing .clang-tidy; then
   base=""

@@ -81,7 +81,11 @@ TEST(SeparateByEngine, RotatingPatternsCompileEachOncePerTurnAtMost)
             made.push_back(R"(\d{1,3}|z)" + std::to_string(k));
         return made;
     };
-    for (const auto& [name, locale] : NumberLocales()) {
+    for (const testsupport::NamedLocale& named : NumberLocales()) {
+        // Plain references, not a structured binding: clang 14 cannot
+        // capture one in the lambda below.
+        const std::string& name = named.name;
+        const std::locale& locale = named.locale;
         const auto turn = [&](const std::vector<std::string>& rotation) {
             const std::size_t before = PatternCompilations();
             for (const std::string& pattern : rotation)
