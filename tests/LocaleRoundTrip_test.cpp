@@ -657,9 +657,16 @@ TEST(HostNumPut, TextsAreThoseWithoutIt)
         {"German marks, a ctype of its own", std::locale(NumpunctLocale(',', '.', "\3"), new OwnCtype)},
     };
     for (const char* name : {"de_DE", "fr_FR"}) {
-        if (const auto system = testsupport::SystemLocale(name))
+        if (const auto system = testsupport::SystemLocale(name)) {
+#if defined(_MSVC_STL_VERSION)
+            // Microsoft's library keeps marks of several bytes as bytes of a
+            // code page, which only a locale's name tells, and a copy with a
+            // host's facet has no name: such marks serve there.
+            if (testsupport::HasCutMarks(*system))
+                continue;
+#endif
             locales.emplace_back(name, *system);
-        else if (testsupport::kSystemLocalesExpected)
+        } else if (testsupport::kSystemLocalesExpected)
             ADD_FAILURE() << "locale " << name << " is missing: scripts/setup-deps.sh test makes it";
     }
     const auto formatters = ComparedFormatters();
