@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
 # Checks the C++ sources against .clang-format and runs clang-tidy with
-# .clang-tidy over the library, the tool and the stand-in core library; any
-# finding is printed and fails the script.
+# .clang-tidy over the library, the tool, the stand-in core library and the
+# tests; any finding is printed and fails the script.
 #
-#   scripts/lint.sh            checks
-#   scripts/lint.sh --fix      applies clang-format to the same files
+#   scripts/lint.sh              checks
+#   scripts/lint.sh --all-tests  checks, clang-tidy over every test source
+#   scripts/lint.sh --fix        applies clang-format to the same files
 #
-# clang-tidy reads the compile commands of build/lint, the default preset
-# configured with clang++ (GCC's own options would stop clang-tidy), without
-# the tests; configuring makes the generated headers, and nothing is built.
+# clang-tidy reads the compile commands of build/lint (the preset lint: the
+# default one configured with clang++, whose options clang-tidy takes and
+# GCC's it would not); configuring makes the generated headers, and nothing
+# is built. Of the tests (tests/, testing/) it reads those that differ from
+# the merge base with main, committed or not, and all of them where a file
+# of testing/ or .clang-tidy differs, where there is no main to compare with,
+# or with --all-tests: the whole of them takes a few minutes on two cores,
+# which every run of CI would pay for files nobody changed.
 #
 # Left out of formatting: the *.h.in templates, whose @NAME@ placeholders are
 # no C++ and would be split apart, and msvc-abi/include/, which stands in for
@@ -20,11 +26,13 @@ report_failures
 progress_name=lint.sh
 
 fix=0
+all_tests=0
 case "${1:-}" in
   "") ;;
   --fix) fix=1 ;;
+  --all-tests) all_tests=1 ;;
   *)
-    echo "usage: scripts/lint.sh [--fix]" >&2
+    echo "usage: scripts/lint.sh [--fix | --all-tests]" >&2
     exit 2
     ;;
 esac
@@ -63,17 +71,40 @@ fi
 progress "configuring $build_dir"
 log=$(mktemp)
 trap 'rm -f "$format_log" "$log"' EXIT
-quiet_build "$log" cmake --preset default -B "$build_dir" -DCMAKE_CXX_COMPILER=clang++ -DGUIINT_BUILD_TESTS=OFF
+quiet_build "$log" cmake --preset lint
 
-# The library's, the tool's and the core library's own sources; their headers
-# through HeaderFilterRegex.
+# The library's, the tool's and the core library's own sources, and the
+# tests' chosen above; their headers through HeaderFilterRegex.
 root=$(pwd)
-sources="^${root}/(Gui/Interfaces|core-contract|tools)/.*\\.cpp\$"
-progress "clang-tidy: $(grep -cE "\"file\": \"${root}/(Gui/Interfaces|core-contract|tools)/" "$build_dir/compile_commands.json") files"
+base=""
+if ((!all_tests)); then
+  for main in main origin/main; do
+    if git rev-parse --verify -q "$main^{commit}" >/dev/null; then
+      base=$(git merge-base HEAD "$main") && break
+    fi
+  done
+fi
+if [[ -n $base ]] && ! git diff --quiet "$base" -- testing .clang-tidy; then
+  base=""
+fi
+if [[ -n $base ]]; then
+  mapfile -t tests < <(git diff --name-only --diff-filter=d "$base" -- 'tests/*.cpp')
+  test_files=""
+  for file in "${tests[@]}"; do
+    test_files+="${test_files:+|}$(sed 's/[.]/\\./g' <<<"$file")"
+  done
+  tests_note="the ${#tests[@]} test files that differ from $(git rev-parse --short "$base")"
+else
+  test_files="(tests|testing)/.*\\.cpp"
+  tests_note="every test file"
+fi
+dirs="Gui/Interfaces|core-contract|tools"
+files_pattern="${root}/((${dirs})/.*\\.cpp${test_files:+|${test_files}})"
+progress "clang-tidy: $(grep -cE "\"file\": \"${files_pattern}\"" "$build_dir/compile_commands.json") files (of the tests: ${tests_note})"
 tidy_log=$(mktemp)
 trap 'rm -f "$format_log" "$log" "$tidy_log"' EXIT
 if ! "$run_clang_tidy" -clang-tidy-binary "$(command -v "$clang_tidy")" -p "$build_dir" -j "$(build_jobs)" \
-  -quiet "$sources" >"$tidy_log" 2>&1; then
+  -quiet "^${files_pattern}\$" >"$tidy_log" 2>&1; then
   # Without the colours, the commands and clang-tidy's counts.
   sed 's/\x1b\[[0-9;]*m//g' "$tidy_log" |
     grep -vE '^(\S*clang-tidy-14 |[0-9]+ warnings?( and [0-9]+ errors?)? generated\.$)' || true

@@ -1,6 +1,9 @@
 # Runs the valuefmt executable the way its users do and checks what it prints
 # and its exit status. One CASE per CTest test; every failed expectation of a
-# case is reported, with the command line that produced it.
+# case is reported, with the command line that produced it. Each branch
+# `elseif(CASE STREQUAL "<name>")` below is a group that
+# tests/valuefmt/CMakeLists.txt registers as the test valuefmt.<name>: a new
+# group is a new branch, spelled so.
 #
 # Expects: VALUEFMT (the executable), CASE, WORK_DIR; the installed case also
 # PREFIX (the build tree installed there), the manual and readme cases SOURCE_DIR (the project's) and

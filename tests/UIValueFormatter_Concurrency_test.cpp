@@ -3,6 +3,7 @@
 // record must arrive whole. Run under ThreadSanitizer in CI; the global locale
 // is never changed while the threads run, as the host must not either.
 
+#include "testing/Int64Values.h"
 #include "testing/TestSupport.h"
 
 #include <boost/lexical_cast.hpp>
@@ -25,7 +26,11 @@
 
 using Quillon::PropertyTypes;
 using Quillon::Core::Property;
+using Quillon::Gui::CreateBitrateUIValueFormatter;
+using Quillon::Gui::CreateSampleRateUIValueFormatter;
 using Quillon::Gui::UIValueFormatter;
+using testsupport::Int64Values;
+using testsupport::kInt64;
 
 namespace {
 
@@ -218,6 +223,61 @@ TEST(Concurrency, ThreadsSharingOrOwningFormattersGetSingleThreadedResults)
                     message == "Unsupported property type: 7" || message == "Unknown property type = 0" ||
                     message == "Unknown property type = 1" || message == "Unknown property type = 7")
             << message << " (" << count << " times)";
+}
+
+// ---------------------------------------------------------------------------
+// Several threads on one formatter see what one thread sees.
+
+std::vector<std::string> RunAll(const UIValueFormatter& formatter, const std::vector<std::int64_t>& values)
+{
+    std::vector<std::string> results;
+    results.reserve(values.size() * 5);
+    for (const auto value : values) {
+        const std::string shown = formatter.FormatValue(value);
+        results.push_back(shown);
+        results.push_back(
+            testsupport::DescribeOutcome([&] { return std::to_string(formatter.Parse(shown, kInt64).GetInt64()); }));
+        results.push_back(
+            testsupport::DescribeOutcome([&] { return formatter.FormatValue(static_cast<double>(value) / 7); }));
+        results.push_back(testsupport::DescribeOutcome(
+            [&] { return std::to_string(formatter.Parse(" " + shown + "x", kInt64).GetInt64()); }));
+        results.push_back(
+            testsupport::DescribeOutcome([&] { return formatter.FormatValue(Property(std::to_string(value))); }));
+    }
+    return results;
+}
+
+TEST(Concurrency, SharedFormatterGivesTheSingleThreadedResults)
+{
+    std::vector<std::int64_t> values = Int64Values();
+    values.resize(300);
+
+    auto general = std::make_shared<UIValueFormatter>();
+    general->SetScale(2, ".");
+    general->SetSeparator(R"((\d)\d)", "-");
+    const std::vector<std::shared_ptr<UIValueFormatter>> formatters = {
+        std::shared_ptr<UIValueFormatter>(CreateBitrateUIValueFormatter()),
+        std::shared_ptr<UIValueFormatter>(CreateSampleRateUIValueFormatter()),
+        general,
+    };
+    for (const auto& formatter : formatters) {
+        testsupport::LogCapture log;
+        const auto expected = RunAll(*formatter, values);
+        const auto recordsOfOneRun = log.Records().size();
+        ASSERT_GT(recordsOfOneRun, 0u);
+        log.Clear();
+        constexpr std::size_t kThreads = 8;
+        std::vector<std::vector<std::string>> results(kThreads);
+        std::vector<std::thread> threads;
+        for (std::size_t t = 0; t < kThreads; ++t)
+            threads.emplace_back([&, t] { results[t] = RunAll(*formatter, values); });
+        for (auto& thread : threads)
+            thread.join();
+        for (std::size_t t = 0; t < kThreads; ++t)
+            EXPECT_TRUE(results[t] == expected) << "thread " << t;
+        // Every failed first reading of every thread is recorded once.
+        EXPECT_EQ(log.Messages(google::GLOG_INFO).size(), recordsOfOneRun * kThreads);
+    }
 }
 
 } // namespace

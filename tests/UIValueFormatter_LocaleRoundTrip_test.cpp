@@ -837,7 +837,8 @@ std::vector<LocaleCase> Locales()
                                                                            : "_C_numeric")});
     // Punctuation of the same kinds, the point on the group separator, as a
     // host's own facet gives it.
-    const auto custom = [&](std::string name, std::string id, char mark, char separator, const std::string& grouping) {
+    const auto custom = [&](const std::string& name, const std::string& id, char mark, char separator,
+                            const std::string& grouping) {
         locales.push_back(
             {name, [=] { return std::optional(NumpunctLocale(mark, separator, grouping)); }, Installed::Both, id});
     };

@@ -1,3 +1,4 @@
+#include "testing/Int64Values.h"
 #include "testing/TestSupport.h"
 
 #include <boost/lexical_cast.hpp>
@@ -11,7 +12,6 @@
 #include <random>
 #include <regex>
 #include <string>
-#include <thread>
 #include <vector>
 
 using Quillon::Core::Property;
@@ -19,37 +19,13 @@ using Quillon::Gui::CreateBitrateUIValueFormatter;
 using Quillon::Gui::CreateSampleRateUIValueFormatter;
 using Quillon::Gui::UIValueFormatter;
 using testsupport::GlobalLocaleGuard;
+using testsupport::Int64Values;
 using testsupport::kDigitTriples;
 using testsupport::kDouble;
 using testsupport::kInt64;
 using testsupport::NumpunctLocale;
 
 namespace {
-
-// Limits, powers of ten and their neighbours, values of every digit count and
-// random bit patterns over the whole range.
-std::vector<std::int64_t> Int64Values()
-{
-    constexpr auto kMin = std::numeric_limits<std::int64_t>::min();
-    constexpr auto kMax = std::numeric_limits<std::int64_t>::max();
-    std::vector<std::int64_t> values = {0, 1, -1, kMin, kMin + 1, kMax, kMax - 1, 999, 1000, 1001, -999, -1000};
-    std::int64_t power = 1;
-    for (int digits = 1; digits <= 18; ++digits) {
-        power *= 10;
-        for (const std::int64_t v : {power - 1, power, power + 1, power / 2})
-            values.insert(values.end(), {v, -v});
-    }
-    std::mt19937_64 engine(42);
-    for (int i = 0; i < 400; ++i)
-        values.push_back(static_cast<std::int64_t>(engine()));
-    for (int digits = 1; digits <= 18; ++digits) {
-        const std::int64_t bound = static_cast<std::int64_t>(std::pow(10.0, digits));
-        std::uniform_int_distribution<std::int64_t> within(-bound, bound);
-        for (int i = 0; i < 20; ++i)
-            values.push_back(within(engine));
-    }
-    return values;
-}
 
 struct NamedFormatter {
     std::string name;
@@ -205,61 +181,6 @@ TEST(RoundTrip, SpecialDoubles)
     EXPECT_EQ(bitrate->FormatValue(-0.0), "-0");
     EXPECT_TRUE(std::signbit(bitrate->Parse("-0", kDouble).GetDouble()));
     EXPECT_TRUE(std::isnan(bitrate->Parse(bitrate->FormatValue(std::nan("")), kDouble).GetDouble()));
-}
-
-// ---------------------------------------------------------------------------
-// Several threads on one formatter see what one thread sees.
-
-std::vector<std::string> RunAll(const UIValueFormatter& formatter, const std::vector<std::int64_t>& values)
-{
-    std::vector<std::string> results;
-    results.reserve(values.size() * 5);
-    for (const auto value : values) {
-        const std::string shown = formatter.FormatValue(value);
-        results.push_back(shown);
-        results.push_back(
-            testsupport::DescribeOutcome([&] { return std::to_string(formatter.Parse(shown, kInt64).GetInt64()); }));
-        results.push_back(
-            testsupport::DescribeOutcome([&] { return formatter.FormatValue(static_cast<double>(value) / 7); }));
-        results.push_back(testsupport::DescribeOutcome(
-            [&] { return std::to_string(formatter.Parse(" " + shown + "x", kInt64).GetInt64()); }));
-        results.push_back(
-            testsupport::DescribeOutcome([&] { return formatter.FormatValue(Property(std::to_string(value))); }));
-    }
-    return results;
-}
-
-TEST(Concurrency, SharedFormatterGivesTheSingleThreadedResults)
-{
-    std::vector<std::int64_t> values = Int64Values();
-    values.resize(300);
-
-    auto general = std::make_shared<UIValueFormatter>();
-    general->SetScale(2, ".");
-    general->SetSeparator(R"((\d)\d)", "-");
-    const std::vector<std::shared_ptr<UIValueFormatter>> formatters = {
-        std::shared_ptr<UIValueFormatter>(CreateBitrateUIValueFormatter()),
-        std::shared_ptr<UIValueFormatter>(CreateSampleRateUIValueFormatter()),
-        general,
-    };
-    for (const auto& formatter : formatters) {
-        testsupport::LogCapture log;
-        const auto expected = RunAll(*formatter, values);
-        const auto recordsOfOneRun = log.Records().size();
-        ASSERT_GT(recordsOfOneRun, 0u);
-        log.Clear();
-        constexpr std::size_t kThreads = 8;
-        std::vector<std::vector<std::string>> results(kThreads);
-        std::vector<std::thread> threads;
-        for (std::size_t t = 0; t < kThreads; ++t)
-            threads.emplace_back([&, t] { results[t] = RunAll(*formatter, values); });
-        for (auto& thread : threads)
-            thread.join();
-        for (std::size_t t = 0; t < kThreads; ++t)
-            EXPECT_TRUE(results[t] == expected) << "thread " << t;
-        // Every failed first reading of every thread is recorded once.
-        EXPECT_EQ(log.Messages(google::GLOG_INFO).size(), recordsOfOneRun * kThreads);
-    }
 }
 
 } // namespace
