@@ -244,6 +244,84 @@ TEST(FixedDecimalsFormatter, DecimalsAreBoundedAsTheScaleIs)
     EXPECT_EQ(widest.FormatValue(Property(std::int64_t{1})).size(), 2u + 16777216u);
 }
 
+// At a scale of 0 no point goes in: an Int64 shows with the locale's decimal
+// mark, as a Double does, and with the digit groups of the locale.
+TEST(FixedDecimalsFormatter, AtScaleZeroTheLocalesMarkAndGroups)
+{
+    struct Shown {
+        std::int32_t decimals;
+        Property value;
+        std::string text;
+    };
+    const std::vector<Shown> germanTexts = {
+        {2, Property(std::int64_t{1234567}), "1.234.567,00"}, {2, Property(std::int64_t{-42}), "-42,00"},
+        {2, Property(std::int64_t{0}), "0,00"},                {1, Property(std::int64_t{-1234}), "-1.234,0"},
+        {0, Property(std::int64_t{1234567}), "1.234.567"},     {2, Property(1234.5), "1.234,50"},
+    };
+    std::vector<Shown> blankTexts = germanTexts;
+    for (Shown& shown : blankTexts)
+        for (char& c : shown.text)
+            c = c == '.' ? ' ' : c;
+    struct Case {
+        const char* name;
+        std::optional<std::locale> locale;
+        const std::vector<Shown>* texts;
+    };
+    const Case cases[] = {
+        {"German marks", testsupport::NumpunctLocale(',', '.', "\3"), &germanTexts},
+        {"comma mark, blank groups", testsupport::NumpunctLocale(',', ' ', "\3"), &blankTexts},
+        {"de_DE", testsupport::SystemLocale("de_DE"), &germanTexts},
+    };
+    for (const Case& c : cases) {
+        if (!c.locale) {
+            if (testsupport::kSystemLocalesExpected)
+                ADD_FAILURE() << "locale " << c.name << " is missing: scripts/setup-deps.sh test makes it";
+            continue;
+        }
+        const testsupport::GlobalLocaleGuard guard(*c.locale);
+        for (const Shown& shown : *c.texts) {
+            const FixedDecimalsFormatter formatter(0, shown.decimals, " MB");
+            const std::string text = formatter.FormatValue(shown.value);
+            EXPECT_EQ(text, shown.text + " MB") << c.name << ": " << testsupport::Describe(shown.value);
+            EXPECT_EQ(testsupport::DescribeOutcome([&] { return formatter.Parse(text, shown.value.Type()); }),
+                      testsupport::DescribeOutcome([&] { return shown.value; }))
+                << c.name << ": \"" << text << '"';
+        }
+    }
+}
+
+// A String is no number to the formatter, however much it looks like one: it
+// is shown as it is, with the unit, and read back as it is.
+TEST(FixedDecimalsFormatter, AStringIsShownAsItIs)
+{
+    const FixedDecimalsFormatter size(6, 2, " MB");
+    const FixedDecimalsFormatter whole(0, 0);
+    const FixedDecimalsFormatter bitrate(*Bitrate(), 1, " kbit/s");
+    struct Case {
+        const FixedDecimalsFormatter* formatter;
+        std::string text;
+        std::string shown;
+    };
+    const std::vector<Case> cases = {
+        {&size, "1500000", "1500000 MB"}, {&size, "1.5", "1.5 MB"},   {&size, "-0.001", "-0.001 MB"},
+        {&whole, "2.5", "2.5"},           {&whole, "-3", "-3"},       {&whole, "1e3", "1e3"},
+        {&bitrate, "128500", "128500 kbit/s"}, {&bitrate, "0.25", "0.25 kbit/s"},
+    };
+    for (const bool german : {false, true}) {
+        const testsupport::GlobalLocaleGuard guard(german ? testsupport::NumpunctLocale(',', '.', "\3")
+                                                          : std::locale::classic());
+        for (const Case& c : cases) {
+            const char* const where = german ? " under German marks" : "";
+            EXPECT_EQ(testsupport::DescribeOutcome([&] { return c.formatter->FormatValue(Property(c.text)); }),
+                      testsupport::DescribeOutcome([&] { return c.shown; }))
+                << '"' << c.text << '"' << where;
+            EXPECT_EQ(testsupport::DescribeOutcome([&] { return c.formatter->Parse(c.shown, PropertyTypes::String); }),
+                      testsupport::DescribeOutcome([&] { return Property(c.text); }))
+                << '"' << c.shown << '"' << where;
+        }
+    }
+}
+
 // Under each user locale: an Int64 shows with the scale point, a Double with
 // the locale's decimal mark, and what is shown reads back as the value rounded
 // to the decimals shown.

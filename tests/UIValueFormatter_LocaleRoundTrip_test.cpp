@@ -14,10 +14,13 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <locale>
 #include <memory>
 #include <optional>
 #include <random>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 using Quillon::Core::Property;
@@ -565,6 +568,250 @@ INSTANTIATE_TEST_SUITE_P(
         HostFacetCase{"a ctype of its own, German marks",
                       [] { return std::optional(std::locale(NumpunctLocale(',', '.', "\3"), new OwnCtype)); }}),
     [](const ::testing::TestParamInfo<HostFacetCase>& param) { return TestName(param.param.name); });
+
+// A derived formatter with a unit: its calls take the staged path, through
+// the virtual transforms.
+class SuffixedFormatter : public UIValueFormatter {
+public:
+    explicit SuffixedFormatter(const UIValueFormatter& settings) : UIValueFormatter(settings) {}
+
+protected:
+    std::string DoSuffix(const std::string& text) const override { return text + " u"; }
+    std::string UndoSuffix(const std::string& text) const override
+    {
+        const bool suffixed = text.size() >= 2 && text.compare(text.size() - 2, 2, " u") == 0;
+        return suffixed ? text.substr(0, text.size() - 2) : text;
+    }
+};
+
+// The two presets, a plain formatter and one at a scale, each also behind a
+// derived formatter, and a regional one.
+std::vector<std::pair<std::string, std::shared_ptr<const UIValueFormatter>>> ComparedFormatters()
+{
+    std::vector<std::pair<std::string, std::shared_ptr<const UIValueFormatter>>> formatters;
+    auto scaled = std::make_shared<UIValueFormatter>();
+    scaled->SetScale(2, ".");
+    const std::pair<const char*, std::shared_ptr<const UIValueFormatter>> bases[] = {
+        {"bit rate", std::shared_ptr<const UIValueFormatter>(CreateBitrateUIValueFormatter())},
+        {"sample rate", std::shared_ptr<const UIValueFormatter>(CreateSampleRateUIValueFormatter())},
+        {"plain", std::make_shared<UIValueFormatter>()},
+        {"scale 2 point \".\"", scaled}};
+    for (const auto& [name, formatter] : bases) {
+        formatters.emplace_back(name, formatter);
+        formatters.emplace_back(std::string(name) + ", derived", std::make_shared<SuffixedFormatter>(*formatter));
+    }
+    auto regional = std::make_shared<UIValueFormatter>();
+    regional->UseRegionalSettings(true);
+    formatters.emplace_back("regional", regional);
+    return formatters;
+}
+
+// A host's num_put that writes every number as the standard one does, behind
+// a "#".
+class MarkedPut : public std::num_put<char> {
+protected:
+    iter_type do_put(iter_type out, std::ios_base& stream, char fill, long value) const override
+    {
+        return std::num_put<char>::do_put(Mark(out), stream, fill, value);
+    }
+    iter_type do_put(iter_type out, std::ios_base& stream, char fill, long long value) const override
+    {
+        return std::num_put<char>::do_put(Mark(out), stream, fill, value);
+    }
+    iter_type do_put(iter_type out, std::ios_base& stream, char fill, unsigned long value) const override
+    {
+        return std::num_put<char>::do_put(Mark(out), stream, fill, value);
+    }
+    iter_type do_put(iter_type out, std::ios_base& stream, char fill, unsigned long long value) const override
+    {
+        return std::num_put<char>::do_put(Mark(out), stream, fill, value);
+    }
+    iter_type do_put(iter_type out, std::ios_base& stream, char fill, double value) const override
+    {
+        return std::num_put<char>::do_put(Mark(out), stream, fill, value);
+    }
+    iter_type do_put(iter_type out, std::ios_base& stream, char fill, long double value) const override
+    {
+        return std::num_put<char>::do_put(Mark(out), stream, fill, value);
+    }
+
+private:
+    static iter_type Mark(iter_type out)
+    {
+        *out++ = '#';
+        return out;
+    }
+};
+
+// A host's num_put of its own leaves every text as it is without it: the
+// library writes with the standard num_put, on the direct path and through a
+// derived formatter's transforms, where it writes the digits itself and where
+// the locale's streams write them (a blank group separator, a ctype of the
+// host's own), and what it shows reads back.
+TEST(HostNumPut, TextsAreThoseWithoutIt)
+{
+    std::vector<std::pair<std::string, std::locale>> locales = {
+        {"classic", std::locale::classic()},
+        {"German marks", NumpunctLocale(',', '.', "\3")},
+        {"blank groups", NumpunctLocale(',', ' ', "\3")},
+        {"German marks, a ctype of its own", std::locale(NumpunctLocale(',', '.', "\3"), new OwnCtype)},
+    };
+    for (const char* name : {"de_DE", "fr_FR"}) {
+        if (const auto system = testsupport::SystemLocale(name)) {
+#if defined(_MSVC_STL_VERSION)
+            // Microsoft's library keeps marks of several bytes as bytes of a
+            // code page, which only a locale's name tells, and a copy with a
+            // host's facet has no name: such marks serve there.
+            if (testsupport::HasCutMarks(*system))
+                continue;
+#endif
+            locales.emplace_back(name, *system);
+        } else if (testsupport::kSystemLocalesExpected)
+            ADD_FAILURE() << "locale " << name << " is missing: scripts/setup-deps.sh test makes it";
+    }
+    const auto formatters = ComparedFormatters();
+    const Property values[] = {Property(std::int64_t{0}),
+                               Property(std::int64_t{-1234567}),
+                               Property(std::int64_t{128500}),
+                               Property(std::numeric_limits<std::int64_t>::max()),
+                               Property(-1.5),
+                               Property(1234.5),
+                               Property(1234567.0),
+                               Property(1e21)};
+    Faults faults;
+    for (const auto& [localeName, locale] : locales) {
+        for (const bool marked : {false, true}) {
+            const std::locale hosted(locale, marked ? static_cast<std::num_put<char>*>(new MarkedPut)
+                                                    : new GroupingIntegerPut);
+            const std::string putName = marked ? "a marking num_put" : "a num_put that groups integers";
+            for (const auto& [formatterName, formatter] : formatters) {
+                for (const Property& value : values) {
+                    std::string without;
+                    {
+                        const GlobalLocaleGuard installed(locale);
+                        without = formatter->FormatValue(value);
+                    }
+                    const GlobalLocaleGuard installed(hosted);
+                    const std::string where = localeName + " with " + putName + ", " + formatterName;
+                    const std::string text = ExpectReadsBack(*formatter, value, where, faults);
+                    if (text != without)
+                        faults.Add(where + ": " + testsupport::Describe(value) + " shown as \"" + text +
+                                   "\", without the num_put as \"" + without + '"');
+                }
+            }
+        }
+    }
+    EXPECT_EQ(faults.Count(), 0u) << "the first:\n" << faults.Shown();
+}
+
+// A host's ctype that widens the exponent letter to a capital one: a ctype
+// of its own, under which the locale's streams decide the texts.
+class CapitalExponentCtype : public std::ctype<char> {
+protected:
+    char do_widen(char c) const override { return c == 'e' ? 'E' : c; }
+    const char* do_widen(const char* first, const char* last, char* to) const override
+    {
+        for (; first != last; ++first, ++to)
+            *to = do_widen(*first);
+        return last;
+    }
+};
+
+// Under a ctype of the host's own the stream writes a Double: its exponent is
+// the one that ctype gives, on the direct path and through a derived
+// formatter's transforms, and what is shown reads back.
+TEST(HostCtype, DoublesAreWrittenByTheLocalesStream)
+{
+    const std::pair<const char*, std::locale> locales[] = {
+        {"classic marks", std::locale(std::locale::classic(), new CapitalExponentCtype)},
+        {"German marks", std::locale(NumpunctLocale(',', '.', "\3"), new CapitalExponentCtype)},
+    };
+    const double values[] = {1e21, -1234567.0, 1.5e-7, -2.5e-300, 1234.5};
+    for (const auto& [name, locale] : locales) {
+        const GlobalLocaleGuard installed(locale);
+        const auto streamText = [&locale = locale](double value) {
+            std::ostringstream stream;
+            stream.imbue(locale);
+            stream << value;
+            return stream.str();
+        };
+        if (streamText(1e21).find('E') == std::string::npos)
+            GTEST_SKIP() << "this platform's stream does not write the exponent letter through ctype";
+        const UIValueFormatter plain;
+        const SuffixedFormatter derived(plain);
+        const std::unique_ptr<UIValueFormatter> sampleRate(CreateSampleRateUIValueFormatter());
+        const SuffixedFormatter derivedSampleRate(*sampleRate);
+        for (const double value : values) {
+            const std::string stream = streamText(value);
+            const std::string where = std::string(name) + ": " + testsupport::Describe(Property(value));
+            EXPECT_EQ(plain.FormatValue(Property(value)), stream) << where;
+            EXPECT_EQ(derived.FormatValue(Property(value)), stream + " u") << where;
+            // Digit groups of three joined by a blank, the exponent untouched.
+            EXPECT_EQ(sampleRate->FormatValue(Property(value)).find('e'), std::string::npos) << where;
+            EXPECT_EQ(derivedSampleRate.FormatValue(Property(value)), sampleRate->FormatValue(Property(value)) + " u")
+                << where;
+            Faults faults;
+            const UIValueFormatter* const shown[] = {&plain, &derived, sampleRate.get(), &derivedSampleRate};
+            for (const UIValueFormatter* formatter : shown)
+                ExpectReadsBack(*formatter, Property(value), name, faults);
+            EXPECT_EQ(faults.Count(), 0u) << faults.Shown();
+        }
+    }
+}
+
+// A grouping with a size of 0 ends there, as the streams read it: the size
+// before it repeats, and a grouping that starts with 0 groups nothing. Texts
+// are shown in that layout, read back, and a text grouped otherwise is
+// refused.
+TEST(ZeroGroupSize, TheSizeBeforeItRepeats)
+{
+    struct Case {
+        std::string grouping;
+        const char* int64Text;   // 1234567
+        const char* doubleText;  // 1234.5
+        const char* otherGroups; // 1234567 grouped otherwise
+    };
+    const Case cases[] = {
+        {std::string("\3\0", 2), "1,234,567", "1,234.5", "12,34,567"},
+        {std::string("\2\0", 2), "1,23,45,67", "12,34.5", "1,234,567"},
+        {std::string("\3\2\0", 3), "12,34,567", "1,234.5", "1,234,567"},
+        {std::string("\3\0\2", 3), "1,234,567", "1,234.5", "12,34,567"},
+        {std::string("\0", 1), "1234567", "1234.5", "1,234,567"},
+        {std::string("\0\3", 2), "1234567", "1234.5", "1,234,567"},
+    };
+    const UIValueFormatter plain;
+    const SuffixedFormatter derived(plain);
+    UIValueFormatter regional;
+    regional.UseRegionalSettings(true);
+    for (const Case& c : cases) {
+        const GlobalLocaleGuard installed(NumpunctLocale('.', ',', c.grouping));
+        const std::string where = "grouping of " + std::to_string(c.grouping.size()) + " sizes, first " +
+                                  std::to_string(static_cast<int>(c.grouping.front()));
+        const Property int64(std::int64_t{1234567});
+        const Property dbl(1234.5);
+        EXPECT_EQ(plain.FormatValue(int64), c.int64Text) << where;
+        EXPECT_EQ(derived.FormatValue(int64), std::string(c.int64Text) + " u") << where;
+        EXPECT_EQ(regional.FormatValue(int64), c.int64Text) << where;
+        EXPECT_EQ(plain.FormatValue(dbl), c.doubleText) << where;
+        EXPECT_EQ(derived.FormatValue(dbl), std::string(c.doubleText) + " u") << where;
+        const UIValueFormatter* const readers[] = {&plain, &derived, &regional};
+        for (const UIValueFormatter* formatter : readers) {
+            const std::string suffix = formatter == &derived ? " u" : "";
+            EXPECT_EQ(testsupport::DescribeOutcome([&] { return formatter->Parse(c.int64Text + suffix, kInt64); }),
+                      testsupport::DescribeOutcome([&] { return int64; }))
+                << where << ": \"" << c.int64Text << '"';
+            EXPECT_EQ(testsupport::DescribeOutcome([&] { return formatter->Parse(c.otherGroups + suffix, kInt64); }),
+                      "boost::bad_lexical_cast")
+                << where << ": \"" << c.otherGroups << '"';
+        }
+        for (const UIValueFormatter* formatter : {readers[0], readers[1]}) {
+            const std::string suffix = formatter == &derived ? " u" : "";
+            EXPECT_EQ(testsupport::DescribeOutcome([&] { return formatter->Parse(c.doubleText + suffix, kDouble); }),
+                      testsupport::DescribeOutcome([&] { return dbl; }))
+                << where << ": \"" << c.doubleText << '"';
+        }
+    }
+}
 
 std::vector<LocaleCase> Locales()
 {

@@ -20,6 +20,7 @@
 #include <ostream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #if defined(_WIN32)
@@ -234,5 +235,89 @@ INSTANTIATE_TEST_SUITE_P(Pairs, LocaleSwitch, testing::ValuesIn(kPairs),
                                      name += *c;
                              return name;
                          });
+
+// A derived formatter whose scale transform formats and parses with another
+// derived formatter and then installs `next` as the global locale, in the
+// middle of its own call.
+class SwitchingFormatter : public UIValueFormatter {
+public:
+    explicit SwitchingFormatter(const std::locale& next) : next_(next) { SetScale(3, ""); }
+
+protected:
+    std::string DoScale(const std::string& text, PropertyTypes kind) const override
+    {
+        Nest();
+        return UIValueFormatter::DoScale(text, kind);
+    }
+    std::string UndoScale(const std::string& text, PropertyTypes kind) const override
+    {
+        std::string unscaled = UIValueFormatter::UndoScale(text, kind);
+        Nest();
+        return unscaled;
+    }
+
+private:
+    void Nest() const
+    {
+        const Quillon::Gui::FixedDecimalsFormatter inner(3, 1, " kbit/s");
+        const std::string shown = inner.FormatValue(Property(std::int64_t{128500}));
+        EXPECT_EQ(inner.Parse(shown, PropertyTypes::Int64).GetInt64(), 128500) << '"' << shown << '"';
+        std::locale::global(next_);
+    }
+
+    std::locale next_;
+};
+
+// Puts the global locale back after each case, whatever the transforms
+// installed.
+class NestedCallSwitch : public testing::Test {
+protected:
+    ~NestedCallSwitch() override { std::locale::global(saved_); }
+
+    std::locale saved_;
+};
+
+// A call whose transform makes a nested call of another formatter and then
+// replaces the global locale goes on with the locale it started with: the
+// stages after the nested call write and read with it.
+TEST_F(NestedCallSwitch, TheOuterCallKeepsItsLocale)
+{
+    struct Case {
+        const char* name;
+        std::optional<std::locale> first;
+        std::optional<std::locale> next;
+        // Under `first`: 1234500 at scale 3, as an Int64 and as a Double, and
+        // the text read as 1234.5.
+        const char* shownInt64;
+        const char* shownDouble;
+        const char* parsed;
+    };
+    const std::locale germanMarks = testsupport::NumpunctLocale(',', '.', "\3");
+    const std::optional<std::locale> german = testsupport::SystemLocale("de_DE");
+    const Case cases[] = {
+        {"classic, then German marks", std::locale::classic(), germanMarks, "1234.5", "1234.5", "1.2345"},
+        {"German marks, then classic", germanMarks, std::locale::classic(), "1234,5", "1.234,5", "1,2345"},
+        {"classic, then de_DE", std::locale::classic(), german, "1234.5", "1234.5", "1.2345"},
+        {"de_DE, then classic", german, std::locale::classic(), "1234,5", "1.234,5", "1,2345"},
+    };
+    for (const Case& c : cases) {
+        if (!c.first || !c.next) {
+            if (testsupport::kSystemLocalesExpected)
+                ADD_FAILURE() << c.name << ": locale de_DE is missing: scripts/setup-deps.sh test makes it";
+            continue;
+        }
+        const SwitchingFormatter formatter(*c.next);
+        for (const auto& [value, shown] : {std::pair(Property(std::int64_t{1234500}), c.shownInt64),
+                                           std::pair(Property(1234500.0), c.shownDouble)}) {
+            std::locale::global(*c.first);
+            EXPECT_EQ(formatter.FormatValue(value), shown) << c.name << ", " << testsupport::Describe(value);
+            EXPECT_TRUE(std::locale() == *c.next) << c.name << ": the transform installed no locale";
+        }
+        std::locale::global(*c.first);
+        EXPECT_EQ(testsupport::DescribeOutcome([&] { return formatter.Parse(c.parsed, PropertyTypes::Double); }),
+                  testsupport::DescribeOutcome([] { return Property(1234.5); }))
+            << c.name << ": \"" << c.parsed << '"';
+    }
+}
 
 } // namespace
