@@ -741,6 +741,8 @@ TEST(HostCtype, DoublesAreWrittenByTheLocalesStream)
         const SuffixedFormatter derived(plain);
         const std::unique_ptr<UIValueFormatter> sampleRate(CreateSampleRateUIValueFormatter());
         const SuffixedFormatter derivedSampleRate(*sampleRate);
+        UIValueFormatter regional;
+        regional.UseRegionalSettings(true);
         for (const double value : values) {
             const std::string stream = streamText(value);
             const std::string where = std::string(name) + ": " + testsupport::Describe(Property(value));
@@ -751,7 +753,8 @@ TEST(HostCtype, DoublesAreWrittenByTheLocalesStream)
             EXPECT_EQ(derivedSampleRate.FormatValue(Property(value)), sampleRate->FormatValue(Property(value)) + " u")
                 << where;
             Faults faults;
-            const UIValueFormatter* const shown[] = {&plain, &derived, sampleRate.get(), &derivedSampleRate};
+            const UIValueFormatter* const shown[] = {&plain, &derived, sampleRate.get(), &derivedSampleRate,
+                                                     &regional};
             for (const UIValueFormatter* formatter : shown)
                 ExpectReadsBack(*formatter, Property(value), name, faults);
             EXPECT_EQ(faults.Count(), 0u) << faults.Shown();

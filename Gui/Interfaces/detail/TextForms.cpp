@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <locale>
 #include <sstream>
 #include <string_view>
 
@@ -151,6 +152,13 @@ std::string LexicalForm(double value, const NumberLocale& numbers)
     if (const char mark = numbers.Marks().decimalMark; mark != '.') {
         if (const auto at = text.find('.'); at != std::string::npos)
             text[at] = mark;
+    }
+    // The stream that reads the text back sees its characters through the
+    // locale's ctype (a host's own may widen "e" to "E", and then takes no
+    // "e"): where the streams decide, the text is written through it too.
+    if (numbers.GetForm() == NumberLocale::Form::Streams) {
+        const auto& ctype = std::use_facet<std::ctype<char>>(numbers.Locale());
+        ctype.widen(text.data(), text.data() + text.size(), text.data());
     }
     return text;
 }
