@@ -254,9 +254,12 @@ TEST(FixedDecimalsFormatter, AtScaleZeroTheLocalesMarkAndGroups)
         std::string text;
     };
     const std::vector<Shown> germanTexts = {
-        {2, Property(std::int64_t{1234567}), "1.234.567,00"}, {2, Property(std::int64_t{-42}), "-42,00"},
-        {2, Property(std::int64_t{0}), "0,00"},                {1, Property(std::int64_t{-1234}), "-1.234,0"},
-        {0, Property(std::int64_t{1234567}), "1.234.567"},     {2, Property(1234.5), "1.234,50"},
+        {2, Property(std::int64_t{1234567}), "1.234.567,00"},
+        {2, Property(std::int64_t{-42}), "-42,00"},
+        {2, Property(std::int64_t{0}), "0,00"},
+        {1, Property(std::int64_t{-1234}), "-1.234,0"},
+        {0, Property(std::int64_t{1234567}), "1.234.567"},
+        {2, Property(1234.5), "1.234,50"},
     };
     std::vector<Shown> blankTexts = germanTexts;
     for (Shown& shown : blankTexts)
@@ -303,9 +306,14 @@ TEST(FixedDecimalsFormatter, AStringIsShownAsItIs)
         std::string shown;
     };
     const std::vector<Case> cases = {
-        {&size, "1500000", "1500000 MB"}, {&size, "1.5", "1.5 MB"},   {&size, "-0.001", "-0.001 MB"},
-        {&whole, "2.5", "2.5"},           {&whole, "-3", "-3"},       {&whole, "1e3", "1e3"},
-        {&bitrate, "128500", "128500 kbit/s"}, {&bitrate, "0.25", "0.25 kbit/s"},
+        {&size, "1500000", "1500000 MB"},
+        {&size, "1.5", "1.5 MB"},
+        {&size, "-0.001", "-0.001 MB"},
+        {&whole, "2.5", "2.5"},
+        {&whole, "-3", "-3"},
+        {&whole, "1e3", "1e3"},
+        {&bitrate, "128500", "128500 kbit/s"},
+        {&bitrate, "0.25", "0.25 kbit/s"},
     };
     for (const bool german : {false, true}) {
         const testsupport::GlobalLocaleGuard guard(german ? testsupport::NumpunctLocale(',', '.', "\3")

@@ -681,8 +681,8 @@ TEST(HostNumPut, TextsAreThoseWithoutIt)
     Faults faults;
     for (const auto& [localeName, locale] : locales) {
         for (const bool marked : {false, true}) {
-            const std::locale hosted(locale, marked ? static_cast<std::num_put<char>*>(new MarkedPut)
-                                                    : new GroupingIntegerPut);
+            const std::locale hosted(locale,
+                                     marked ? static_cast<std::num_put<char>*>(new MarkedPut) : new GroupingIntegerPut);
             const std::string putName = marked ? "a marking num_put" : "a num_put that groups integers";
             for (const auto& [formatterName, formatter] : formatters) {
                 for (const Property& value : values) {
@@ -753,8 +753,7 @@ TEST(HostCtype, DoublesAreWrittenByTheLocalesStream)
             EXPECT_EQ(derivedSampleRate.FormatValue(Property(value)), sampleRate->FormatValue(Property(value)) + " u")
                 << where;
             Faults faults;
-            const UIValueFormatter* const shown[] = {&plain, &derived, sampleRate.get(), &derivedSampleRate,
-                                                     &regional};
+            const UIValueFormatter* const shown[] = {&plain, &derived, sampleRate.get(), &derivedSampleRate, &regional};
             for (const UIValueFormatter* formatter : shown)
                 ExpectReadsBack(*formatter, Property(value), name, faults);
             EXPECT_EQ(faults.Count(), 0u) << faults.Shown();
