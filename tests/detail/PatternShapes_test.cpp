@@ -1,4 +1,4 @@
-// The digit-grouping shapes the separator stage recognises in a pattern, and
+// The digit pattern shapes the separator stage recognises in a pattern, and
 // the join it does for them without the regex engine, against the engine's
 // own search loop.
 

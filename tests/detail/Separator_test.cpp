@@ -1,6 +1,7 @@
 // The separator stage's fast paths for the two patterns the library knows
-// and for the digit-grouping shapes it recognises, against the regex engine,
-// which runs every other pattern.
+// against the regex engine, which runs every other pattern, and the engine's
+// cache of compiled patterns. The recognised pattern shapes are
+// PatternShapes_test.cpp's.
 
 #include "testing/Locales.h"
 #include "testing/StraightforwardFormatter.h"
