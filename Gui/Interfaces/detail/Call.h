@@ -213,9 +213,7 @@ public:
     // A call under a copy of `locale` instead of the global one.
     Call(const UIValueFormatter& formatter, const std::locale& locale) : formatter_(formatter)
     {
-        const Taken* taken = new (taken_) Taken(locale);
-        hasTaken_ = true;
-        view_ = NumberLocale::At(taken->hold, ownView_);
+        TakeOwn(new (taken_) Taken(locale));
     }
     Call(const Call&) = delete;
     Call& operator=(const Call&) = delete;
@@ -274,12 +272,19 @@ private:
             const NumberLocale* running = running_->view_;
             view_ = running != nullptr ? running : &RunningNumbers();
         } else {
-            const Taken* taken = new (taken_) Taken();
-            hasTaken_ = true;
-            view_ = NumberLocale::At(taken->hold, ownView_);
+            TakeOwn(new (taken_) Taken());
         }
         return view_;
     }
+    // The view of what `taken`, just made in `taken_`, keeps.
+    GUIINT_HOT_INLINE void TakeOwn(const Taken* taken) const
+    {
+        hasTaken_ = true;
+        view_ = NumberLocale::At(taken->hold, ownView_);
+    }
+    // The view of `running_`, taken there for the first time.
+    const NumberLocale& RunningNumbers() const;
+
     const UIValueFormatter& formatter_;
     const Call* running_ = nullptr;
     // Set where the call runs a derived formatter's transforms (RunningCall).
@@ -287,9 +292,6 @@ private:
     // Null until the locale is taken; then the classic locale's view, one in
     // `ownView_` or the running call's.
     mutable const NumberLocale* view_ = nullptr;
-    // The view of `running_`, taken there for the first time.
-    const NumberLocale& RunningNumbers() const;
-
     // Whether `taken_` holds a Taken.
     mutable bool hasTaken_ = false;
     alignas(Taken) mutable unsigned char taken_[sizeof(Taken)];

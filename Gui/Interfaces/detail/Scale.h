@@ -170,19 +170,16 @@ GUIINT_HOT_INLINE void ScaleInt64(std::int64_t value, const Call& call, StageTex
 {
     const NumberLocale& numbers = call.Numbers();
     const std::int32_t scale = call.Scale();
-    // Under the classic locale the stream form is the digits; a scale of 0
-    // leaves the stream form as it is.
-    if (numbers.IsClassic()) {
-        out.WriteInt64(value);
-        if (scale != 0)
-            ShiftIntegerPoint(out, scale, PointOrMark(call.Point(), numbers));
-    } else if (scale == 0) {
+    // A scale of 0 leaves the stream form as it is, which under the classic
+    // locale is the digits.
+    if (scale == 0 && !numbers.IsClassic()) {
         StreamForm(value, numbers, out);
     } else if (numbers.GetForm() == NumberLocale::Form::Streams) {
         ScaleStreamInt64(value, call, out);
     } else {
         out.WriteInt64(value);
-        ShiftIntegerPoint(out, scale, PointOrMark(call.Point(), numbers));
+        if (scale != 0)
+            ShiftIntegerPoint(out, scale, PointOrMark(call.Point(), numbers));
     }
 }
 
