@@ -188,33 +188,31 @@ std::string ScaleText(const std::string& text, PropertyTypes kind, const Call& c
         return text;
     const std::string& point = call.Point();
     const NumberLocale& numbers = call.Numbers();
-    {
-        if (kind == PropertyTypes::Double) {
-            // The text is the six-digit stream form; it is shown divided by
-            // the power of ten, in the same form, without digit groups where
-            // those could be taken for the point. A text that is no number
-            // (from an override) passes unchanged.
-            double value = 0;
-            if (!TryReadDouble(text, numbers, value))
-                return text;
-            const double quotient = DivideByPowerOfTen(value, scale);
-            if (std::isfinite(value) && value != 0 && !std::isnormal(quotient))
-                return ShiftedExponentForm(value, scale, numbers);
-            std::string shown = StreamForm(quotient, numbers);
-            if (WritesUngrouped(numbers.Marks(), scale, point))
-                return WithoutDigitGroups(shown, numbers.Marks());
-            return shown;
-        }
-        // The point moves by digits, so the locale's groups go first; the
-        // classic locale has none.
-        StageText scaled;
-        if (numbers.IsClassic())
-            scaled.Copy(text);
-        else
-            scaled.Assign(WithoutDigitGroups(text, numbers.Marks()));
-        ShiftIntegerPoint(scaled, scale, PointOrMark(point, numbers));
-        return scaled.Take();
+    if (kind == PropertyTypes::Double) {
+        // The text is the six-digit stream form; it is shown divided by
+        // the power of ten, in the same form, without digit groups where
+        // those could be taken for the point. A text that is no number
+        // (from an override) passes unchanged.
+        double value = 0;
+        if (!TryReadDouble(text, numbers, value))
+            return text;
+        const double quotient = DivideByPowerOfTen(value, scale);
+        if (std::isfinite(value) && value != 0 && !std::isnormal(quotient))
+            return ShiftedExponentForm(value, scale, numbers);
+        std::string shown = StreamForm(quotient, numbers);
+        if (WritesUngrouped(numbers.Marks(), scale, point))
+            return WithoutDigitGroups(shown, numbers.Marks());
+        return shown;
     }
+    // The point moves by digits, so the locale's groups go first; the
+    // classic locale has none.
+    StageText scaled;
+    if (numbers.IsClassic())
+        scaled.Copy(text);
+    else
+        scaled.Assign(WithoutDigitGroups(text, numbers.Marks()));
+    ShiftIntegerPoint(scaled, scale, PointOrMark(point, numbers));
+    return scaled.Take();
 }
 
 void ScaleStreamInt64(std::int64_t value, const Call& call, StageText& out)
@@ -423,25 +421,23 @@ std::string UnscaleText(const std::string& text, PropertyTypes kind, const Call&
     const std::int32_t scale = call.Scale();
     const std::string& point = call.Point();
     const NumberLocale& numbers = call.Numbers();
-    {
-        if (kind == PropertyTypes::Int64)
-            return StreamForm(ReadScaledInt64(text, call), numbers);
-        double value = 0;
-        if (scale != 0 && MayLieBeyondTheRange(text) && ReadShiftedExponentForm(text, scale, numbers, value))
-            return StreamForm(value, numbers);
-        // Read where it stands when the point rule leaves it as it is; a
-        // copy only for what the rules change.
-        if (!text.empty() && !ReadsPointAsDecimalMark(numbers.Marks(), scale, point, text)) {
-            if (!TryReadDouble(text, numbers, value)) {
-                std::string number = text;
-                value = SecondReading(number, point, numbers);
-            }
-        } else {
+    if (kind == PropertyTypes::Int64)
+        return StreamForm(ReadScaledInt64(text, call), numbers);
+    double value = 0;
+    if (scale != 0 && MayLieBeyondTheRange(text) && ReadShiftedExponentForm(text, scale, numbers, value))
+        return StreamForm(value, numbers);
+    // Read where it stands when the point rule leaves it as it is; a
+    // copy only for what the rules change.
+    if (!text.empty() && !ReadsPointAsDecimalMark(numbers.Marks(), scale, point, text)) {
+        if (!TryReadDouble(text, numbers, value)) {
             std::string number = text;
-            value = ReadShownNumber(number, point, scale, numbers);
+            value = SecondReading(number, point, numbers);
         }
-        return StreamForm(MultiplyByPowerOfTen(value, scale), numbers);
+    } else {
+        std::string number = text;
+        value = ReadShownNumber(number, point, scale, numbers);
     }
+    return StreamForm(MultiplyByPowerOfTen(value, scale), numbers);
 }
 
 bool CutsDigits(const std::string& text, std::int32_t places, const Call& call)
