@@ -45,7 +45,10 @@ trap 'rm -f "$output" "$errors"' EXIT
 # WINEDEBUG=-all Wine says nothing then). Neither says anything about the
 # program, whose every failure leaves text behind (a test program writes its
 # header first, the tool a message): such a run is made once more, and only
-# its output is passed on. A fault that repeats fails the second run too.
+# its output is passed on. So is a run that glibc's loader stops inside
+# Wine's own Linux process as it exits ("Inconsistency detected by ld.so"),
+# which happens after the program has ended, whatever it did. A fault that
+# repeats fails the second run too.
 for attempt in 1 2; do
   wine "$@" >"$output" 2>"$errors"
   status=$?
@@ -53,6 +56,8 @@ for attempt in 1 2; do
     reason="Wine lost its server while running $1"
   elif ((status != 0)) && [[ ! -s $output && ! -s $errors ]]; then
     reason="$1 ended with status $status under Wine before writing anything"
+  elif ((status != 0)) && grep -q -a '^Inconsistency detected by ld\.so: ' "$errors" "$output"; then
+    reason="glibc's loader stopped Wine as $1 ended (status $status)"
   else
     break
   fi
