@@ -11,12 +11,17 @@ if (($# != 1)); then
   exit 2
 fi
 coproc valuefmt { "$1" format --preset samplerate 2>/dev/null; }
+# Bash unsets the coprocess's variables once it has ended, which it may have
+# by the time the script closes its input: they are kept here.
+pid=$valuefmt_PID
+to=${valuefmt[1]}
+from=${valuefmt[0]}
 status=0
 for pair in 44100="44 100" 8000="8 000" x="" 48000="48 000"; do
   value=${pair%%=*}
   expected=${pair#*=}
-  echo "$value" >&"${valuefmt[1]}"
-  if ! IFS= read -r -t 20 answer <&"${valuefmt[0]}"; then
+  echo "$value" >&"$to"
+  if ! IFS= read -r -t 20 answer <&"$from"; then
     echo "no answer for $value within 20 s" >&2
     status=1
     break
@@ -26,7 +31,7 @@ for pair in 44100="44 100" 8000="8 000" x="" 48000="48 000"; do
     status=1
   fi
 done
-exec {valuefmt[1]}>&-
-kill "$valuefmt_PID" 2>/dev/null
-wait "$valuefmt_PID" 2>/dev/null
+exec {to}>&-
+kill "$pid" 2>/dev/null
+wait "$pid" 2>/dev/null
 exit $status
